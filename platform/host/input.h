@@ -1,0 +1,79 @@
+// The one input source and the one transcript of a host session.
+//
+// Everything a user types reaches the host as lines: command names, answers
+// to prompts (points, Enter as an empty line, "ESC" for cancel), and, while a
+// dialog is open, dialog actions. The editor (prompts) and the window layer
+// (modal dialogs) both pull from the same source, so a script drives a whole
+// session in order. Everything the host shows on its command line goes to the
+// transcript.
+#ifndef RIRUDIR_PLATFORM_HOST_INPUT_H_
+#define RIRUDIR_PLATFORM_HOST_INPUT_H_
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zchost {
+
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // Stores the next line (without its line break) and returns true; returns
+  // false when the input has ended.
+  virtual bool NextLine(std::string& line) = 0;
+  // True when the source is an interactive terminal, so prompts are shown.
+  virtual bool IsInteractive() const { return false; }
+};
+
+// Lines given up front: tests and scripts held in memory.
+class ScriptInput : public InputSource {
+ public:
+  ScriptInput() = default;
+  explicit ScriptInput(std::vector<std::string> lines);
+  void Add(std::string line) { lines_.push_back(std::move(line)); }
+  bool NextLine(std::string& line) override;
+  // Lines not yet read.
+  std::size_t Remaining() const { return lines_.size(); }
+
+ private:
+  std::deque<std::string> lines_;
+};
+
+// Lines read from a stream (a script file or standard input).
+class StreamInput : public InputSource {
+ public:
+  StreamInput(std::istream& in, bool interactive) : in_(in), interactive_(interactive) {}
+  bool NextLine(std::string& line) override;
+  bool IsInteractive() const override { return interactive_; }
+
+ private:
+  std::istream& in_;
+  bool interactive_;
+};
+
+// The session's current input source. With none set, every request for input
+// sees the end of input. The caller keeps ownership.
+void SetInputSource(InputSource* source);
+InputSource* CurrentInputSource();
+
+// Reads the next line from the current source. Returns false at the end of
+// input; from then on InputExhausted() is true, so a host can tell that a
+// prompt or dialog was answered with Escape because the script ran out.
+bool ReadInputLine(std::string& line);
+bool InputExhausted();
+void ResetInputExhausted();
+
+// The transcript: what the command line shows. By default it goes to
+// standard output; a test installs a sink to record it. Text is written
+// unchanged ("\n" starts a new line).
+using TranscriptSink = std::function<void(std::string_view)>;
+void SetTranscriptSink(TranscriptSink sink);  // an empty sink restores stdout
+void WriteTranscript(std::string_view text);
+
+}  // namespace zchost
+
+#endif  // RIRUDIR_PLATFORM_HOST_INPUT_H_

@@ -47,14 +47,13 @@ std::string Lower(std::string_view s) {
 struct Root {
   std::uintptr_t handle;
   const char* name;
-  const char* shortName;
 };
 
 constexpr Root kRoots[] = {
-    {0x80000000u, "hkey_classes_root", "hkcr"},
-    {0x80000001u, "hkey_current_user", "hkcu"},
-    {0x80000002u, "hkey_local_machine", "hklm"},
-    {0x80000003u, "hkey_users", "hku"},
+    {0x80000000u, "hkey_classes_root"},
+    {0x80000001u, "hkey_current_user"},
+    {0x80000002u, "hkey_local_machine"},
+    {0x80000003u, "hkey_users"},
 };
 
 // The lower-case full path of an open key or root, or false.
@@ -141,7 +140,8 @@ class RegFileParser {
     while (i < lines.size() && Trim(lines[i]).empty()) ++i;
     if (i == lines.size() || (Trim(lines[i]) != "Windows Registry Editor Version 5.00" &&
                               Trim(lines[i]) != "REGEDIT4")) {
-      return Fail(err, i + 1, "expected \"Windows Registry Editor Version 5.00\"");
+      return Fail(err, i == lines.size() ? i : i + 1,
+                  "expected \"Windows Registry Editor Version 5.00\"");
     }
     for (++i; i < lines.size(); ++i) {
       const std::size_t lineNo = i + 1;

@@ -1,0 +1,1416 @@
+#include "platform/window/resource_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Standard names
+
+struct NamedValue {
+  const char* name;
+  long value;
+};
+
+constexpr NamedValue kStandardSymbols[] = {
+    // Dialog results and the unnamed control.
+    {"IDOK", 1},
+    {"IDCANCEL", 2},
+    {"IDABORT", 3},
+    {"IDRETRY", 4},
+    {"IDIGNORE", 5},
+    {"IDYES", 6},
+    {"IDNO", 7},
+    {"IDCLOSE", 8},
+    {"IDHELP", 9},
+    {"IDC_STATIC", -1},
+    // Window styles.
+    {"WS_OVERLAPPED", 0x00000000L},
+    {"WS_TILED", 0x00000000L},
+    {"WS_POPUP", 0x80000000L},
+    {"WS_CHILD", 0x40000000L},
+    {"WS_CHILDWINDOW", 0x40000000L},
+    {"WS_MINIMIZE", 0x20000000L},
+    {"WS_ICONIC", 0x20000000L},
+    {"WS_VISIBLE", 0x10000000L},
+    {"WS_DISABLED", 0x08000000L},
+    {"WS_CLIPSIBLINGS", 0x04000000L},
+    {"WS_CLIPCHILDREN", 0x02000000L},
+    {"WS_MAXIMIZE", 0x01000000L},
+    {"WS_CAPTION", 0x00C00000L},
+    {"WS_BORDER", 0x00800000L},
+    {"WS_DLGFRAME", 0x00400000L},
+    {"WS_VSCROLL", 0x00200000L},
+    {"WS_HSCROLL", 0x00100000L},
+    {"WS_SYSMENU", 0x00080000L},
+    {"WS_THICKFRAME", 0x00040000L},
+    {"WS_SIZEBOX", 0x00040000L},
+    {"WS_GROUP", 0x00020000L},
+    {"WS_TABSTOP", 0x00010000L},
+    {"WS_MINIMIZEBOX", 0x00020000L},
+    {"WS_MAXIMIZEBOX", 0x00010000L},
+    {"WS_OVERLAPPEDWINDOW", 0x00CF0000L},
+    {"WS_TILEDWINDOW", 0x00CF0000L},
+    {"WS_POPUPWINDOW", 0x80880000L},
+    // Extended window styles.
+    {"WS_EX_DLGMODALFRAME", 0x00000001L},
+    {"WS_EX_NOPARENTNOTIFY", 0x00000004L},
+    {"WS_EX_TOPMOST", 0x00000008L},
+    {"WS_EX_ACCEPTFILES", 0x00000010L},
+    {"WS_EX_TRANSPARENT", 0x00000020L},
+    {"WS_EX_MDICHILD", 0x00000040L},
+    {"WS_EX_TOOLWINDOW", 0x00000080L},
+    {"WS_EX_WINDOWEDGE", 0x00000100L},
+    {"WS_EX_CLIENTEDGE", 0x00000200L},
+    {"WS_EX_CONTEXTHELP", 0x00000400L},
+    {"WS_EX_RIGHT", 0x00001000L},
+    {"WS_EX_LEFT", 0x00000000L},
+    {"WS_EX_RTLREADING", 0x00002000L},
+    {"WS_EX_LTRREADING", 0x00000000L},
+    {"WS_EX_LEFTSCROLLBAR", 0x00004000L},
+    {"WS_EX_RIGHTSCROLLBAR", 0x00000000L},
+    {"WS_EX_CONTROLPARENT", 0x00010000L},
+    {"WS_EX_STATICEDGE", 0x00020000L},
+    {"WS_EX_APPWINDOW", 0x00040000L},
+    {"WS_EX_OVERLAPPEDWINDOW", 0x00000300L},
+    {"WS_EX_PALETTEWINDOW", 0x00000188L},
+    {"WS_EX_LAYERED", 0x00080000L},
+    {"WS_EX_NOINHERITLAYOUT", 0x00100000L},
+    {"WS_EX_LAYOUTRTL", 0x00400000L},
+    {"WS_EX_COMPOSITED", 0x02000000L},
+    {"WS_EX_NOACTIVATE", 0x08000000L},
+    // Dialog styles.
+    {"DS_ABSALIGN", 0x0001L},
+    {"DS_SYSMODAL", 0x0002L},
+    {"DS_3DLOOK", 0x0004L},
+    {"DS_FIXEDSYS", 0x0008L},
+    {"DS_NOFAILCREATE", 0x0010L},
+    {"DS_LOCALEDIT", 0x0020L},
+    {"DS_SETFONT", 0x0040L},
+    {"DS_SHELLFONT", 0x0048L},
+    {"DS_MODALFRAME", 0x0080L},
+    {"DS_NOIDLEMSG", 0x0100L},
+    {"DS_SETFOREGROUND", 0x0200L},
+    {"DS_CONTROL", 0x0400L},
+    {"DS_CENTER", 0x0800L},
+    {"DS_CENTERMOUSE", 0x1000L},
+    {"DS_CONTEXTHELP", 0x2000L},
+    // Edit styles.
+    {"ES_LEFT", 0x0000L},
+    {"ES_CENTER", 0x0001L},
+    {"ES_RIGHT", 0x0002L},
+    {"ES_MULTILINE", 0x0004L},
+    {"ES_UPPERCASE", 0x0008L},
+    {"ES_LOWERCASE", 0x0010L},
+    {"ES_PASSWORD", 0x0020L},
+    {"ES_AUTOVSCROLL", 0x0040L},
+    {"ES_AUTOHSCROLL", 0x0080L},
+    {"ES_NOHIDESEL", 0x0100L},
+    {"ES_OEMCONVERT", 0x0400L},
+    {"ES_READONLY", 0x0800L},
+    {"ES_WANTRETURN", 0x1000L},
+    {"ES_NUMBER", 0x2000L},
+    // Button styles.
+    {"BS_PUSHBUTTON", 0x0000L},
+    {"BS_DEFPUSHBUTTON", 0x0001L},
+    {"BS_CHECKBOX", 0x0002L},
+    {"BS_AUTOCHECKBOX", 0x0003L},
+    {"BS_RADIOBUTTON", 0x0004L},
+    {"BS_3STATE", 0x0005L},
+    {"BS_AUTO3STATE", 0x0006L},
+    {"BS_GROUPBOX", 0x0007L},
+    {"BS_USERBUTTON", 0x0008L},
+    {"BS_AUTORADIOBUTTON", 0x0009L},
+    {"BS_PUSHBOX", 0x000AL},
+    {"BS_OWNERDRAW", 0x000BL},
+    {"BS_TYPEMASK", 0x000FL},
+    {"BS_LEFTTEXT", 0x0020L},
+    {"BS_RIGHTBUTTON", 0x0020L},
+    {"BS_TEXT", 0x0000L},
+    {"BS_ICON", 0x0040L},
+    {"BS_BITMAP", 0x0080L},
+    {"BS_LEFT", 0x0100L},
+    {"BS_RIGHT", 0x0200L},
+    {"BS_CENTER", 0x0300L},
+    {"BS_TOP", 0x0400L},
+    {"BS_BOTTOM", 0x0800L},
+    {"BS_VCENTER", 0x0C00L},
+    {"BS_PUSHLIKE", 0x1000L},
+    {"BS_MULTILINE", 0x2000L},
+    {"BS_NOTIFY", 0x4000L},
+    {"BS_FLAT", 0x8000L},
+    // Static styles.
+    {"SS_LEFT", 0x0000L},
+    {"SS_CENTER", 0x0001L},
+    {"SS_RIGHT", 0x0002L},
+    {"SS_ICON", 0x0003L},
+    {"SS_BLACKRECT", 0x0004L},
+    {"SS_GRAYRECT", 0x0005L},
+    {"SS_WHITERECT", 0x0006L},
+    {"SS_BLACKFRAME", 0x0007L},
+    {"SS_GRAYFRAME", 0x0008L},
+    {"SS_WHITEFRAME", 0x0009L},
+    {"SS_USERITEM", 0x000AL},
+    {"SS_SIMPLE", 0x000BL},
+    {"SS_LEFTNOWORDWRAP", 0x000CL},
+    {"SS_OWNERDRAW", 0x000DL},
+    {"SS_BITMAP", 0x000EL},
+    {"SS_ENHMETAFILE", 0x000FL},
+    {"SS_ETCHEDHORZ", 0x0010L},
+    {"SS_ETCHEDVERT", 0x0011L},
+    {"SS_ETCHEDFRAME", 0x0012L},
+    {"SS_TYPEMASK", 0x001FL},
+    {"SS_REALSIZECONTROL", 0x0040L},
+    {"SS_NOPREFIX", 0x0080L},
+    {"SS_NOTIFY", 0x0100L},
+    {"SS_CENTERIMAGE", 0x0200L},
+    {"SS_RIGHTJUST", 0x0400L},
+    {"SS_REALSIZEIMAGE", 0x0800L},
+    {"SS_SUNKEN", 0x1000L},
+    {"SS_EDITCONTROL", 0x2000L},
+    {"SS_ENDELLIPSIS", 0x4000L},
+    {"SS_PATHELLIPSIS", 0x8000L},
+    {"SS_WORDELLIPSIS", 0xC000L},
+    // Combo box styles.
+    {"CBS_SIMPLE", 0x0001L},
+    {"CBS_DROPDOWN", 0x0002L},
+    {"CBS_DROPDOWNLIST", 0x0003L},
+    {"CBS_OWNERDRAWFIXED", 0x0010L},
+    {"CBS_OWNERDRAWVARIABLE", 0x0020L},
+    {"CBS_AUTOHSCROLL", 0x0040L},
+    {"CBS_OEMCONVERT", 0x0080L},
+    {"CBS_SORT", 0x0100L},
+    {"CBS_HASSTRINGS", 0x0200L},
+    {"CBS_NOINTEGRALHEIGHT", 0x0400L},
+    {"CBS_DISABLENOSCROLL", 0x0800L},
+    {"CBS_UPPERCASE", 0x2000L},
+    {"CBS_LOWERCASE", 0x4000L},
+    // List box styles.
+    {"LBS_NOTIFY", 0x0001L},
+    {"LBS_SORT", 0x0002L},
+    {"LBS_NOREDRAW", 0x0004L},
+    {"LBS_MULTIPLESEL", 0x0008L},
+    {"LBS_OWNERDRAWFIXED", 0x0010L},
+    {"LBS_OWNERDRAWVARIABLE", 0x0020L},
+    {"LBS_HASSTRINGS", 0x0040L},
+    {"LBS_USETABSTOPS", 0x0080L},
+    {"LBS_NOINTEGRALHEIGHT", 0x0100L},
+    {"LBS_MULTICOLUMN", 0x0200L},
+    {"LBS_WANTKEYBOARDINPUT", 0x0400L},
+    {"LBS_EXTENDEDSEL", 0x0800L},
+    {"LBS_DISABLENOSCROLL", 0x1000L},
+    {"LBS_NODATA", 0x2000L},
+    {"LBS_NOSEL", 0x4000L},
+    {"LBS_COMBOBOX", 0x8000L},
+    {"LBS_STANDARD", 0x00A00003L},
+    // Scroll bar styles.
+    {"SBS_HORZ", 0x0000L},
+    {"SBS_VERT", 0x0001L},
+    {"SBS_TOPALIGN", 0x0002L},
+    {"SBS_LEFTALIGN", 0x0002L},
+    {"SBS_BOTTOMALIGN", 0x0004L},
+    {"SBS_RIGHTALIGN", 0x0004L},
+    {"SBS_SIZEBOX", 0x0008L},
+    {"SBS_SIZEGRIP", 0x0010L},
+    // Report list styles.
+    {"LVS_ICON", 0x0000L},
+    {"LVS_REPORT", 0x0001L},
+    {"LVS_SMALLICON", 0x0002L},
+    {"LVS_LIST", 0x0003L},
+    {"LVS_TYPEMASK", 0x0003L},
+    {"LVS_SINGLESEL", 0x0004L},
+    {"LVS_SHOWSELALWAYS", 0x0008L},
+    {"LVS_SORTASCENDING", 0x0010L},
+    {"LVS_SORTDESCENDING", 0x0020L},
+    {"LVS_SHAREIMAGELISTS", 0x0040L},
+    {"LVS_NOLABELWRAP", 0x0080L},
+    {"LVS_AUTOARRANGE", 0x0100L},
+    {"LVS_EDITLABELS", 0x0200L},
+    {"LVS_OWNERDRAWFIXED", 0x0400L},
+    {"LVS_ALIGNTOP", 0x0000L},
+    {"LVS_ALIGNLEFT", 0x0800L},
+    {"LVS_OWNERDATA", 0x1000L},
+    {"LVS_NOSCROLL", 0x2000L},
+    {"LVS_NOCOLUMNHEADER", 0x4000L},
+    {"LVS_NOSORTHEADER", 0x8000L},
+    // Tree styles.
+    {"TVS_HASBUTTONS", 0x0001L},
+    {"TVS_HASLINES", 0x0002L},
+    {"TVS_LINESATROOT", 0x0004L},
+    {"TVS_EDITLABELS", 0x0008L},
+    {"TVS_DISABLEDRAGDROP", 0x0010L},
+    {"TVS_SHOWSELALWAYS", 0x0020L},
+    {"TVS_RTLREADING", 0x0040L},
+    {"TVS_NOTOOLTIPS", 0x0080L},
+    {"TVS_CHECKBOXES", 0x0100L},
+    {"TVS_TRACKSELECT", 0x0200L},
+    {"TVS_SINGLEEXPAND", 0x0400L},
+    {"TVS_INFOTIP", 0x0800L},
+    {"TVS_FULLROWSELECT", 0x1000L},
+    {"TVS_NOSCROLL", 0x2000L},
+    {"TVS_NONEVENHEIGHT", 0x4000L},
+    {"TVS_NOHSCROLL", 0x8000L},
+    // Tab control styles.
+    {"TCS_SCROLLOPPOSITE", 0x0001L},
+    {"TCS_BOTTOM", 0x0002L},
+    {"TCS_RIGHT", 0x0002L},
+    {"TCS_MULTISELECT", 0x0004L},
+    {"TCS_FLATBUTTONS", 0x0008L},
+    {"TCS_FORCEICONLEFT", 0x0010L},
+    {"TCS_FORCELABELLEFT", 0x0020L},
+    {"TCS_HOTTRACK", 0x0040L},
+    {"TCS_VERTICAL", 0x0080L},
+    {"TCS_TABS", 0x0000L},
+    {"TCS_BUTTONS", 0x0100L},
+    {"TCS_SINGLELINE", 0x0000L},
+    {"TCS_MULTILINE", 0x0200L},
+    {"TCS_RIGHTJUSTIFY", 0x0000L},
+    {"TCS_FIXEDWIDTH", 0x0400L},
+    {"TCS_RAGGEDRIGHT", 0x0800L},
+    {"TCS_FOCUSONBUTTONDOWN", 0x1000L},
+    {"TCS_OWNERDRAWFIXED", 0x2000L},
+    {"TCS_TOOLTIPS", 0x4000L},
+    {"TCS_FOCUSNEVER", 0x8000L},
+    // Tool tip styles.
+    {"TTS_ALWAYSTIP", 0x0001L},
+    {"TTS_NOPREFIX", 0x0002L},
+    {"TTS_NOANIMATE", 0x0010L},
+    {"TTS_NOFADE", 0x0020L},
+    {"TTS_BALLOON", 0x0040L},
+    {"TTS_CLOSE", 0x0080L},
+    // Languages of the LANGUAGE statement.
+    {"LANG_NEUTRAL", 0x00},
+    {"LANG_ENGLISH", 0x09},
+    {"LANG_POLISH", 0x15},
+    {"SUBLANG_NEUTRAL", 0x00},
+    {"SUBLANG_DEFAULT", 0x01},
+    {"SUBLANG_SYS_DEFAULT", 0x02},
+    {"SUBLANG_ENGLISH_US", 0x01},
+    {"SUBLANG_POLISH_POLAND", 0x01},
+};
+
+constexpr uint32_t kChildVisible = 0x50000000u;  // WS_CHILD | WS_VISIBLE
+constexpr uint32_t kTabStop = 0x00010000u;
+constexpr uint32_t kGroup = 0x00020000u;
+constexpr uint32_t kBorder = 0x00800000u;
+constexpr uint32_t kCaption = 0x00C00000u;
+constexpr uint32_t kDefaultDialogStyle = 0x80880000u;  // WS_POPUP | WS_BORDER | WS_SYSMENU
+constexpr uint32_t kSetFont = 0x00000040u;
+
+// The control statements other than CONTROL: their window class, default
+// style and whether they begin with a text.
+struct ControlKind {
+  const char* keyword;
+  const char* className;
+  uint32_t style;
+  bool hasText;
+};
+
+constexpr ControlKind kControlKinds[] = {
+    {"LTEXT", "STATIC", 0x0000u | kGroup, true},
+    {"RTEXT", "STATIC", 0x0002u | kGroup, true},
+    {"CTEXT", "STATIC", 0x0001u | kGroup, true},
+    {"ICON", "STATIC", 0x0003u, true},
+    {"PUSHBUTTON", "BUTTON", 0x0000u | kTabStop, true},
+    {"DEFPUSHBUTTON", "BUTTON", 0x0001u | kTabStop, true},
+    {"CHECKBOX", "BUTTON", 0x0002u | kTabStop, true},
+    {"AUTOCHECKBOX", "BUTTON", 0x0003u | kTabStop, true},
+    {"RADIOBUTTON", "BUTTON", 0x0004u | kTabStop, true},
+    {"STATE3", "BUTTON", 0x0005u | kTabStop, true},
+    {"AUTO3STATE", "BUTTON", 0x0006u | kTabStop, true},
+    {"GROUPBOX", "BUTTON", 0x0007u, true},
+    {"AUTORADIOBUTTON", "BUTTON", 0x0009u | kTabStop, true},
+    {"PUSHBOX", "BUTTON", 0x000Au | kTabStop, true},
+    {"EDITTEXT", "EDIT", 0x0000u | kBorder | kTabStop, false},
+    {"COMBOBOX", "COMBOBOX", 0x0001u | kTabStop, false},
+    {"LISTBOX", "LISTBOX", 0x0001u | kBorder, false},
+    {"SCROLLBAR", "SCROLLBAR", 0x0000u, false},
+};
+
+// Class names a CONTROL statement may give unquoted.
+constexpr const char* kBareClassNames[] = {"BUTTON",  "EDIT",      "STATIC",
+                                           "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+
+// Resource types other than dialogs and string tables; they are skipped.
+constexpr const char* kOtherResourceTypes[] = {"ACCELERATORS",
+                                               "BITMAP",
+                                               "CURSOR",
+                                               "FONT",
+                                               "HTML",
+                                               "ICON",
+                                               "MENU",
+                                               "MENUEX",
+                                               "MESSAGETABLE",
+                                               "PLUGPLAY",
+                                               "RCDATA",
+                                               "VERSIONINFO",
+                                               "VXD",
+                                               "TEXTINCLUDE",
+                                               "DLGINIT",
+                                               "TOOLBAR",
+                                               "DESIGNINFO",
+                                               "GUIDELINES",
+                                               "AFX_DIALOG_LAYOUT",
+                                               "ANICURSOR",
+                                               "ANIICON",
+                                               "DLGINCLUDE",
+                                               "MANIFEST"};
+
+// Memory options that may follow a resource type; they mean nothing here.
+constexpr const char* kMemoryOptions[] = {"PRELOAD",  "LOADONCALL",  "FIXED",
+                                          "MOVEABLE", "DISCARDABLE", "PURE",
+                                          "IMPURE",   "SHARED",      "NONSHARED"};
+
+template <size_t N>
+bool OneOf(std::string_view word, const char* const (&list)[N]) {
+  for (const char* item : list) {
+    if (word == item) return true;
+  }
+  return false;
+}
+
+bool IsIdentStart(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IsIdentChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// ---------------------------------------------------------------------------
+// Tokens
+
+enum class TokenKind { kName, kNumber, kString, kPunct, kEnd };
+
+struct Token {
+  TokenKind kind = TokenKind::kEnd;
+  std::string text;  // name, punctuation, or the decoded bytes of a string
+  long value = 0;    // numbers
+  const std::string* file = nullptr;
+  int line = 0;
+};
+
+struct ParseError {
+  std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
+  throw ParseError{file + ":" + std::to_string(line) + ": " + what};
+}
+
+std::string Describe(const Token& t) {
+  switch (t.kind) {
+    case TokenKind::kEnd:
+      return "end of file";
+    case TokenKind::kString:
+      return "a string";
+    case TokenKind::kNumber:
+      return "'" + std::to_string(t.value) + "'";
+    default:
+      return "'" + t.text + "'";
+  }
+}
+
+// Splits one source text into tokens. Directive lines are returned whole
+// (the text after '#', comments removed) so that the preprocessor decides
+// what they mean.
+class Lexer {
+ public:
+  Lexer(std::string_view text, const std::string* file) : text_(text), file_(file) {}
+
+  // The next token; sets *directive to the directive text instead when a line
+  // begins with '#'.
+  Token Next(std::string* directive) {
+    directive->clear();
+    for (;;) {
+      SkipBlanksAndComments();
+      if (pos_ >= text_.size()) return Make(TokenKind::kEnd, "");
+      char c = text_[pos_];
+      if (c == '\n') {
+        ++pos_;
+        ++line_;
+        atLineStart_ = true;
+        continue;
+      }
+      if (c == '#' && atLineStart_) {
+        Token t = Make(TokenKind::kPunct, "#");
+        ++pos_;
+        *directive = ReadDirective();
+        return t;
+      }
+      atLineStart_ = false;
+      return ReadToken();
+    }
+  }
+
+ private:
+  Token Make(TokenKind kind, std::string text) const {
+    Token t;
+    t.kind = kind;
+    t.text = std::move(text);
+    t.file = file_;
+    t.line = line_;
+    return t;
+  }
+
+  // Skips blanks and comments but not line ends, which matter for
+  // directives. A block comment may span lines.
+  void SkipBlanksAndComments() {
+    while (pos_ < text_.size()) {
+      char c = text_[pos_];
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+        ++pos_;
+      } else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/') {
+        while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+      } else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '*') {
+        int startLine = line_;
+        size_t end = text_.find("*/", pos_ + 2);
+        if (end == std::string_view::npos) Fail(*file_, startLine, "comment is not closed");
+        for (size_t i = pos_; i < end; ++i) {
+          if (text_[i] == '\n') ++line_;
+        }
+        pos_ = end + 2;
+      } else {
+        return;
+      }
+    }
+  }
+
+  // The rest of a directive line, continuation lines joined, comments
+  // replaced by a blank.
+  std::string ReadDirective() {
+    std::string out;
+    while (pos_ < text_.size()) {
+      char c = text_[pos_];
+      if (c == '\\' && pos_ + 1 < text_.size() &&
+          (text_[pos_ + 1] == '\n' ||
+           (text_[pos_ + 1] == '\r' && pos_ + 2 < text_.size() && text_[pos_ + 2] == '\n'))) {
+        pos_ += text_[pos_ + 1] == '\n' ? 2 : 3;
+        ++line_;
+        continue;
+      }
+      if (c == '\n') break;
+      if (c == '/' && pos_ + 1 < text_.size() &&
+          (text_[pos_ + 1] == '/' || text_[pos_ + 1] == '*')) {
+        SkipBlanksAndComments();
+        out += ' ';
+        continue;
+      }
+      if (c == '"') {
+        // Keep strings whole so that a "//" inside one is not a comment.
+        size_t end = pos_ + 1;
+        while (end < text_.size() && text_[end] != '"' && text_[end] != '\n') {
+          end += text_[end] == '\\' ? 2 : 1;
+        }
+        end = std::min(end + 1, text_.size());
+        out.append(text_.substr(pos_, end - pos_));
+        pos_ = end;
+        continue;
+      }
+      out += c == '\r' ? ' ' : c;
+      ++pos_;
+    }
+    return out;
+  }
+
+  Token ReadToken() {
+    char c = text_[pos_];
+    if ((c == 'L' || c == 'l') && pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
+      ++pos_;  // wide strings hold the same text
+      return ReadString();
+    }
+    if (c == '"') return ReadString();
+    if (IsIdentStart(c)) {
+      size_t start = pos_;
+      while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
+      return Make(TokenKind::kName, std::string(text_.substr(start, pos_ - start)));
+    }
+    if (std::isdigit(static_cast<unsigned char>(c))) return ReadNumber();
+    static constexpr std::string_view kTwoChar[] = {"&&", "||", "==", "!=", "<=", ">=", "<<", ">>"};
+    for (std::string_view op : kTwoChar) {
+      if (text_.substr(pos_, 2) == op) {
+        pos_ += 2;
+        return Make(TokenKind::kPunct, std::string(op));
+      }
+    }
+    if (std::string_view(",|&^+-*/%~!(){}<>").find(c) != std::string_view::npos) {
+      ++pos_;
+      return Make(TokenKind::kPunct, std::string(1, c));
+    }
+    Fail(*file_, line_, std::string("unexpected character '") + c + "'");
+  }
+
+  Token ReadNumber() {
+    size_t start = pos_;
+    while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
+    std::string word(text_.substr(start, pos_ - start));
+    size_t digitsEnd = word.size();
+    while (digitsEnd > 0 && (word[digitsEnd - 1] == 'L' || word[digitsEnd - 1] == 'l' ||
+                             word[digitsEnd - 1] == 'U' || word[digitsEnd - 1] == 'u')) {
+      --digitsEnd;
+    }
+    std::string digits = word.substr(0, digitsEnd);
+    bool hex = digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    int base = hex ? 16 : (digits.size() > 1 && digits[0] == '0' ? 8 : 10);
+    const char* first = digits.c_str() + (hex ? 2 : 0);
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(first, &end, base);
+    if (digits.empty() || *end != '\0' || (hex && digits.size() == 2)) {
+      Fail(*file_, line_, "bad number '" + word + "'");
+    }
+    Token t = Make(TokenKind::kNumber, word);
+    // Values are 32-bit as in the resource compiler; 0x80000000 stays positive.
+    t.value = static_cast<long>(static_cast<uint32_t>(v));
+    return t;
+  }
+
+  Token ReadString() {
+    Token t = Make(TokenKind::kString, "");
+    ++pos_;  // opening quote
+    std::string& out = t.text;
+    for (;;) {
+      if (pos_ >= text_.size() || text_[pos_] == '\n') Fail(*file_, t.line, "string is not closed");
+      char c = text_[pos_++];
+      if (c == '"') {
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+          out += '"';
+          ++pos_;
+          continue;
+        }
+        return t;
+      }
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (pos_ >= text_.size()) Fail(*file_, t.line, "string is not closed");
+      char e = text_[pos_++];
+      switch (e) {
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'a':
+          out += '\a';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '"':
+          out += '"';
+          break;
+        case '\'':
+          out += '\'';
+          break;
+        case 'x':
+        case 'X': {
+          int v = 0, n = 0;
+          while (n < 2 && pos_ < text_.size() &&
+                 std::isxdigit(static_cast<unsigned char>(text_[pos_]))) {
+            char h = text_[pos_++];
+            v = v * 16 + (std::isdigit(static_cast<unsigned char>(h))
+                              ? h - '0'
+                              : std::tolower(static_cast<unsigned char>(h)) - 'a' + 10);
+            ++n;
+          }
+          if (n == 0) Fail(*file_, line_, "\\x without hex digits in string");
+          out += static_cast<char>(v);
+          break;
+        }
+        default:
+          if (e >= '0' && e <= '7') {
+            int v = e - '0', n = 1;
+            while (n < 3 && pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '7') {
+              v = v * 8 + (text_[pos_++] - '0');
+              ++n;
+            }
+            out += static_cast<char>(v);
+          } else {
+            Fail(*file_, line_, std::string("unknown escape '\\") + e + "' in string");
+          }
+      }
+    }
+  }
+
+  std::string_view text_;
+  const std::string* file_;
+  size_t pos_ = 0;
+  int line_ = 1;
+  bool atLineStart_ = true;
+};
+
+// Lexes a whole directive or #define body into tokens.
+std::vector<Token> LexAll(std::string_view text, const std::string* file, int line) {
+  Lexer lexer(text, file);
+  std::vector<Token> out;
+  std::string directive;
+  for (;;) {
+    Token t = lexer.Next(&directive);
+    t.line = line;
+    if (t.kind == TokenKind::kEnd) break;
+    if (t.kind == TokenKind::kPunct && t.text == "#") Fail(*file, line, "unexpected '#'");
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Symbols and expressions
+
+struct Macro {
+  std::string body;  // the text after the name
+  const std::string* file = nullptr;
+  int line = 0;
+  bool functionLike = false;
+};
+
+class SymbolTable {
+ public:
+  void Define(const std::string& name, Macro m) { macros_[name] = std::move(m); }
+  void Undefine(const std::string& name) {
+    macros_.erase(name);
+    undefinedStandard_.insert(name);
+  }
+  bool IsDefined(const std::string& name) const {
+    return macros_.count(name) > 0 ||
+           (!undefinedStandard_.count(name) && StandardResourceSymbol(name).has_value());
+  }
+  // The numeric value of a name; nullopt when it is unknown or not a number.
+  // A body that refers to itself, directly or not, is an error.
+  std::optional<long> Value(const std::string& name, int depth = 0) const;
+
+  const std::map<std::string, Macro>& macros() const { return macros_; }
+
+ private:
+  std::map<std::string, Macro> macros_;
+  std::set<std::string> undefinedStandard_;
+};
+
+// Evaluates C-style integer expressions over tokens. Names are looked up in
+// the symbol table; in #if, unknown names are 0 and defined(X) is known.
+class Expression {
+ public:
+  Expression(const std::vector<Token>& tokens, size_t* pos, const SymbolTable& symbols,
+             bool preprocessor, int depth)
+      : tokens_(tokens),
+        pos_(*pos),
+        symbols_(symbols),
+        preprocessor_(preprocessor),
+        depth_(depth) {}
+
+  long Parse() { return Binary(0); }
+  // Stops before a top-level '|': the style parser handles '|' and NOT itself.
+  long ParseTerm() { return Binary(kOrLevel + 1); }
+
+ private:
+  static constexpr int kOrLevel = 2;
+
+  const Token& Peek() const {
+    static const Token kEnd;
+    return pos_ < tokens_.size() ? tokens_[pos_] : kEnd;
+  }
+  const Token& Take() {
+    const Token& t = Peek();
+    if (pos_ < tokens_.size()) ++pos_;
+    return t;
+  }
+  [[noreturn]] void Error(const std::string& what) const {
+    const Token& at =
+        pos_ < tokens_.size() ? tokens_[pos_] : (tokens_.empty() ? Peek() : tokens_.back());
+    Fail(at.file ? *at.file : std::string("?"), at.line, what);
+  }
+
+  static int Level(const std::string& op) {
+    static const std::pair<const char*, int> kLevels[] = {
+        {"||", 0}, {"&&", 1}, {"|", 2}, {"^", 3},  {"&", 4},  {"==", 5},
+        {"!=", 5}, {"<", 6},  {">", 6}, {"<=", 6}, {">=", 6}, {"<<", 7},
+        {">>", 7}, {"+", 8},  {"-", 8}, {"*", 9},  {"/", 9},  {"%", 9}};
+    for (const auto& [name, level] : kLevels) {
+      if (op == name) return level;
+    }
+    return -1;
+  }
+
+  long Binary(int minLevel) {
+    long left = Unary();
+    for (;;) {
+      const Token& t = Peek();
+      int level = t.kind == TokenKind::kPunct ? Level(t.text) : -1;
+      if (level < minLevel) return left;
+      std::string op = Take().text;
+      long right = Binary(level + 1);
+      left = Apply(op, left, right);
+    }
+  }
+
+  long Apply(const std::string& op, long a, long b) const {
+    uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
+    if ((op == "/" || op == "%") && b == 0) Error("division by zero");
+    if (op == "||") return a || b;
+    if (op == "&&") return a && b;
+    if (op == "|") return static_cast<long>(ua | ub);
+    if (op == "^") return static_cast<long>(ua ^ ub);
+    if (op == "&") return static_cast<long>(ua & ub);
+    if (op == "==") return a == b;
+    if (op == "!=") return a != b;
+    if (op == "<") return a < b;
+    if (op == ">") return a > b;
+    if (op == "<=") return a <= b;
+    if (op == ">=") return a >= b;
+    if (op == "<<") return static_cast<long>(static_cast<uint32_t>(ua << (ub & 31)));
+    if (op == ">>") return static_cast<long>(ua >> (ub & 31));
+    if (op == "+") return a + b;
+    if (op == "-") return a - b;
+    if (op == "*") return a * b;
+    if (op == "/") return a / b;
+    return a % b;
+  }
+
+  long Unary() {
+    const Token& t = Peek();
+    if (t.kind == TokenKind::kPunct) {
+      if (t.text == "-") {
+        Take();
+        return -Unary();
+      }
+      if (t.text == "+") {
+        Take();
+        return Unary();
+      }
+      if (t.text == "~") {
+        Take();
+        return static_cast<long>(~static_cast<uint32_t>(Unary()));
+      }
+      if (t.text == "!") {
+        Take();
+        return !Unary();
+      }
+      if (t.text == "(") {
+        Take();
+        long v = Binary(0);
+        if (Peek().kind != TokenKind::kPunct || Peek().text != ")") {
+          Error("expected ')', got " + Describe(Peek()));
+        }
+        Take();
+        return v;
+      }
+    }
+    if (t.kind == TokenKind::kNumber) return Take().value;
+    if (t.kind == TokenKind::kName) {
+      std::string name = Take().text;
+      if (preprocessor_ && name == "defined") return Defined();
+      std::optional<long> v = symbols_.Value(name, depth_ + 1);
+      if (v) return *v;
+      if (preprocessor_) return 0;
+      if (symbols_.IsDefined(name)) Error("'" + name + "' is not a number");
+      Error("unknown name '" + name + "'");
+    }
+    Error("expected a number, got " + Describe(t));
+  }
+
+  long Defined() {
+    bool paren = Peek().kind == TokenKind::kPunct && Peek().text == "(";
+    if (paren) Take();
+    if (Peek().kind != TokenKind::kName) Error("expected a name after 'defined'");
+    long v = symbols_.IsDefined(Take().text) ? 1 : 0;
+    if (paren) {
+      if (Peek().kind != TokenKind::kPunct || Peek().text != ")") Error("expected ')'");
+      Take();
+    }
+    return v;
+  }
+
+  const std::vector<Token>& tokens_;
+  size_t& pos_;
+  const SymbolTable& symbols_;
+  bool preprocessor_;
+  int depth_;
+};
+
+std::optional<long> SymbolTable::Value(const std::string& name, int depth) const {
+  auto it = macros_.find(name);
+  if (it == macros_.end()) {
+    if (undefinedStandard_.count(name)) return std::nullopt;
+    return StandardResourceSymbol(name);
+  }
+  const Macro& m = it->second;
+  if (m.functionLike) return std::nullopt;
+  if (depth > 32) Fail(*m.file, m.line, "definition of '" + name + "' refers to itself");
+  std::vector<Token> tokens = LexAll(m.body, m.file, m.line);
+  if (tokens.empty()) return std::nullopt;
+  for (const Token& t : tokens) {
+    if (t.kind == TokenKind::kString) return std::nullopt;
+  }
+  size_t pos = 0;
+  long v = Expression(tokens, &pos, *this, false, depth).Parse();
+  if (pos != tokens.size()) return std::nullopt;
+  return v;
+}
+
+// ---------------------------------------------------------------------------
+// Preprocessing: directives are obeyed, the other tokens collected in order.
+
+class Preprocessor {
+ public:
+  Preprocessor(SymbolTable* symbols, std::string_view resourceHText,
+               std::vector<std::unique_ptr<std::string>>* fileNames)
+      : symbols_(symbols), resourceH_(resourceHText), fileNames_(fileNames) {}
+
+  void Run(std::string_view text, const std::string& fileName, std::vector<Token>* out,
+           int depth = 0) {
+    const std::string* file = Intern(fileName);
+    Lexer lexer(text, file);
+    size_t conditionDepth = conditions_.size();
+    std::string directive;
+    for (;;) {
+      Token t = lexer.Next(&directive);
+      if (t.kind == TokenKind::kEnd) break;
+      if (t.kind == TokenKind::kPunct && t.text == "#") {
+        Directive(directive, file, t.line, out, depth);
+        continue;
+      }
+      if (Active()) out->push_back(std::move(t));
+    }
+    if (conditions_.size() != conditionDepth) {
+      Fail(*file, conditions_.back().line, "#if without #endif");
+    }
+  }
+
+ private:
+  struct Condition {
+    bool parentActive;
+    bool active;
+    bool taken;  // a branch of this #if was taken already
+    bool sawElse;
+    int line;
+  };
+
+  bool Active() const { return conditions_.empty() || conditions_.back().active; }
+
+  const std::string* Intern(const std::string& name) {
+    fileNames_->push_back(std::make_unique<std::string>(name));
+    return fileNames_->back().get();
+  }
+
+  static std::pair<std::string, std::string> SplitWord(const std::string& text) {
+    size_t b = text.find_first_not_of(" \t");
+    if (b == std::string::npos) return {"", ""};
+    size_t e = b;
+    while (e < text.size() && IsIdentChar(text[e])) ++e;
+    size_t rest = text.find_first_not_of(" \t", e);
+    return {text.substr(b, e - b), rest == std::string::npos ? "" : text.substr(rest)};
+  }
+
+  static std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+  }
+
+  bool Evaluate(const std::string& expr, const std::string* file, int line) {
+    std::vector<Token> tokens = LexAll(expr, file, line);
+    if (tokens.empty()) Fail(*file, line, "#if without a condition");
+    size_t pos = 0;
+    long v = Expression(tokens, &pos, *symbols_, true, 0).Parse();
+    if (pos != tokens.size()) Fail(*file, line, "unexpected " + Describe(tokens[pos]) + " in #if");
+    return v != 0;
+  }
+
+  void Directive(const std::string& text, const std::string* file, int line,
+                 std::vector<Token>* out, int depth) {
+    auto [word, rest] = SplitWord(text);
+    if (word == "if" || word == "ifdef" || word == "ifndef") {
+      bool parent = Active();
+      bool value = false;
+      if (parent) {
+        if (word == "if") {
+          value = Evaluate(rest, file, line);
+        } else {
+          std::string name = SplitWord(rest).first;
+          if (name.empty()) Fail(*file, line, "#" + word + " without a name");
+          value = symbols_->IsDefined(name) == (word == "ifdef");
+        }
+      }
+      conditions_.push_back({parent, parent && value, parent && value, false, line});
+      return;
+    }
+    if (word == "elif" || word == "else" || word == "endif") {
+      if (conditions_.empty()) Fail(*file, line, "#" + word + " without #if");
+      Condition& c = conditions_.back();
+      if (word == "endif") {
+        conditions_.pop_back();
+        return;
+      }
+      if (c.sawElse) Fail(*file, line, "#" + word + " after #else");
+      if (word == "else") {
+        c.sawElse = true;
+        c.active = c.parentActive && !c.taken;
+      } else {
+        c.active = c.parentActive && !c.taken && Evaluate(rest, file, line);
+      }
+      c.taken = c.taken || c.active;
+      return;
+    }
+    if (!Active()) return;
+    if (word == "define") {
+      auto [name, body] = SplitWord(rest);
+      if (name.empty() || !IsIdentStart(name[0])) Fail(*file, line, "#define without a name");
+      Macro m;
+      m.file = file;
+      m.line = line;
+      size_t nameEnd = rest.find(name) + name.size();
+      m.functionLike = nameEnd < rest.size() && rest[nameEnd] == '(';
+      m.body = Trim(body);
+      symbols_->Define(name, std::move(m));
+    } else if (word == "undef") {
+      std::string name = SplitWord(rest).first;
+      if (name.empty()) Fail(*file, line, "#undef without a name");
+      symbols_->Undefine(name);
+    } else if (word == "include") {
+      Include(Trim(rest), file, line, out, depth);
+    } else if (word == "error") {
+      Fail(*file, line, "#error " + Trim(rest));
+    } else if (word == "pragma" || word == "line" || word.empty()) {
+      // Code pages and line markers change nothing in what is read.
+    } else {
+      Fail(*file, line, "unknown directive '#" + word + "'");
+    }
+  }
+
+  // A quoted include whose file name is resource.h reads the resource
+  // header; anything else (<windows.h>, "winres.h", ...) supplies only
+  // standard names, which are built in.
+  void Include(const std::string& spec, const std::string* file, int line, std::vector<Token>* out,
+               int depth) {
+    if (spec.size() < 2 || !((spec.front() == '"' && spec.back() == '"') ||
+                             (spec.front() == '<' && spec.back() == '>'))) {
+      Fail(*file, line, "#include expects \"file\" or <file>");
+    }
+    if (spec.front() == '<') return;
+    std::string path = spec.substr(1, spec.size() - 2);
+    size_t slash = path.find_last_of("/\\");
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string lower;
+    for (char c : base) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower != "resource.h") return;
+    if (depth >= 8) Fail(*file, line, "#include nests too deep");
+    Run(resourceH_, path, out, depth + 1);
+  }
+
+  SymbolTable* symbols_;
+  std::string_view resourceH_;
+  std::vector<std::unique_ptr<std::string>>* fileNames_;
+  std::vector<Condition> conditions_;
+};
+
+// ---------------------------------------------------------------------------
+// Resource statements
+
+class ScriptParser {
+ public:
+  ScriptParser(const std::vector<Token>& tokens, const SymbolTable& symbols,
+               const std::string& fileName)
+      : tokens_(tokens), symbols_(symbols), fileName_(fileName) {}
+
+  void Run(std::map<int, DialogTemplate>* dialogs, std::map<unsigned, std::string>* strings) {
+    dialogs_ = dialogs;
+    strings_ = strings;
+    while (Peek().kind != TokenKind::kEnd) Statement();
+  }
+
+ private:
+  const Token& Peek(size_t ahead = 0) const {
+    static const Token kEnd;
+    return pos_ + ahead < tokens_.size() ? tokens_[pos_ + ahead] : kEnd;
+  }
+  const Token& Take() {
+    const Token& t = Peek();
+    if (pos_ < tokens_.size()) ++pos_;
+    return t;
+  }
+  [[noreturn]] void Error(const std::string& what) const {
+    const Token& t = Peek();
+    if (t.kind == TokenKind::kEnd) {
+      const Token* last = tokens_.empty() ? nullptr : &tokens_.back();
+      Fail(last ? *last->file : fileName_, last ? last->line : 1, what);
+    }
+    Fail(*t.file, t.line, what);
+  }
+  bool IsWord(const Token& t, std::string_view w) const {
+    return t.kind == TokenKind::kName && t.text == w;
+  }
+  bool IsPunct(const Token& t, std::string_view p) const {
+    return t.kind == TokenKind::kPunct && t.text == p;
+  }
+  bool IsBegin(const Token& t) const { return IsWord(t, "BEGIN") || IsPunct(t, "{"); }
+  bool IsEnd(const Token& t) const { return IsWord(t, "END") || IsPunct(t, "}"); }
+
+  void Expect(std::string_view punct) {
+    if (!IsPunct(Peek(), punct))
+      Error("expected '" + std::string(punct) + "', got " + Describe(Peek()));
+    Take();
+  }
+  bool TakeComma() {
+    if (!IsPunct(Peek(), ",")) return false;
+    Take();
+    return true;
+  }
+  void ExpectBegin(const std::string& what) {
+    if (!IsBegin(Peek())) Error("expected BEGIN or '{' " + what + ", got " + Describe(Peek()));
+    Take();
+  }
+  std::string ExpectString(const std::string& what) {
+    if (Peek().kind != TokenKind::kString) Error("expected " + what + ", got " + Describe(Peek()));
+    return Take().text;
+  }
+
+  long Number() { return Expression(tokens_, &pos_, symbols_, false, 0).Parse(); }
+
+  // A style: terms joined by '|', each a value to set or NOT a value to clear,
+  // applied in order to the default bits.
+  uint32_t Style(uint32_t bits) {
+    for (;;) {
+      bool clear = IsWord(Peek(), "NOT");
+      if (clear) Take();
+      uint32_t v =
+          static_cast<uint32_t>(Expression(tokens_, &pos_, symbols_, false, 0).ParseTerm());
+      bits = clear ? bits & ~v : bits | v;
+      if (!IsPunct(Peek(), "|")) return bits;
+      Take();
+    }
+  }
+
+  void SkipMemoryOptions() {
+    while (Peek().kind == TokenKind::kName && OneOf(Peek().text, kMemoryOptions)) Take();
+  }
+
+  void Statement() {
+    const Token& t = Peek();
+    if (IsWord(t, "STRINGTABLE")) {
+      Take();
+      StringTable();
+      return;
+    }
+    if (IsWord(t, "LANGUAGE")) {
+      Take();
+      Number();
+      Expect(",");
+      Number();
+      return;
+    }
+    if (t.kind != TokenKind::kName && t.kind != TokenKind::kNumber &&
+        t.kind != TokenKind::kString) {
+      Error("expected a resource, got " + Describe(t));
+    }
+    const Token& type = Peek(1);
+    if (IsWord(type, "DIALOG") || IsWord(type, "DIALOGEX")) {
+      Dialog();
+      return;
+    }
+    bool knownType = type.kind == TokenKind::kNumber || type.kind == TokenKind::kString ||
+                     (type.kind == TokenKind::kName && OneOf(type.text, kOtherResourceTypes));
+    if (!knownType) {
+      Take();
+      Error("unknown resource type " + Describe(Peek()) + " after " + Describe(t));
+    }
+    SkipResource();
+  }
+
+  // Any other resource: either a file name ends it or a block follows.
+  void SkipResource() {
+    const Token& name = Take();
+    Take();  // the type
+    for (;;) {
+      const Token& t = Peek();
+      if (t.kind == TokenKind::kEnd) Error("resource '" + name.text + "' has no body");
+      if (t.kind == TokenKind::kString) {
+        Take();
+        return;
+      }
+      if (IsBegin(t)) {
+        SkipBlock();
+        return;
+      }
+      Take();
+    }
+  }
+
+  void SkipBlock() {
+    int line = Peek().line;
+    const std::string* file = Peek().file;
+    int nesting = 0;
+    do {
+      const Token& t = Take();
+      if (t.kind == TokenKind::kEnd) Fail(*file, line, "BEGIN without END");
+      if (IsBegin(t)) ++nesting;
+      if (IsEnd(t)) --nesting;
+    } while (nesting > 0);
+  }
+
+  void ResourceOptions() {
+    for (;;) {
+      if (IsWord(Peek(), "LANGUAGE")) {
+        Take();
+        Number();
+        Expect(",");
+        Number();
+      } else if (IsWord(Peek(), "CHARACTERISTICS") || IsWord(Peek(), "VERSION")) {
+        Take();
+        Number();
+      } else {
+        return;
+      }
+    }
+  }
+
+  void StringTable() {
+    SkipMemoryOptions();
+    ResourceOptions();
+    ExpectBegin("after STRINGTABLE");
+    while (!IsEnd(Peek())) {
+      if (Peek().kind == TokenKind::kEnd) Error("STRINGTABLE without END");
+      const Token& at = Peek();
+      long id = Number();
+      if (id < 0 || id > 0xFFFF)
+        Fail(*at.file, at.line, "string id " + std::to_string(id) + " is out of range");
+      TakeComma();
+      std::string text = ExpectString("the text of string " + std::to_string(id));
+      if (!seenStrings_.insert(static_cast<unsigned>(id)).second) {
+        Fail(*at.file, at.line, "string " + std::to_string(id) + " is defined twice");
+      }
+      (*strings_)[static_cast<unsigned>(id)] = std::move(text);
+    }
+    Take();
+  }
+
+  int ResourceId(const Token& at) {
+    if (at.kind == TokenKind::kString) Error("resource names must be numbers here");
+    if (at.kind == TokenKind::kName && !symbols_.Value(at.text)) {
+      Error("unknown resource id '" + at.text + "'");
+    }
+    long id = Number();
+    if (id < 0 || id > 0xFFFF)
+      Fail(*at.file, at.line, "resource id " + std::to_string(id) + " is out of range");
+    return static_cast<int>(id);
+  }
+
+  void Dialog() {
+    const Token& at = Peek();
+    DialogTemplate d;
+    d.line = at.line;
+    d.id = ResourceId(at);
+    d.extended = Take().text == "DIALOGEX";
+    SkipMemoryOptions();
+    d.x = static_cast<int>(Number());
+    Expect(",");
+    d.y = static_cast<int>(Number());
+    Expect(",");
+    d.cx = static_cast<int>(Number());
+    Expect(",");
+    d.cy = static_cast<int>(Number());
+    if (d.extended && TakeComma()) Number();  // help id
+    bool hasStyle = false, hasCaption = false;
+    for (;;) {
+      const Token& t = Peek();
+      if (IsWord(t, "STYLE")) {
+        Take();
+        d.style = Style(0);
+        hasStyle = true;
+      } else if (IsWord(t, "EXSTYLE")) {
+        Take();
+        d.exStyle = Style(0);
+      } else if (IsWord(t, "CAPTION")) {
+        Take();
+        d.caption = ExpectString("the caption");
+        hasCaption = true;
+      } else if (IsWord(t, "FONT")) {
+        Take();
+        d.fontSize = static_cast<int>(Number());
+        Expect(",");
+        d.fontName = ExpectString("the font name");
+        if (TakeComma()) {
+          d.fontWeight = static_cast<int>(Number());
+          if (TakeComma()) {
+            d.fontItalic = Number() != 0;
+            if (TakeComma()) Number();  // character set
+          }
+        }
+      } else if (IsWord(t, "MENU") || IsWord(t, "CLASS")) {
+        Take();
+        Take();
+      } else if (IsWord(t, "LANGUAGE") || IsWord(t, "CHARACTERISTICS") || IsWord(t, "VERSION")) {
+        ResourceOptions();
+      } else {
+        break;
+      }
+    }
+    if (!hasStyle) d.style = kDefaultDialogStyle;
+    if (hasCaption) d.style |= kCaption;
+    if (!d.fontName.empty()) d.style |= kSetFont;
+    ExpectBegin("to start the controls of dialog " + std::to_string(d.id));
+    while (!IsEnd(Peek())) {
+      if (Peek().kind == TokenKind::kEnd) Error("dialog " + std::to_string(d.id) + " has no END");
+      d.controls.push_back(Control(d.extended));
+    }
+    Take();
+    if (!seenDialogs_.insert(d.id).second) {
+      Fail(*at.file, at.line, "dialog " + std::to_string(d.id) + " is defined twice");
+    }
+    (*dialogs_)[d.id] = std::move(d);
+  }
+
+  std::string ControlText() {
+    const Token& t = Peek();
+    if (t.kind == TokenKind::kString) return Take().text;
+    if (t.kind == TokenKind::kName || t.kind == TokenKind::kNumber) {
+      // An icon's resource given by name or number.
+      return Take().text;
+    }
+    Error("expected the control's text, got " + Describe(t));
+  }
+
+  void Rectangle(DialogControl* c, bool sizeOptional) {
+    c->x = static_cast<int>(Number());
+    Expect(",");
+    c->y = static_cast<int>(Number());
+    if (sizeOptional && !IsPunct(Peek(), ",")) return;
+    Expect(",");
+    c->cx = static_cast<int>(Number());
+    Expect(",");
+    c->cy = static_cast<int>(Number());
+  }
+
+  DialogControl Control(bool extended) {
+    const Token& kw = Peek();
+    if (kw.kind != TokenKind::kName) Error("expected a control, got " + Describe(kw));
+    DialogControl c;
+    c.kindKeyword = kw.text;
+    c.line = kw.line;
+    Take();
+    if (c.kindKeyword == "CONTROL") {
+      c.text = ControlText();
+      Expect(",");
+      c.id = static_cast<int>(Number());
+      Expect(",");
+      if (Peek().kind == TokenKind::kString) {
+        c.className = Take().text;
+      } else if (Peek().kind == TokenKind::kName && OneOf(Peek().text, kBareClassNames)) {
+        c.className = Take().text;
+      } else {
+        Error("expected the control's class, got " + Describe(Peek()));
+      }
+      Expect(",");
+      c.style = Style(kChildVisible);
+      Expect(",");
+      Rectangle(&c, false);
+      if (TakeComma()) c.exStyle = Style(0);
+    } else {
+      const ControlKind* kind = nullptr;
+      for (const ControlKind& k : kControlKinds) {
+        if (c.kindKeyword == k.keyword) kind = &k;
+      }
+      if (!kind) Error("unknown control '" + c.kindKeyword + "'");
+      c.className = kind->className;
+      if (kind->hasText) {
+        c.text = ControlText();
+        Expect(",");
+      }
+      c.id = static_cast<int>(Number());
+      Expect(",");
+      Rectangle(&c, c.kindKeyword == "ICON");
+      c.style = kChildVisible | kind->style;
+      if (TakeComma()) {
+        c.style = Style(c.style);
+        if (TakeComma()) c.exStyle = Style(0);
+      }
+    }
+    if (extended && TakeComma()) Number();         // help id
+    if (extended && IsBegin(Peek())) SkipBlock();  // control data
+    return c;
+  }
+
+  const std::vector<Token>& tokens_;
+  size_t pos_ = 0;
+  const SymbolTable& symbols_;
+  const std::string& fileName_;
+  std::map<int, DialogTemplate>* dialogs_ = nullptr;
+  std::map<unsigned, std::string>* strings_ = nullptr;
+  std::set<int> seenDialogs_;
+  std::set<unsigned> seenStrings_;
+};
+
+}  // namespace
+
+std::optional<long> StandardResourceSymbol(std::string_view name) {
+  for (const NamedValue& s : kStandardSymbols) {
+    if (name == s.name) return s.value;
+  }
+  return std::nullopt;
+}
+
+const DialogControl* DialogTemplate::FindControl(int controlId) const {
+  for (const DialogControl& c : controls) {
+    if (c.id == controlId) return &c;
+  }
+  return nullptr;
+}
+
+bool ResourceScript::Parse(std::string_view rcText, std::string_view resourceHText,
+                           std::string* error, std::string_view fileName) {
+  static const std::string kEarlier = "(earlier script)";
+  SymbolTable symbols;
+  for (const auto& [name, value] : symbols_) {
+    symbols.Define(name, Macro{std::to_string(value), &kEarlier, 0, false});
+  }
+  std::map<int, DialogTemplate> dialogs = dialogs_;
+  std::map<unsigned, std::string> strings = strings_;
+  std::map<std::string, long, std::less<>> values;
+  std::vector<std::unique_ptr<std::string>> fileNames;
+  try {
+    std::string file(fileName);
+    std::vector<Token> tokens;
+    Preprocessor(&symbols, resourceHText, &fileNames).Run(rcText, file, &tokens);
+    ScriptParser(tokens, symbols, file).Run(&dialogs, &strings);
+    for (const auto& [name, macro] : symbols.macros()) {
+      // A name that no statement used may still be circular; it simply has
+      // no value then.
+      try {
+        if (std::optional<long> v = symbols.Value(name)) values[name] = *v;
+      } catch (const ParseError&) {
+      }
+    }
+  } catch (const ParseError& e) {
+    if (error) *error = e.message;
+    return false;
+  }
+  dialogs_ = std::move(dialogs);
+  strings_ = std::move(strings);
+  symbols_ = std::move(values);
+  return true;
+}
+
+const DialogTemplate* ResourceScript::FindDialog(int id) const {
+  auto it = dialogs_.find(id);
+  return it == dialogs_.end() ? nullptr : &it->second;
+}
+
+const std::string* ResourceScript::FindString(unsigned id) const {
+  auto it = strings_.find(id);
+  return it == strings_.end() ? nullptr : &it->second;
+}
+
+std::optional<long> ResourceScript::FindSymbol(std::string_view name) const {
+  auto it = symbols_.find(name);
+  if (it != symbols_.end()) return it->second;
+  return StandardResourceSymbol(name);
+}

@@ -46,6 +46,62 @@ class UIGraph : public CObject {
 
   // Drawing (defined in render/)
   // The drawing members are declared in this block, up to its end mark.
+  // Every created entity's id is appended to entityIds in creation order.
+
+  // Draws series 0, 1 and 2 with their legend rows (one row per text height).
+  void DrawAllSeries();
+  // Draws one series: a 3D polyline through its points (X in decades when
+  // logScale is on), its non-empty point labels (only when there are at least
+  // as many labels as points), and, when drawLegend is on, a legend line and
+  // text at y = -2 * row. Points with a non-finite coordinate are left out
+  // together with their labels. An empty series draws nothing.
+  void DrawSeries(const PointList& points, const CStringArray& labels, const std::string& name,
+                  int row, int color, const std::string& layer);
+  // The union of the extents of seriesIds (the series box) and of entityIds.
+  void GetSeriesExtents(Box& box) const;
+  void GetChartExtents(Box& box) const;
+
+  // Asks for coarser units, through the grid unit question (render/
+  // grid_question.h), wherever a grid that is on would get 100 or more
+  // intervals over the series box, and likewise for the axis ticks of an axis
+  // whose main grid is off. False when the user cancelled a question; the
+  // accepted units are stored in this model.
+  bool CheckGridDensity();
+  // The question for one unit: 1.0 when span / unit is below limit; else the
+  // accepted positive value (also stored in `unit`), or -1.0 on cancel.
+  // Values that are not positive and finite are asked for again.
+  double AskGridUnit(double span, double& unit, double limit, unsigned messageId);
+  // X mapped to decades (render/chart_scales.h); x = 0 is left out.
+  PointList LogTransform(const PointList& points) const;
+
+  // The axes, ticks, labels, names and grids around the drawn series; hands
+  // over to DrawLogChartFrame when logScale is on.
+  void DrawChartFrame();
+  // The boxes below are given by their corners as computed (lo, hi), not as
+  // extents boxes: a box whose lo lies above its hi (an inward snap of a
+  // chart narrower than one unit) must draw nothing rather than be re-ordered.
+
+  // A leader along one axis of the box (factors 1 for the axis, 0
+  // otherwise), arrowhead at the hi end; a null id when the host made none.
+  ZcDbObjectId DrawAxisArrow(const ZcGePoint3d& lo, const ZcGePoint3d& hi, int fx, int fy, int fz);
+  // Lines at step intervals along one axis of the box, each spanning the box
+  // in the other axes whose span flags are on; optionally with tick labels.
+  void DrawXLines(const ZcGePoint3d& lo, const ZcGePoint3d& hi, EntityIdList& ids, double step,
+                  double skip, bool labels, int decimals, double textHeight, bool spanY,
+                  bool spanZ);
+  void DrawYLines(const ZcGePoint3d& lo, const ZcGePoint3d& hi, EntityIdList& ids, double step,
+                  double skip, bool labels, int decimals, double textHeight, bool spanX,
+                  bool spanZ);
+  void DrawZLines(const ZcGePoint3d& lo, const ZcGePoint3d& hi, EntityIdList& ids, double step,
+                  double skip, bool labels, int decimals, double textHeight, bool spanX,
+                  bool spanY);
+
+  // The frame of a chart whose X is in decades.
+  void DrawLogChartFrame();
+  // Decade lines (and labels) from the decade walk of series 0 into `decades`,
+  // minor lines into `minors` when `minor` is on.
+  void DrawLogXLines(const ZcGePoint3d& lo, const ZcGePoint3d& hi, EntityIdList& decades,
+                     bool minor, EntityIdList& minors, bool spanY, bool spanZ, bool decadeLabels);
   // End of the drawing members.
 
   std::int32_t logScale;

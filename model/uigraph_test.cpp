@@ -1,0 +1,303 @@
+#include "model/uigraph.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "model/profile_file.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Builds expected profile bytes field by field, little-endian.
+class ByteWriter {
+ public:
+  ByteWriter& Int(std::int32_t v) { return Raw(&v, 4); }
+  ByteWriter& Real(double v) { return Raw(&v, 8); }
+  ByteWriter& Byte(unsigned char v) { return Raw(&v, 1); }
+  // A short string: one length byte, then the characters.
+  ByteWriter& Str(const std::string& s) {
+    Byte(static_cast<unsigned char>(s.size()));
+    return Raw(s.data(), s.size());
+  }
+  ByteWriter& Raw(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+    return *this;
+  }
+  Bytes bytes;
+};
+
+// The profile of a default model, written out by hand group by group.
+Bytes DefaultProfile() {
+  ByteWriter w;
+  for (int v : {1, 1, 1, 1, 1, 1, 0, 0, 0}) w.Int(v);              // axes, names, range modes
+  for (int i = 0; i < 6; ++i) w.Real(0.0);                         // range bounds
+  for (int v : {0, 0, 0, 252, 252, 252, 252, 252, 252}) w.Int(v);  // colours
+  for (int i = 0; i < 9; ++i) w.Str("0");                          // layers
+  for (int v : {0, 1, 0, 1, 0, 1}) w.Int(v);                       // grid switches
+  for (double v : {10.0, 2.0, 10.0, 2.0, 10.0, 2.0}) w.Real(v);    // units
+  for (int i = 0; i < 3; ++i) w.Str("DOT").Str("HIDDEN");          // linetypes
+  w.Byte(';').Byte(',');                                           // separators
+  for (int i = 0; i < 3; ++i) w.Int(0);                            // precisions
+  return w.bytes;
+}
+
+// Offsets of the groups in a profile whose strings are those of the defaults.
+constexpr std::size_t kGroup4 = 36 + 48 + 36;
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("uigraph_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path() const { return (dir_ / "profile.swc").string(); }
+
+  Bytes Save(UIGraph& model) {
+    SaveProfileFile(Path(), model);
+    std::ifstream in(Path(), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  std::unique_ptr<UIGraph> Load(const Bytes& bytes) {
+    {
+      std::ofstream out(Path(), std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+    }
+    return LoadProfileFile(Path());
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST(UIGraphTest, NewModelHasTheDefaults) {
+  const UIGraph m;
+  EXPECT_STREQ(m.GetRuntimeClass()->m_lpszClassName, "UIGraph");
+  EXPECT_EQ(m.GetRuntimeClass()->m_wSchema, 1u);
+  EXPECT_EQ(m.seriesCount, 3);
+  ASSERT_EQ(m.seriesPoints.size(), 3u);
+  ASSERT_EQ(m.seriesLabels.size(), 3u);
+  EXPECT_EQ(m.seriesColors, (std::vector<std::int32_t>{1, 1, 1}));
+  ASSERT_EQ(m.seriesNames.GetSize(), 3);
+  ASSERT_EQ(m.seriesLayers.GetSize(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(m.seriesPoints[i].isEmpty());
+    EXPECT_TRUE(m.seriesLabels[i].IsEmpty());
+    EXPECT_EQ(m.seriesNames[i], std::to_string(i));
+    EXPECT_EQ(m.seriesLayers[i], "");
+  }
+  ASSERT_EQ(m.axisNames.GetSize(), 3);
+  EXPECT_EQ(m.axisNames[0] + m.axisNames[1] + m.axisNames[2], "XYZ");
+  EXPECT_TRUE(m.entityIds.isEmpty() && m.legendIds.isEmpty() && m.seriesIds.isEmpty());
+  EXPECT_TRUE(m.extents.isEmpty());
+  EXPECT_EQ(m.logScale, 0);
+  EXPECT_EQ(m.drawLegend, 1);
+  EXPECT_EQ(m.columnSeparator, ';');
+  EXPECT_EQ(m.decimalSeparator, ',');
+  const double units[] = {m.mainUnitX, m.auxUnitX,  m.mainUnitY,
+                          m.auxUnitY,  m.mainUnitZ, m.auxUnitZ};
+  EXPECT_EQ(std::vector<double>(std::begin(units), std::end(units)),
+            (std::vector<double>{10, 2, 10, 2, 10, 2}));
+  const int grids[] = {m.drawAuxGridX,  m.drawMainGridX, m.drawAuxGridY,
+                       m.drawMainGridY, m.drawAuxGridZ,  m.drawMainGridZ};
+  EXPECT_EQ(std::vector<int>(std::begin(grids), std::end(grids)),
+            (std::vector<int>{0, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(m.mainGridLayerZ, "0");
+  EXPECT_EQ(m.auxGridLinetypeZ + m.mainGridLinetypeZ, "DOTHIDDEN");
+}
+
+// A model that differs from the defaults in every field.
+void FillEverything(UIGraph& m) {
+  m.logScale = 1;
+  m.drawAxisY = 0;
+  m.drawAxisNameZ = 0;
+  m.rangeModeX = 2;
+  m.rangeMin = ZcGePoint3d(-1, -2, -3);
+  m.rangeMax = ZcGePoint3d(4, 5, 6);
+  m.axisColorZ = 5;
+  m.auxGridColorY = 7;
+  m.axisLayerX = "osie";
+  m.mainGridLayerZ = "siatkaZ";
+  m.auxGridLayerZ = "pomZ";
+  m.drawAuxGridX = 1;
+  m.drawLegend = 0;
+  m.mainUnitY = 25.5;
+  m.precisionZ = 3;
+  m.mainGridLinetypeX = "DASHED";
+  m.columnSeparator = '\t';
+  m.decimalSeparator = '.';
+  m.seriesPoints[1].append(ZcGePoint3d(1, 2, 3));
+  m.seriesPoints[1].append(ZcGePoint3d(4, 5, 6));
+  m.seriesLabels[1].Add("a");
+  m.seriesColors[2] = 9;
+  m.seriesNames.SetAt(0, "pomiar");
+  m.seriesNames.Add("extra");
+  m.seriesLayers.SetAt(2, "seria");
+  m.axisNames.SetAt(0, "czas");
+  m.extents.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 1, 1));
+}
+
+TEST(UIGraphTest, CopyFromCopiesValuesButNotSeparatorsAxisNamesOrEntityLists) {
+  UIGraph source;
+  FillEverything(source);
+  source.entityIds.Append(ZcDbObjectId());
+  UIGraph target;
+  target.CopyFrom(source);
+
+  // Changing the source afterwards does not reach the copy.
+  source.seriesPoints[1][0] = ZcGePoint3d(9, 9, 9);
+  source.seriesLabels[1].SetAt(0, "changed");
+  source.seriesNames.SetAt(0, "changed");
+
+  ASSERT_EQ(target.seriesPoints[1].length(), 2);
+  EXPECT_TRUE(target.seriesPoints[1][0].isEqualTo(ZcGePoint3d(1, 2, 3)));
+  EXPECT_EQ(target.seriesLabels[1].GetAt(0), "a");
+  EXPECT_EQ(target.seriesColors[2], 9);
+  EXPECT_EQ(target.seriesNames.GetSize(), 4);
+  EXPECT_EQ(target.seriesNames[0], "pomiar");
+  EXPECT_EQ(target.seriesLayers[2], "seria");
+  EXPECT_EQ(target.logScale, 1);
+  EXPECT_EQ(target.drawAxisY, 0);
+  EXPECT_EQ(target.drawAxisNameZ, 0);
+  EXPECT_EQ(target.rangeModeX, 2);
+  EXPECT_TRUE(target.rangeMin.isEqualTo(ZcGePoint3d(-1, -2, -3)));
+  EXPECT_TRUE(target.rangeMax.isEqualTo(ZcGePoint3d(4, 5, 6)));
+  EXPECT_EQ(target.axisColorZ, 5);
+  EXPECT_EQ(target.auxGridColorY, 7);
+  EXPECT_EQ(target.axisLayerX, "osie");
+  EXPECT_EQ(target.mainGridLayerZ, "siatkaZ");
+  EXPECT_EQ(target.auxGridLayerZ, "pomZ");
+  EXPECT_EQ(target.drawAuxGridX, 1);
+  EXPECT_EQ(target.drawLegend, 0);
+  EXPECT_EQ(target.mainUnitY, 25.5);
+  EXPECT_EQ(target.precisionZ, 3);
+  EXPECT_EQ(target.mainGridLinetypeX, "DASHED");
+  EXPECT_FALSE(target.extents.isEmpty());
+
+  EXPECT_EQ(target.columnSeparator, ';');
+  EXPECT_EQ(target.decimalSeparator, ',');
+  EXPECT_EQ(target.axisNames[0], "X");
+  EXPECT_TRUE(target.entityIds.isEmpty());
+}
+
+TEST_F(ProfileTest, DefaultProfileIsExactlyTheListedBytes) {
+  UIGraph model;
+  const Bytes expected = DefaultProfile();
+  ASSERT_EQ(expected.size(), 257u);
+  EXPECT_EQ(Save(model), expected);
+}
+
+TEST_F(ProfileTest, StoredFieldsRoundTripAndOnlyThey) {
+  UIGraph source;
+  FillEverything(source);
+  Save(source);
+  const std::unique_ptr<UIGraph> read = LoadProfileFile(Path());
+  ASSERT_NE(read, nullptr);
+  // Stored: settings and separators.
+  EXPECT_EQ(read->drawAxisY, 0);
+  EXPECT_EQ(read->drawAxisNameZ, 0);
+  EXPECT_EQ(read->rangeModeX, 2);
+  EXPECT_TRUE(read->rangeMin.isEqualTo(ZcGePoint3d(-1, -2, -3)));
+  EXPECT_TRUE(read->rangeMax.isEqualTo(ZcGePoint3d(4, 5, 6)));
+  EXPECT_EQ(read->axisColorZ, 5);
+  EXPECT_EQ(read->auxGridColorY, 7);
+  EXPECT_EQ(read->axisLayerX, "osie");
+  EXPECT_EQ(read->drawAuxGridX, 1);
+  EXPECT_EQ(read->mainUnitY, 25.5);
+  EXPECT_EQ(read->precisionZ, 3);
+  EXPECT_EQ(read->mainGridLinetypeX, "DASHED");
+  EXPECT_EQ(read->columnSeparator, '\t');
+  EXPECT_EQ(read->decimalSeparator, '.');
+  // The ninth layer string is the Z auxiliary layer again: the main Z layer
+  // is not in the file and keeps the new model's default.
+  EXPECT_EQ(read->auxGridLayerZ, "pomZ");
+  EXPECT_EQ(read->mainGridLayerZ, "0");
+  // Not stored.
+  EXPECT_EQ(read->logScale, 0);
+  EXPECT_EQ(read->drawLegend, 1);
+  EXPECT_TRUE(read->seriesPoints[1].isEmpty());
+  EXPECT_EQ(read->seriesNames[0], "0");
+  EXPECT_EQ(read->seriesColors[2], 1);
+  EXPECT_EQ(read->axisNames[0], "X");
+}
+
+TEST_F(ProfileTest, LongLayerNameHasTheSixteenBitPrefix) {
+  UIGraph model;
+  model.axisLayerX = std::string(299, 'w') + "!";
+  const Bytes bytes = Save(model);
+  ASSERT_EQ(bytes.size(), 257u - 2 + 3 + 300);
+  EXPECT_EQ(Bytes(bytes.begin() + kGroup4, bytes.begin() + kGroup4 + 3), (Bytes{0xFF, 0x2C, 0x01}));
+  EXPECT_EQ(std::string(bytes.begin() + kGroup4 + 3, bytes.begin() + kGroup4 + 303),
+            model.axisLayerX);
+  const std::unique_ptr<UIGraph> read = Load(bytes);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->axisLayerX, model.axisLayerX);
+  EXPECT_EQ(read->precisionZ, 0);
+}
+
+TEST_F(ProfileTest, WideLayerNameReadsBackInTheEightBitCodePage) {
+  Bytes bytes = DefaultProfile();
+  // Replace the first layer ("0") by the wide form of "Oś".
+  const Bytes wide = {0xFF, 0xFE, 0xFF, 0x02, 'O', 0x00, 0x5B, 0x01};
+  bytes.erase(bytes.begin() + kGroup4, bytes.begin() + kGroup4 + 2);
+  bytes.insert(bytes.begin() + kGroup4, wide.begin(), wide.end());
+  const std::unique_ptr<UIGraph> read = Load(bytes);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->axisLayerX, "O\xC5\x9B");
+  EXPECT_EQ(read->axisLayerY, "0");
+  EXPECT_EQ(read->mainUnitX, 10.0);
+}
+
+TEST_F(ProfileTest, ShortFilesFailWithEndOfFile) {
+  const Bytes full = DefaultProfile();
+  // Cut after group 3, inside a string, inside a number, before the last field.
+  const std::size_t cuts[] = {kGroup4, kGroup4 + 1, 10, 256, 0};
+  for (std::size_t cut : cuts) {
+    SCOPED_TRACE(cut);
+    try {
+      Load(Bytes(full.begin(), full.begin() + static_cast<long>(cut)));
+      ADD_FAILURE() << "a cut file was read";
+    } catch (const CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+      EXPECT_EQ(e.m_strFileName, Path());
+    }
+  }
+  // Bytes after the last field are not read.
+  Bytes longer = full;
+  longer.push_back(0x7F);
+  EXPECT_NE(Load(longer), nullptr);
+}
+
+TEST_F(ProfileTest, HostileStringLengthFailsAtOnce) {
+  Bytes bytes = DefaultProfile();
+  // Group 4's first string claims 2^32 - 2 bytes in a 257-byte file.
+  const Bytes claim = {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF};
+  bytes.erase(bytes.begin() + kGroup4, bytes.begin() + kGroup4 + 1);
+  bytes.insert(bytes.begin() + kGroup4, claim.begin(), claim.end());
+  try {
+    Load(bytes);
+    ADD_FAILURE() << "no error";
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+  }
+}
+
+TEST_F(ProfileTest, MissingFileIsNoProfile) {
+  EXPECT_EQ(LoadProfileFile((dir_ / "none.swc").string()), nullptr);
+  UIGraph model;
+  EXPECT_THROW(SaveProfileFile((dir_ / "no" / "dir.swc").string(), model), CFileException);
+}
+
+}  // namespace

@@ -303,33 +303,39 @@ constexpr uint32_t kDefaultDialogStyle = 0x80880000u;  // WS_POPUP | WS_BORDER |
 constexpr uint32_t kSetFont = 0x00000040u;
 
 // The control statements other than CONTROL: their window class, default
-// style and whether they begin with a text.
+// style, the mask of the style's type field and whether they begin with a
+// text. A style that names a type of its own (CBS_DROPDOWN on a COMBOBOX)
+// replaces the statement's default type instead of being or-ed into it;
+// the other default bits stay unless NOT clears them.
 struct ControlKind {
   const char* keyword;
   const char* className;
   uint32_t style;
+  uint32_t typeMask;
   bool hasText;
 };
 
+constexpr uint32_t kStaticType = 0x1Fu, kButtonType = 0x0Fu, kComboType = 0x03u, kEditAlign = 0x03u;
+
 constexpr ControlKind kControlKinds[] = {
-    {"LTEXT", "STATIC", 0x0000u | kGroup, true},
-    {"RTEXT", "STATIC", 0x0002u | kGroup, true},
-    {"CTEXT", "STATIC", 0x0001u | kGroup, true},
-    {"ICON", "STATIC", 0x0003u, true},
-    {"PUSHBUTTON", "BUTTON", 0x0000u | kTabStop, true},
-    {"DEFPUSHBUTTON", "BUTTON", 0x0001u | kTabStop, true},
-    {"CHECKBOX", "BUTTON", 0x0002u | kTabStop, true},
-    {"AUTOCHECKBOX", "BUTTON", 0x0003u | kTabStop, true},
-    {"RADIOBUTTON", "BUTTON", 0x0004u | kTabStop, true},
-    {"STATE3", "BUTTON", 0x0005u | kTabStop, true},
-    {"AUTO3STATE", "BUTTON", 0x0006u | kTabStop, true},
-    {"GROUPBOX", "BUTTON", 0x0007u, true},
-    {"AUTORADIOBUTTON", "BUTTON", 0x0009u | kTabStop, true},
-    {"PUSHBOX", "BUTTON", 0x000Au | kTabStop, true},
-    {"EDITTEXT", "EDIT", 0x0000u | kBorder | kTabStop, false},
-    {"COMBOBOX", "COMBOBOX", 0x0001u | kTabStop, false},
-    {"LISTBOX", "LISTBOX", 0x0001u | kBorder, false},
-    {"SCROLLBAR", "SCROLLBAR", 0x0000u, false},
+    {"LTEXT", "STATIC", 0x0000u | kGroup, kStaticType, true},
+    {"RTEXT", "STATIC", 0x0002u | kGroup, kStaticType, true},
+    {"CTEXT", "STATIC", 0x0001u | kGroup, kStaticType, true},
+    {"ICON", "STATIC", 0x0003u, kStaticType, true},
+    {"PUSHBUTTON", "BUTTON", 0x0000u | kTabStop, kButtonType, true},
+    {"DEFPUSHBUTTON", "BUTTON", 0x0001u | kTabStop, kButtonType, true},
+    {"CHECKBOX", "BUTTON", 0x0002u | kTabStop, kButtonType, true},
+    {"AUTOCHECKBOX", "BUTTON", 0x0003u | kTabStop, kButtonType, true},
+    {"RADIOBUTTON", "BUTTON", 0x0004u | kTabStop, kButtonType, true},
+    {"STATE3", "BUTTON", 0x0005u | kTabStop, kButtonType, true},
+    {"AUTO3STATE", "BUTTON", 0x0006u | kTabStop, kButtonType, true},
+    {"GROUPBOX", "BUTTON", 0x0007u, kButtonType, true},
+    {"AUTORADIOBUTTON", "BUTTON", 0x0009u | kTabStop, kButtonType, true},
+    {"PUSHBOX", "BUTTON", 0x000Au | kTabStop, kButtonType, true},
+    {"EDITTEXT", "EDIT", 0x0000u | kBorder | kTabStop, kEditAlign, false},
+    {"COMBOBOX", "COMBOBOX", 0x0001u | kTabStop, kComboType, false},
+    {"LISTBOX", "LISTBOX", 0x0001u | kBorder, 0, false},
+    {"SCROLLBAR", "SCROLLBAR", 0x0000u, 0, false},
 };
 
 // Class names a CONTROL statement may give unquoted.
@@ -372,6 +378,12 @@ bool OneOf(std::string_view word, const char* const (&list)[N]) {
     if (word == item) return true;
   }
   return false;
+}
+
+std::string Upper(std::string_view s) {
+  std::string out;
+  for (char c : s) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
 }
 
 bool IsIdentStart(char c) {
@@ -1078,16 +1090,27 @@ class ScriptParser {
 
   // A style: terms joined by '|', each a value to set or NOT a value to clear,
   // applied in order to the default bits.
-  uint32_t Style(uint32_t bits) {
+  // When typeMask is given and a set term has bits in it, the type bits of
+  // the defaults are dropped first.
+  uint32_t Style(uint32_t bits, uint32_t typeMask = 0) {
+    struct Term {
+      bool clear;
+      uint32_t value;
+    };
+    std::vector<Term> terms;
     for (;;) {
       bool clear = IsWord(Peek(), "NOT");
       if (clear) Take();
-      uint32_t v =
-          static_cast<uint32_t>(Expression(tokens_, &pos_, symbols_, false, 0).ParseTerm());
-      bits = clear ? bits & ~v : bits | v;
-      if (!IsPunct(Peek(), "|")) return bits;
+      terms.push_back({clear, static_cast<uint32_t>(
+                                  Expression(tokens_, &pos_, symbols_, false, 0).ParseTerm())});
+      if (!IsPunct(Peek(), "|")) break;
       Take();
     }
+    for (const Term& t : terms) {
+      if (!t.clear && (t.value & typeMask)) bits &= ~typeMask;
+    }
+    for (const Term& t : terms) bits = t.clear ? bits & ~t.value : bits | t.value;
+    return bits;
   }
 
   void SkipMemoryOptions() {
@@ -1304,11 +1327,14 @@ class ScriptParser {
       Expect(",");
       if (Peek().kind == TokenKind::kString) {
         c.className = Take().text;
-      } else if (Peek().kind == TokenKind::kName && OneOf(Peek().text, kBareClassNames)) {
+      } else if (Peek().kind == TokenKind::kName && OneOf(Upper(Peek().text), kBareClassNames)) {
         c.className = Take().text;
       } else {
         Error("expected the control's class, got " + Describe(Peek()));
       }
+      // Window classes are named without regard to case; the standard ones
+      // are kept in capitals so that callers compare one spelling.
+      if (OneOf(Upper(c.className), kBareClassNames)) c.className = Upper(c.className);
       Expect(",");
       c.style = Style(kChildVisible);
       Expect(",");
@@ -1330,7 +1356,7 @@ class ScriptParser {
       Rectangle(&c, c.kindKeyword == "ICON");
       c.style = kChildVisible | kind->style;
       if (TakeComma()) {
-        c.style = Style(c.style);
+        c.style = Style(c.style, kind->typeMask);
         if (TakeComma()) c.exStyle = Style(0);
       }
     }

@@ -99,7 +99,7 @@ END
             "ex=0x00000000\n"
             "  CHECKBOX BUTTON 8090 \"plain\" 7,50,40,10 style=0x50010002 ex=0x00000000\n"
             "  GROUPBOX BUTTON 8049 \"Grupa\" 1,1,140,90 style=0x50000007 ex=0x00000000\n"
-            "  COMBOBOX COMBOBOX 8080 \"\" 93,71,42,78 style=0x50210103 ex=0x00000000\n"
+            "  COMBOBOX COMBOBOX 8080 \"\" 93,71,42,78 style=0x50210102 ex=0x00000000\n"
             "  LISTBOX LISTBOX 8091 \"\" 1,1,20,20 style=0x50800001 ex=0x00000000\n"
             "  CONTROL SysListView32 8004 \"\" 9,7,223,250 style=0x50810009 ex=0x00000000\n"
             "  CONTROL SysTreeView32 8081 \"Tree\" 0,19,176,269 style=0x50000007 ex=0x00000200\n"
@@ -162,6 +162,33 @@ TEST(ResourceScript, StyleExpressions) {
   }
 }
 
+// A style naming a type of its own replaces the statement's default type;
+// flags are or-ed into the defaults.
+TEST(ResourceScript, GivenTypeReplacesDefaultType) {
+  struct Case {
+    const char* statement;
+    uint32_t style;
+  };
+  const Case cases[] = {
+      {"COMBOBOX 1,0,0,1,1,CBS_DROPDOWN | CBS_SORT", 0x50010102},
+      {"COMBOBOX 1,0,0,1,1,CBS_DROPDOWNLIST", 0x50010003},
+      {"COMBOBOX 1,0,0,1,1,CBS_SORT", 0x50010101},
+      {"RADIOBUTTON \"t\",1,0,0,1,1,BS_AUTORADIOBUTTON", 0x50010009},
+      {"DEFPUSHBUTTON \"t\",1,0,0,1,1,BS_OWNERDRAW", 0x5001000B},
+      {"CHECKBOX \"t\",1,0,0,1,1,BS_LEFTTEXT", 0x50010022},
+      {"RTEXT \"t\",1,0,0,1,1,SS_ETCHEDHORZ", 0x50020010},
+      {"RTEXT \"t\",1,0,0,1,1,SS_NOTIFY", 0x50020102},
+      {"EDITTEXT 1,0,0,1,1,ES_RIGHT | ES_NUMBER", 0x50812002},
+      {"LISTBOX 1,0,0,1,1,LBS_SORT", 0x50800003},
+  };
+  for (const Case& c : cases) {
+    ResourceScript script =
+        MustParse(std::string("1 DIALOG 0,0,10,10\nBEGIN\n") + c.statement + "\nEND\n");
+    ASSERT_NE(script.FindDialog(1), nullptr) << c.statement;
+    EXPECT_EQ(Hex(script.FindDialog(1)->controls.at(0).style), Hex(c.style)) << c.statement;
+  }
+}
+
 TEST(ResourceScript, DefaultStylesOfEachStatement) {
   struct Case {
     const char* statement;
@@ -188,6 +215,8 @@ TEST(ResourceScript, DefaultStylesOfEachStatement) {
       {"LISTBOX 1,0,0,1,1", "LISTBOX", 0x50800001},
       {"SCROLLBAR 1,0,0,1,1", "SCROLLBAR", 0x50000000},
       {"CONTROL \"t\",1,\"SysTabControl32\",0,0,0,1,1", "SysTabControl32", 0x50000000},
+      {"CONTROL \"t\",1,\"Button\",BS_AUTOCHECKBOX,0,0,1,1", "BUTTON", 0x50000003},
+      {"CONTROL \"t\",1,edit,0,0,0,1,1", "EDIT", 0x50000000},
   };
   for (const Case& c : cases) {
     ResourceScript script =

@@ -780,19 +780,30 @@ class Expression {
     if (op == ">=") return a >= b;
     if (op == "<<") return static_cast<long>(static_cast<uint32_t>(ua << (ub & 31)));
     if (op == ">>") return static_cast<long>(ua >> (ub & 31));
-    if (op == "+") return a + b;
-    if (op == "-") return a - b;
-    if (op == "*") return a * b;
+    // Sums and products wrap instead of overflowing; only 32 bits matter.
+    unsigned long wa = static_cast<unsigned long>(a), wb = static_cast<unsigned long>(b);
+    if (op == "+") return static_cast<long>(wa + wb);
+    if (op == "-") return static_cast<long>(wa - wb);
+    if (op == "*") return static_cast<long>(wa * wb);
+    if (b == -1) return op == "/" ? static_cast<long>(0UL - wa) : 0;
     if (op == "/") return a / b;
     return a % b;
   }
 
   long Unary() {
+    // Each nested operator or parenthesis recurses; a limit keeps a hostile
+    // script from exhausting the stack.
+    struct Nesting {
+      explicit Nesting(int* n) : n_(n) { ++*n_; }
+      ~Nesting() { --*n_; }
+      int* n_;
+    } nesting(&nesting_);
+    if (nesting_ > 256) Error("expression nests too deep");
     const Token& t = Peek();
     if (t.kind == TokenKind::kPunct) {
       if (t.text == "-") {
         Take();
-        return -Unary();
+        return static_cast<long>(0UL - static_cast<unsigned long>(Unary()));
       }
       if (t.text == "+") {
         Take();
@@ -846,6 +857,7 @@ class Expression {
   const SymbolTable& symbols_;
   bool preprocessor_;
   int depth_;
+  int nesting_ = 0;
 };
 
 std::optional<long> SymbolTable::Value(const std::string& name, int depth) const {
@@ -1241,6 +1253,9 @@ class ScriptParser {
     d.cx = static_cast<int>(Number());
     Expect(",");
     d.cy = static_cast<int>(Number());
+    if (d.cx < 0 || d.cy < 0) {
+      Fail(*at.file, at.line, "dialog " + std::to_string(d.id) + " has a negative size");
+    }
     if (d.extended && TakeComma()) Number();  // help id
     bool hasStyle = false, hasCaption = false;
     for (;;) {
@@ -1311,6 +1326,10 @@ class ScriptParser {
     c->cx = static_cast<int>(Number());
     Expect(",");
     c->cy = static_cast<int>(Number());
+    if (c->cx < 0 || c->cy < 0) {
+      Fail(*tokens_[pos_ - 1].file, c->line,
+           "control " + std::to_string(c->id) + " has a negative size");
+    }
   }
 
   DialogControl Control(bool extended) {

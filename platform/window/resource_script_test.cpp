@@ -330,6 +330,38 @@ STRINGTABLE BEGIN LATER "later" JOINED "joined" END
   EXPECT_EQ(script.FindSymbol("NO_SUCH_NAME"), std::nullopt);
 }
 
+TEST(ResourceScript, NumericExpressions) {
+  struct Case {
+    const char* expr;
+    long value;
+  };
+  const Case cases[] = {
+      {"0x1F89", 8073},
+      {"010", 8},  // octal, as in C
+      {"8004L", 8004},
+      {"7u", 7},
+      {"(-1)", -1},
+      {"-(-5)", 5},
+      {"2 + 3 * 4", 14},
+      {"(2 + 3) * 4", 20},
+      {"17 / 5 % 2", 1},
+      {"1 << 4 | 1", 17},
+      {"0xF0 >> 4 & 0x3", 3},
+      {"~0 & 0xFF", 255},
+      {"6 ^ 3", 5},
+      {"WS_CHILD | WS_VISIBLE", 0x50000000L},
+      {"0x80000000", 0x80000000L},
+      {"-7 / -1", 7},
+      {"-7 % -1", 0},
+      // Products wrap instead of overflowing; the low bits are what counts.
+      {"(0x7FFFFFFF * 0x7FFFFFFF * 0x7FFFFFFF * 0x7FFFFFFF) & 0xFF", 1},
+  };
+  for (const Case& c : cases) {
+    ResourceScript script = MustParse(std::string("#define V ") + c.expr + "\n");
+    EXPECT_EQ(script.FindSymbol("V"), c.value) << c.expr;
+  }
+}
+
 TEST(ResourceScript, SkipsOtherResources) {
   ResourceScript script = MustParse(R"(
 IDI_APP ICON "app.ico"
@@ -359,7 +391,7 @@ END
 
 TEST(ResourceScript, ErrorsNameFileAndLine) {
   struct Case {
-    const char* rc;
+    std::string rc;
     const char* header;
     const char* error;
   };
@@ -394,6 +426,13 @@ TEST(ResourceScript, ErrorsNameFileAndLine) {
       {"STRINGTABLE BEGIN 1 $ END\n", "", "test.rc:1: unexpected character '$'"},
       {"#include \"resource.h\"\n", "#include \"resource.h\"\n",
        "resource.h:1: #include nests too deep"},
+      {"STRINGTABLE BEGIN " + std::string(300, '(') + "1" + std::string(300, ')') + " \"x\" END",
+       "", "test.rc:1: expression nests too deep"},
+      {"STRINGTABLE BEGIN " + std::string(300, '-') + "1 \"x\" END", "",
+       "test.rc:1: expression nests too deep"},
+      {"1 DIALOG 0,0,1,1 BEGIN\nLTEXT \"x\",5,0,0,-1,1\nEND", "",
+       "test.rc:2: control 5 has a negative size"},
+      {"1 DIALOG 0,0,-4,1 BEGIN END", "", "test.rc:1: dialog 1 has a negative size"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseError(c.rc, c.header), c.error) << c.rc;

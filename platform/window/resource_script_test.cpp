@@ -162,33 +162,8 @@ TEST(ResourceScript, StyleExpressions) {
   }
 }
 
-// A style naming a type of its own replaces the statement's default type;
-// flags are or-ed into the defaults.
-TEST(ResourceScript, GivenTypeReplacesDefaultType) {
-  struct Case {
-    const char* statement;
-    uint32_t style;
-  };
-  const Case cases[] = {
-      {"COMBOBOX 1,0,0,1,1,CBS_DROPDOWN | CBS_SORT", 0x50010102},
-      {"COMBOBOX 1,0,0,1,1,CBS_DROPDOWNLIST", 0x50010003},
-      {"COMBOBOX 1,0,0,1,1,CBS_SORT", 0x50010101},
-      {"RADIOBUTTON \"t\",1,0,0,1,1,BS_AUTORADIOBUTTON", 0x50010009},
-      {"DEFPUSHBUTTON \"t\",1,0,0,1,1,BS_OWNERDRAW", 0x5001000B},
-      {"CHECKBOX \"t\",1,0,0,1,1,BS_LEFTTEXT", 0x50010022},
-      {"RTEXT \"t\",1,0,0,1,1,SS_ETCHEDHORZ", 0x50020010},
-      {"RTEXT \"t\",1,0,0,1,1,SS_NOTIFY", 0x50020102},
-      {"EDITTEXT 1,0,0,1,1,ES_RIGHT | ES_NUMBER", 0x50812002},
-      {"LISTBOX 1,0,0,1,1,LBS_SORT", 0x50800003},
-  };
-  for (const Case& c : cases) {
-    ResourceScript script =
-        MustParse(std::string("1 DIALOG 0,0,10,10\nBEGIN\n") + c.statement + "\nEND\n");
-    ASSERT_NE(script.FindDialog(1), nullptr) << c.statement;
-    EXPECT_EQ(Hex(script.FindDialog(1)->controls.at(0).style), Hex(c.style)) << c.statement;
-  }
-}
-
+// Each statement's class and default style; a style naming a type of its own
+// (CBS_DROPDOWN on a COMBOBOX) replaces the default type, flags are or-ed in.
 TEST(ResourceScript, DefaultStylesOfEachStatement) {
   struct Case {
     const char* statement;
@@ -217,6 +192,16 @@ TEST(ResourceScript, DefaultStylesOfEachStatement) {
       {"CONTROL \"t\",1,\"SysTabControl32\",0,0,0,1,1", "SysTabControl32", 0x50000000},
       {"CONTROL \"t\",1,\"Button\",BS_AUTOCHECKBOX,0,0,1,1", "BUTTON", 0x50000003},
       {"CONTROL \"t\",1,edit,0,0,0,1,1", "EDIT", 0x50000000},
+      {"COMBOBOX 1,0,0,1,1,CBS_DROPDOWN | CBS_SORT", "COMBOBOX", 0x50010102},
+      {"COMBOBOX 1,0,0,1,1,CBS_DROPDOWNLIST", "COMBOBOX", 0x50010003},
+      {"COMBOBOX 1,0,0,1,1,CBS_SORT", "COMBOBOX", 0x50010101},
+      {"RADIOBUTTON \"t\",1,0,0,1,1,BS_AUTORADIOBUTTON", "BUTTON", 0x50010009},
+      {"DEFPUSHBUTTON \"t\",1,0,0,1,1,BS_OWNERDRAW", "BUTTON", 0x5001000B},
+      {"CHECKBOX \"t\",1,0,0,1,1,BS_LEFTTEXT", "BUTTON", 0x50010022},
+      {"RTEXT \"t\",1,0,0,1,1,SS_ETCHEDHORZ", "STATIC", 0x50020010},
+      {"RTEXT \"t\",1,0,0,1,1,SS_NOTIFY", "STATIC", 0x50020102},
+      {"EDITTEXT 1,0,0,1,1,ES_RIGHT | ES_NUMBER", "EDIT", 0x50812002},
+      {"LISTBOX 1,0,0,1,1,LBS_SORT", "LISTBOX", 0x50800003},
   };
   for (const Case& c : cases) {
     ResourceScript script =

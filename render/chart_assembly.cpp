@@ -1,0 +1,33 @@
+#include "render/chart_assembly.h"
+
+#include "cad/entities.h"
+#include "cad/view.h"
+
+bool DrawWholeChartAt(UIGraph& chart, const ZcGePoint3d& insertion) {
+  chart.drawLegend = 1;
+  chart.DrawAllSeries();
+  if (!chart.CheckGridDensity()) {
+    EraseEntities(chart.entityIds);
+    return false;
+  }
+  chart.DrawChartFrame();
+  Box e;
+  chart.GetChartExtents(e);
+  const ZcGePoint3d lo = e.isEmpty() ? ZcGePoint3d::kOrigin : e.minPoint();
+  const ZcGePoint3d hi = e.isEmpty() ? ZcGePoint3d::kOrigin : e.maxPoint();
+  const ZcGeVector3d d = insertion - lo;
+  MoveEntities(chart.entityIds, d);
+  // The legend entities are in both lists: after the whole chart's move they
+  // go on to the right of the chart, starting at half its height. Both moves
+  // use the extents measured before the first.
+  // A non-finite aux unit (from a profile) would carry the legend to
+  // infinity; it then stays where it was drawn.
+  const ZcGePoint3d legendShift(hi.x + chart.auxUnitX, lo.y + (hi.y - lo.y) / 2, 0);
+  if (legendShift.isFinite()) MoveEntities(chart.legendIds, legendShift - ZcGePoint3d::kOrigin);
+  SetUcsOrigin(ZcGePoint3d::kOrigin + d);
+  // The box from before the move, read in the new user system, frames the
+  // moved chart.
+  ZoomToExtents(e);
+  Regenerate();
+  return true;
+}

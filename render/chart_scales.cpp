@@ -1,0 +1,194 @@
+#include "render/chart_scales.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cad/geometry_helpers.h"
+
+double Coord(const ZcGePoint3d& p, int axis) {
+  return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
+void SetCoord(ZcGePoint3d& p, int axis, double value) {
+  (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = value;
+}
+
+CornerBox CornersOf(const Box& box) {
+  if (box.isEmpty()) return {ZcGePoint3d::kOrigin, ZcGePoint3d::kOrigin};
+  return {box.minPoint(), box.maxPoint()};
+}
+
+LinearFrameBoxes ComputeLinearFrame(const Box& series, const double mainUnit[3],
+                                    const double auxUnit[3]) {
+  CornerBox s = CornersOf(series);
+  LinearFrameBoxes out;
+  for (int c = 0; c < 3; ++c) {
+    double u = mainUnit[c];
+    double cmin = SnapToStep(Coord(s.min, c), u, false);
+    double cmax = SnapToStep(Coord(s.max, c), u, true);
+    SetCoord(out.chart.min, c, cmin);
+    SetCoord(out.chart.max, c, cmax);
+    SetCoord(out.frame.min, c, cmin - u / 2);
+    SetCoord(out.frame.max, c, cmax + u / 2);
+    // The axes cross at 0 unless the chart range lies wholly on one side.
+    SetCoord(out.origin, c, cmin * cmax > 0 ? cmin : 0.0);
+    bool snapInward = c < 2;
+    SetCoord(out.aux.min, c, snapInward ? SnapToStep(cmin, auxUnit[c], true) : cmin);
+    SetCoord(out.aux.max, c, snapInward ? SnapToStep(cmax, auxUnit[c], false) : cmax);
+  }
+  out.mainZLinetypeScale = (out.chart.max.x - out.chart.min.x) / 10;
+  out.auxZLinetypeScale = out.mainZLinetypeScale / 2;
+  return out;
+}
+
+LogFrameBoxes ComputeLogFrame(const Box& series, const double mainUnit[3]) {
+  CornerBox s = CornersOf(series);
+  const double steps[3] = {mainUnit[0] / 10, mainUnit[1] / 10, mainUnit[2]};
+  LogFrameBoxes out;
+  for (int c = 0; c < 3; ++c) {
+    SetCoord(out.log.min, c, SnapToStep(Coord(s.min, c), steps[c], false));
+    SetCoord(out.log.max, c, SnapToStep(Coord(s.max, c), steps[c], true));
+    SetCoord(out.frame.min, c, Coord(out.log.min, c) - 0.5);
+    SetCoord(out.frame.max, c, Coord(out.log.max, c) + 0.5);
+  }
+  out.toLowX = ZcGeVector3d(out.log.min.x, 0, 0);
+  out.toLowY = ZcGeVector3d(0, out.log.min.y, 0);
+  out.toLowZ = ZcGeVector3d(0, 0, out.log.min.z);
+  return out;
+}
+
+bool IsFinitePoint(const ZcGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+PointList LogTransform(const PointList& points) {
+  PointList out;
+  if (points.isEmpty()) return out;
+  double smallestAbs = std::fabs(points[0].x);
+  double xmin = points[0].x, xmax = points[0].x;
+  for (const ZcGePoint3d& p : points) {
+    smallestAbs = std::min(smallestAbs, std::fabs(p.x));
+    xmin = std::min(xmin, p.x);
+    xmax = std::max(xmax, p.x);
+  }
+  double e = smallestAbs == 0 ? 0.0 : std::floor(std::log10(smallestAbs));
+  double s = xmin * xmax < 0 ? 1.0 : 0.0;
+  double shift = e - s;
+  for (const ZcGePoint3d& p : points) {
+    if (p.x > 0) {
+      out.append(ZcGePoint3d(std::log10(p.x) - shift, p.y, p.z));
+    } else if (p.x < 0) {
+      out.append(ZcGePoint3d(shift - std::log10(-p.x), p.y, p.z));
+    }
+  }
+  return out;
+}
+
+std::vector<DecadeStop> ComputeDecadeWalk(const PointList& series0) {
+  std::vector<DecadeStop> stops;
+  bool any = false;
+  double m = 0, xmin = 0, xmax = 0;
+  for (const ZcGePoint3d& p : series0) {
+    if (!std::isfinite(p.x)) continue;
+    if (!any) {
+      m = std::fabs(p.x);
+      xmin = xmax = p.x;
+      any = true;
+    }
+    m = std::min(m, std::fabs(p.x));
+    xmin = std::min(xmin, p.x);
+    xmax = std::max(xmax, p.x);
+  }
+  if (!any) return stops;
+  const int e0 = m == 0 ? 0 : static_cast<int>(std::floor(std::log10(m)));
+  bool neg = xmin < 0;
+  const bool mixed = xmin * xmax < 0;
+  int sign = neg ? -1 : 1;
+  int base = neg ? -10 : 10;
+  double p = mixed ? -1.0 : 0.0;
+  int e = e0;
+  // Each side ends once the power passes the data's end; the powers are
+  // finite doubles or infinities, so both tests fail after at most a few
+  // hundred decades.
+  for (;;) {
+    bool goOn = neg ? IntPower(-10.0, e - 1) > xmin : IntPower(10.0, e - 1) < xmax;
+    if (!goOn) {
+      if (!(neg && mixed)) break;
+      neg = false;
+      e = e0;
+      sign = 1;
+      p = 1.0;
+      base = 10;
+      stops.push_back(DecadeStop{true, 0.0, 10, 0, 1});
+      continue;
+    }
+    stops.push_back(DecadeStop{false, p, base, e, sign});
+    ++e;
+    p += sign;
+  }
+  return stops;
+}
+
+std::vector<double> MinorLinePositions(const DecadeStop& stop) {
+  std::vector<double> out;
+  if (stop.zeroMark || stop.p == 0) return out;
+  for (int k = 2; k <= 9; ++k) out.push_back((stop.p - stop.sign) + stop.sign * std::log10(k));
+  return out;
+}
+
+namespace {
+
+// printf in the C locale, whatever locale the process has.
+std::string FormatC(const char* format, double value) {
+  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  locale_t previous = uselocale(cLocale);
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  uselocale(previous);
+  return buffer;
+}
+
+}  // namespace
+
+std::string FormatTick(double value, int decimals) {
+  int n = std::clamp(decimals, 0, 20);
+  std::string format = "%." + std::to_string(n) + "f";
+  return FormatC(format.c_str(), value);
+}
+
+std::string DecadeLabel(int base, int exponent) {
+  return "{\\A1;" + std::to_string(base) + "{\\H0.7x;\\S" + std::to_string(exponent) + "^;}}";
+}
+
+double ParseLeadingNumber(const std::string& text) {
+  // Only a plain decimal number counts: blanks, an optional sign, digits
+  // with an optional point, an optional exponent. strtod alone would also
+  // take "inf", "nan" and hexadecimal forms.
+  size_t i = 0;
+  const size_t n = text.size();
+  auto digit = [&](size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  const size_t start = i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false;
+  while (digit(i)) ++i, digits = true;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (digit(i)) ++i, digits = true;
+  }
+  if (!digits) return 0.0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    size_t k = i + 1;
+    if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
+    if (digit(k)) {
+      while (digit(k)) ++k;
+      i = k;
+    }
+  }
+  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return strtod_l(text.substr(start, i - start).c_str(), nullptr, cLocale);
+}

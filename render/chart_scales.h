@@ -1,0 +1,99 @@
+// The pure arithmetic of chart rendering: the boxes a frame is built in, the
+// logarithmic transform of X, the running positions of tick and grid lines,
+// the decade walk of a logarithmic X axis and the label texts. Nothing here
+// touches the drawing; the drawing members of UIGraph (render/uigraph_draw.cpp)
+// call these and turn the results into entities.
+//
+// Outside values (units from a profile or the settings tree, points from a
+// data file) may be zero, negative or not finite. Every loop here ends; the
+// running positions of tick and grid lines come from ComputeStepPositions
+// (cad/depth_grid.h), which stops when the running value does not grow.
+#ifndef RIRUDIR_RENDER_CHART_SCALES_H_
+#define RIRUDIR_RENDER_CHART_SCALES_H_
+
+#include <string>
+#include <vector>
+
+#include "cad/types.h"
+
+// The three coordinates of a point by index: 0 x, 1 y, 2 z.
+double Coord(const ZcGePoint3d& p, int axis);
+void SetCoord(ZcGePoint3d& p, int axis, double value);
+
+// A box given by its two corners as computed. Unlike the extents box it
+// keeps a min above its max (an inward snap of a chart narrower than one
+// unit), so that the line loops over it draw nothing instead of lines over a
+// silently re-ordered range.
+struct CornerBox {
+  ZcGePoint3d min, max;
+  Box ToExtents() const { return Box(min, max); }
+};
+
+// The series box's corners; the empty box gives the origin twice.
+CornerBox CornersOf(const Box& box);
+
+// The boxes and origin of a linear chart frame, made from the series box and
+// the units of the three axes.
+struct LinearFrameBoxes {
+  CornerBox chart;                  // series box snapped outward to the main units
+  CornerBox frame;                  // chart box grown by half the main unit on every side
+  CornerBox aux;                    // chart box snapped inward to the X and Y aux units
+  ZcGePoint3d origin;               // where the axes cross
+  double mainZLinetypeScale = 0.0;  // (chart max x - chart min x) / 10
+  double auxZLinetypeScale = 0.0;   // half of that
+};
+
+// mainUnit and auxUnit are indexed by axis.
+LinearFrameBoxes ComputeLinearFrame(const Box& series, const double mainUnit[3],
+                                    const double auxUnit[3]);
+
+// The boxes of a logarithmic chart frame (X already transformed to decades).
+struct LogFrameBoxes {
+  CornerBox log;    // series box snapped outward: mainUnitX/10, mainUnitY/10, mainUnitZ
+  CornerBox frame;  // log box grown by 0.5 on every side
+  ZcGeVector3d toLowX, toLowY, toLowZ;  // (log min x, 0, 0), (0, log min y, 0), ...
+};
+
+LogFrameBoxes ComputeLogFrame(const Box& series, const double mainUnit[3]);
+
+// X mapped to decades: for positive data 10^e sits at 0 and every further
+// decade one unit to the right, e being the exponent of the smallest |x|;
+// with data on both sides of 0 the decades start at 1 and -1, mirrored.
+// Points with x = 0 are left out; Y and Z are kept. An empty list gives an
+// empty list.
+PointList LogTransform(const PointList& points);
+
+// True when all three coordinates are finite.
+bool IsFinitePoint(const ZcGePoint3d& p);
+
+// One stop of the decade walk along a logarithmic X axis.
+struct DecadeStop {
+  bool zeroMark = false;  // the "0" text between the negative and positive sides
+  double p = 0.0;         // transformed x of the decade line
+  int base = 10;          // 10, or -10 on the negative side
+  int exponent = 0;
+  int sign = 1;  // direction of the walk: minor lines lie in (p - sign, p)
+};
+
+// The decade stops for the untransformed X values of series 0, in drawing
+// order. An empty list (or one holding no finite x) gives no stops.
+std::vector<DecadeStop> ComputeDecadeWalk(const PointList& series0);
+
+// Minor line positions of a decade stop: (p - sign) + sign * log10 k for
+// k = 2 .. 9. Empty for the first decade line at p = 0.
+std::vector<double> MinorLinePositions(const DecadeStop& stop);
+
+// "%.<n>f" of `value` in the C locale: FormatTick(2.5, 2) is "2.50".
+// The number of decimals is clamped to 0 .. 20.
+std::string FormatTick(double value, int decimals);
+
+// The decade label "{\A1;<base>{\H0.7x;\S<exponent>^;}}".
+std::string DecadeLabel(int base, int exponent);
+
+// Reads a decimal number from the start of `text`: leading blanks skipped,
+// optional sign, point as decimal mark, optional exponent; 0 when no number
+// leads ("inf", "nan" and hexadecimal forms are no decimal numbers). A number
+// beyond the range of double reads as an infinity.
+double ParseLeadingNumber(const std::string& text);
+
+#endif  // RIRUDIR_RENDER_CHART_SCALES_H_

@@ -1,0 +1,194 @@
+#include "render/chart_scales.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "cad/depth_grid.h"
+
+namespace {
+
+PointList Xs(const std::vector<double>& xs) {
+  PointList out;
+  for (double x : xs) out.append(ZcGePoint3d(x, 2 * x, 0));
+  return out;
+}
+
+Box BoxOf(ZcGePoint3d a, ZcGePoint3d b) {
+  return Box(a, b);
+}
+
+const double kDefaultMain[3] = {10, 10, 10};
+const double kDefaultAux[3] = {2, 2, 2};
+
+TEST(LogTransformTest, MapsDecadesAndDropsZero) {
+  struct Case {
+    std::vector<double> in;
+    std::vector<double> out;
+  };
+  const Case cases[] = {
+      {{1, 10, 100}, {0, 1, 2}},
+      {{-100, -1, 1, 100}, {-3, -1, 1, 3}},
+      {{0.02, 0.5}, {0.30103, 1.69897}},
+      {{0, 1, 10}, {0, 1}},                // m = 0 gives e = 0; the point at 0 is left out
+      {{-0.5, -5}, {-0.69897, -1.69897}},  // e = -1: -0.1 would sit at 0
+  };
+  for (const Case& c : cases) {
+    PointList got = LogTransform(Xs(c.in));
+    ASSERT_EQ(got.length(), static_cast<int>(c.out.size())) << c.in.size();
+    for (int i = 0; i < got.length(); ++i) {
+      EXPECT_NEAR(got[i].x, c.out[i], 1e-5) << "case starting " << c.in[0] << ", point " << i;
+    }
+  }
+}
+
+TEST(LogTransformTest, KeepsYAndZAndHandlesEmpty) {
+  PointList in;
+  in.append(ZcGePoint3d(0, 7, 8));
+  in.append(ZcGePoint3d(10, 3, 4));
+  PointList got = LogTransform(in);
+  ASSERT_EQ(got.length(), 1);
+  EXPECT_EQ(got[0], ZcGePoint3d(1, 3, 4));
+  EXPECT_TRUE(LogTransform(PointList()).isEmpty());
+}
+
+TEST(LinearFrameTest, ChartBoxOriginAndAuxBox) {
+  struct Case {
+    double ymin, ymax;
+    double chartYMin, chartYMax, originY;
+  };
+  const Case cases[] = {
+      {3, 17, 0, 20, 0},          // range contains 0: X axis on y = 0
+      {12, 17, 10, 20, 10},       // wholly above 0: X axis on the low edge
+      {-17, -12, -20, -10, -20},  // wholly below 0: also the low edge
+      {-3, 17, -10, 20, 0},
+  };
+  for (const Case& c : cases) {
+    LinearFrameBoxes f =
+        ComputeLinearFrame(BoxOf({3, c.ymin, 0}, {47, c.ymax, 0}), kDefaultMain, kDefaultAux);
+    EXPECT_DOUBLE_EQ(f.chart.min.y, c.chartYMin) << c.ymin;
+    EXPECT_DOUBLE_EQ(f.chart.max.y, c.chartYMax) << c.ymin;
+    EXPECT_DOUBLE_EQ(f.origin.y, c.originY) << c.ymin;
+    EXPECT_DOUBLE_EQ(f.frame.min.y, c.chartYMin - 5);
+    EXPECT_DOUBLE_EQ(f.frame.max.y, c.chartYMax + 5);
+    EXPECT_DOUBLE_EQ(f.chart.min.x, 0);
+    EXPECT_DOUBLE_EQ(f.chart.max.x, 50);
+    EXPECT_DOUBLE_EQ(f.mainZLinetypeScale, 5);
+    EXPECT_DOUBLE_EQ(f.auxZLinetypeScale, 2.5);
+  }
+}
+
+TEST(LinearFrameTest, AuxBoxSnapsInwardAndMayCross) {
+  const double main[3] = {10, 10, 10};
+  const double aux[3] = {3, 25, 2};
+  LinearFrameBoxes f = ComputeLinearFrame(BoxOf({12, 12, 0}, {19, 17, 4}), main, aux);
+  EXPECT_DOUBLE_EQ(f.aux.min.x, 12);  // 10 snapped up to 3
+  EXPECT_DOUBLE_EQ(f.aux.max.x, 18);  // 20 snapped down to 3
+  // y chart 10..20 with aux unit 25: inward snaps cross, and stay crossed.
+  EXPECT_DOUBLE_EQ(f.aux.min.y, 25);
+  EXPECT_DOUBLE_EQ(f.aux.max.y, 0);
+  EXPECT_TRUE(ComputeStepPositions(f.aux.min.y, f.aux.max.y, 25, 10).values.empty());
+  // z keeps the chart range.
+  EXPECT_DOUBLE_EQ(f.aux.min.z, 0);
+  EXPECT_DOUBLE_EQ(f.aux.max.z, 10);
+}
+
+TEST(LogFrameTest, SnapsToTenthsAndGrowsByHalf) {
+  const double main[3] = {10, 10, 10};
+  LogFrameBoxes f = ComputeLogFrame(BoxOf({0.301, 2.5, 0}, {2, 17.2, 0}), main);
+  EXPECT_DOUBLE_EQ(f.log.min.x, 0);
+  EXPECT_DOUBLE_EQ(f.log.max.x, 2);
+  EXPECT_DOUBLE_EQ(f.log.min.y, 2);
+  EXPECT_DOUBLE_EQ(f.log.max.y, 18);
+  EXPECT_DOUBLE_EQ(f.frame.min.x, -0.5);
+  EXPECT_DOUBLE_EQ(f.frame.max.y, 18.5);
+  EXPECT_EQ(f.toLowY, ZcGeVector3d(0, 2, 0));
+  EXPECT_EQ(f.toLowX, ZcGeVector3d(0, 0, 0));
+}
+
+std::string WalkText(const std::vector<DecadeStop>& stops) {
+  std::string out;
+  for (const DecadeStop& s : stops) {
+    if (s.zeroMark) {
+      out += "0 ";
+    } else {
+      out += "p" + std::to_string(static_cast<int>(s.p)) + ":" + std::to_string(s.base) + "^" +
+             std::to_string(s.exponent) + " ";
+    }
+  }
+  return out;
+}
+
+TEST(DecadeWalkTest, Walks) {
+  struct Case {
+    std::vector<double> xs;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{1, 100}, "p0:10^0 p1:10^1 p2:10^2 "},
+      {{1, 150}, "p0:10^0 p1:10^1 p2:10^2 p3:10^3 "},
+      {{-100, -1, 1, 100}, "p-1:-10^0 p-2:-10^1 p-3:-10^2 p-4:-10^3 0 p1:10^0 p2:10^1 p3:10^2 "},
+      {{-100, -1}, "p0:-10^0 p-1:-10^1 p-2:-10^2 p-3:-10^3 "},
+      {{0.02, 0.5}, "p0:10^-2 p1:10^-1 p2:10^0 "},  // 0.1 < 0.5 asks for one more
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    PointList pts;
+    for (double x : c.xs) pts.append(ZcGePoint3d(x, 0, 0));
+    EXPECT_EQ(WalkText(ComputeDecadeWalk(pts)), c.expected);
+  }
+}
+
+TEST(DecadeWalkTest, ExtremeDataStaysBounded) {
+  PointList pts;
+  pts.append(ZcGePoint3d(4.9e-324, 0, 0));
+  pts.append(ZcGePoint3d(1.7e308, 0, 0));
+  pts.append(ZcGePoint3d(std::numeric_limits<double>::quiet_NaN(), 0, 0));
+  std::vector<DecadeStop> stops = ComputeDecadeWalk(pts);
+  EXPECT_GT(stops.size(), 600u);
+  EXPECT_LT(stops.size(), 700u);
+  PointList negatives;
+  negatives.append(ZcGePoint3d(-1.7e308, 0, 0));
+  negatives.append(ZcGePoint3d(1.7e308, 0, 0));
+  EXPECT_LT(ComputeDecadeWalk(negatives).size(), 700u);
+}
+
+TEST(DecadeWalkTest, MinorLinesFillTheDecadeBehindEachLine) {
+  std::vector<double> up = MinorLinePositions(DecadeStop{false, 1, 10, 1, 1});
+  ASSERT_EQ(up.size(), 8u);
+  EXPECT_NEAR(up[0], std::log10(2), 1e-12);
+  EXPECT_NEAR(up[7], std::log10(9), 1e-12);
+  std::vector<double> down = MinorLinePositions(DecadeStop{false, -2, -10, 1, -1});
+  EXPECT_NEAR(down[0], -1 - std::log10(2), 1e-12);
+  EXPECT_TRUE(MinorLinePositions(DecadeStop{false, 0, 10, 0, 1}).empty());
+  EXPECT_TRUE(MinorLinePositions(DecadeStop{true, 0, 10, 0, 1}).empty());
+}
+
+TEST(LabelTextTest, Formats) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {{-10, 0, "-10"},      {0, 0, "0"},         {10, 0, "10"}, {2.5, 2, "2.50"},
+                        {3.14159, 2, "3.14"}, {1.5, 5, "1.50000"}, {2.5, -3, "2"}};
+  for (const Case& c : cases) EXPECT_EQ(FormatTick(c.value, c.decimals), c.text) << c.value;
+  EXPECT_EQ(DecadeLabel(10, 2), "{\\A1;10{\\H0.7x;\\S2^;}}");
+  EXPECT_EQ(DecadeLabel(-10, 0), "{\\A1;-10{\\H0.7x;\\S0^;}}");
+}
+
+TEST(LabelTextTest, ParsesLeadingNumbers) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {{"3", 3},    {"2.500000", 2.5}, {"  -4e1x", -40}, {"abc", 0},
+                        {"", 0},     {"12,5", 12},      {"inf", 0},       {"nan", 0},
+                        {"0x10", 0}, {".5e", 0.5},      {"-.", 0},        {"+7.e2", 700}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseLeadingNumber(c.text), c.value) << c.text;
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The grid density check: before the frame is drawn, every grid (and every
+// axis' ticks) that would get 100 or more intervals over the series box is
+// refused or given a coarser unit by the user.
+#include <cmath>
+
+#include "cad/text.h"
+#include "model/uigraph.h"
+#include "platform/window/resources.h"
+#include "render/grid_question.h"
+#include "resources/resource.h"
+
+namespace {
+
+constexpr double kIntervalLimit = 100;
+
+// A unit that is not positive and finite can only make a grid meaningless,
+// so it is asked about whenever the span is not empty; otherwise the
+// question comes at span / unit >= limit.
+bool TooDense(double span, double unit, double limit) {
+  if (!(span > 0)) return false;
+  if (!(unit > 0) || !std::isfinite(unit)) return true;
+  return span / unit >= limit;
+}
+
+}  // namespace
+
+double UIGraph::AskGridUnit(double span, double& unit, double limit, unsigned messageId) {
+  if (!TooDense(span, unit, limit)) return 1.0;
+  const std::string proposed = FormatReal(span / limit);
+  const std::string message = LoadResString(messageId);
+  const GridUnitQuestion& ask = CurrentGridUnitQuestion();
+  for (;;) {
+    std::string text = proposed;
+    if (!ask || !ask(message, text)) return -1.0;
+    double value = ParseLeadingNumber(text);
+    // Zero, negative and non-finite answers are asked for again: they would
+    // pass the ratio test but cannot space a grid.
+    if (value > 0 && std::isfinite(value) && span / value <= limit) {
+      unit = value;
+      return value;
+    }
+  }
+}
+
+bool UIGraph::CheckGridDensity() {
+  Box b;
+  GetSeriesExtents(b);
+  if (b.isEmpty()) return true;
+  const ZcGePoint3d& lo = b.minPoint();
+  const ZcGePoint3d& hi = b.maxPoint();
+  const double spanX = hi.x - lo.x, spanY = hi.y - lo.y, spanZ = hi.z - lo.z;
+  struct Question {
+    bool asked;
+    double span;
+    double& unit;
+    unsigned message;
+  };
+  // The grids in their fixed order, then the ticks of each drawn axis whose
+  // main grid is off: the ticks share the main unit, and without this a huge
+  // range with the grids off would still ask for that many ticks. The
+  // decade ticks of a logarithmic X axis do not use the unit.
+  const Question questions[] = {
+      {drawMainGridX != 0, spanX, mainUnitX, IDS_GRID_X_TOO_DENSE},
+      {drawMainGridY != 0, spanY, mainUnitY, IDS_GRID_Y_TOO_DENSE},
+      {drawMainGridZ != 0, spanZ, mainUnitZ, IDS_GRID_Z_TOO_DENSE},
+      {drawAuxGridX != 0, spanX, auxUnitX, IDS_AUX_GRID_X_TOO_DENSE},
+      {drawAuxGridY != 0, spanY, auxUnitY, IDS_GRID_Y_TOO_DENSE},
+      {drawAuxGridZ != 0, spanZ, auxUnitZ, IDS_GRID_Z_TOO_DENSE},
+      {drawAxisX && !drawMainGridX && !logScale, spanX, mainUnitX, IDS_GRID_X_TOO_DENSE},
+      {drawAxisY && !drawMainGridY, spanY, mainUnitY, IDS_GRID_Y_TOO_DENSE},
+      {drawAxisZ && !drawMainGridZ, spanZ, mainUnitZ, IDS_GRID_Z_TOO_DENSE},
+  };
+  for (const Question& q : questions) {
+    if (q.asked && AskGridUnit(q.span, q.unit, kIntervalLimit, q.message) < 0) return false;
+  }
+  return true;
+}

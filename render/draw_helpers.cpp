@@ -1,0 +1,40 @@
+#include "render/draw_helpers.h"
+
+#include "cad/entities.h"
+#include "cad/text.h"
+#include "platform/window/resources.h"
+
+ZcDbObjectId MakeLine(const ZcGePoint3d& start, const ZcGePoint3d& end) {
+  if (!start.isFinite() || !end.isFinite()) return ZcDbObjectId();
+  return CreateLine(start, end);
+}
+
+ZcDbObjectId MakeStyledText(const std::string& contents, const ZcGePoint3d& location, double height,
+                            int attachment, double rotation, const std::string& layer, int color) {
+  if (!location.isFinite()) return ZcDbObjectId();
+  ZcDbMText* text = CreateMText(contents, location, height, attachment);
+  if (text == nullptr) return ZcDbObjectId();
+  if (rotation != 0) text->setRotation(rotation);
+  if (!layer.empty()) text->setLayer(layer);
+  if (color >= 0) text->setColorIndex(static_cast<std::uint16_t>(color));
+  ZcDbObjectId id = text->objectId();
+  text->close();
+  return id;
+}
+
+ZcDbObjectId MakeText(const std::string& contents, const ZcGePoint3d& location, double height,
+                      int attachment, double rotation) {
+  return MakeStyledText(contents, location, height, attachment, rotation, "", -1);
+}
+
+ZcGePoint3d LeaderHead(const ZcDbObjectId& id, const ZcGePoint3d& fallback) {
+  ZcDbLeader* leader = nullptr;
+  if (zcdbOpenObject(leader, id, ZcDb::kForRead) != Zcad::eOk) return fallback;
+  ZcGePoint3d head = leader->numVertices() > 0 ? leader->vertexAt(0) : fallback;
+  leader->close();
+  return head;
+}
+
+void PrintResMessage(unsigned id) {
+  PrintMessage(LoadResString(id));
+}

@@ -1,0 +1,33 @@
+// Entity creation as chart rendering uses it: every point is checked to be
+// finite before it reaches the drawing, so that a non-finite value from a
+// data file or a unit can never end up in an entity (or in an extents box
+// that later loops run over).
+#ifndef RIRUDIR_RENDER_DRAW_HELPERS_H_
+#define RIRUDIR_RENDER_DRAW_HELPERS_H_
+
+#include <string>
+
+#include "cad/types.h"
+
+// CreateLine of the two points; a null id when either is not finite.
+ZcDbObjectId MakeLine(const ZcGePoint3d& start, const ZcGePoint3d& end);
+
+// CreateMText of the text at `location` with `height` and `attachment`,
+// turned by `rotation` radians when that is not 0, then closed. Returns its
+// id, or a null id when the location is not finite or the host made none.
+ZcDbObjectId MakeText(const std::string& contents, const ZcGePoint3d& location, double height,
+                      int attachment, double rotation = 0.0);
+
+// As MakeText, with the layer (when not empty) and colour index (when 0 or
+// more) set on the text before it is closed.
+ZcDbObjectId MakeStyledText(const std::string& contents, const ZcGePoint3d& location, double height,
+                            int attachment, double rotation, const std::string& layer, int color);
+
+// The first vertex of the leader `id` (its arrowhead), or `fallback` when it
+// does not open.
+ZcGePoint3d LeaderHead(const ZcDbObjectId& id, const ZcGePoint3d& fallback);
+
+// Prints the string-table text `id` at the command line.
+void PrintResMessage(unsigned id);
+
+#endif  // RIRUDIR_RENDER_DRAW_HELPERS_H_

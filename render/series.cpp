@@ -1,0 +1,93 @@
+// The series of a chart: a 3D polyline per series with its point labels and
+// a legend row, drawn near the drawing origin before the frame is built
+// around them.
+#include <cmath>
+
+#include "cad/entities.h"
+#include "cad/symbol_tables.h"
+#include "cad/view.h"
+#include "model/uigraph.h"
+#include "render/chart_scales.h"
+#include "render/draw_helpers.h"
+
+void UIGraph::DrawAllSeries() {
+  double h = GetTextSize();
+  for (int i = 0; i < 3 && i < seriesCount; ++i) {
+    DrawSeries(seriesPoints[i], seriesLabels[i], seriesNames[i], static_cast<int>(i * h),
+               seriesColors[i], seriesLayers[i]);
+  }
+}
+
+void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
+                         const std::string& name, int row, int color, const std::string& layer) {
+  if (points.isEmpty()) return;
+  // Points with a non-finite coordinate are dropped before anything else;
+  // their labels go with them so that the remaining labels keep their
+  // points.
+  const bool labelled = labels.GetSize() >= points.length();
+  PointList finite;
+  CStringArray finiteLabels;
+  for (int k = 0; k < points.length(); ++k) {
+    if (!IsFinitePoint(points[k])) continue;
+    finite.append(points[k]);
+    if (labelled) finiteLabels.Add(labels[k]);
+  }
+  const CStringArray& pointLabels = labelled ? finiteLabels : labels;
+
+  PointList p = finite;
+  double step = mainUnitX;
+  if (logScale) {
+    p = LogTransform(finite);
+    step = 1;
+  }
+
+  ZcDbObjectId curve = CreatePolyline3d(p);
+  if (!curve.isNull()) {
+    SetEntityProperties(curve, layer, color, "");
+    entityIds.Append(curve);
+    seriesIds.Append(curve);
+  }
+
+  if (pointLabels.GetSize() >= p.length()) {
+    double h = GetTextSize();
+    for (int k = 0; k < p.length(); ++k) {
+      if (pointLabels[k].empty()) continue;
+      ZcDbObjectId id = MakeStyledText(pointLabels[k], p[k], h, 5, 0.0, layer, color);
+      if (id.isNull()) continue;
+      entityIds.Append(id);
+      seriesIds.Append(id);
+    }
+  }
+
+  if (!drawLegend) return;
+  double y = -2.0 * row;
+  PointList legend;
+  legend.append(ZcGePoint3d(0, y, 0));
+  legend.append(ZcGePoint3d(step, y, 0));
+  if (IsFinitePoint(legend[1])) {
+    ZcDbObjectId line = CreatePolyline3d(legend);
+    if (!line.isNull()) {
+      SetEntityProperties(line, layer, color, "");
+      entityIds.Append(line);
+      legendIds.Append(line);
+    }
+  }
+  ZcDbObjectId text =
+      MakeStyledText(name, ZcGePoint3d(1.5 * step, y, 0), GetTextSize(), 4, 0.0, layer, color);
+  if (!text.isNull()) {
+    entityIds.Append(text);
+    legendIds.Append(text);
+  }
+}
+
+void UIGraph::GetSeriesExtents(Box& box) const {
+  box = EntityListExtents(seriesIds);
+}
+
+void UIGraph::GetChartExtents(Box& box) const {
+  box = EntityListExtents(entityIds);
+}
+
+PointList UIGraph::LogTransform(const PointList& points) const {
+  return ::LogTransform(points);
+}

@@ -1,6 +1,5 @@
 #include "cad/geometry_helpers.h"
 
-#include <algorithm>
 #include <cmath>
 
 double Pi() {
@@ -33,13 +32,18 @@ double BulgeFromAngles(double a0, double a1) {
   return std::tan(sweep / 4.0);
 }
 
-// Distance from a line given the three side lengths of the triangle P, A, B:
-// c = |P - A|, cOther = |P - B|, base = |A - B|.
-double DistanceFromSides(double c, double cOther, double base) {
-  if (base == 0.0) return c;
-  const double e = std::fabs((base * base + c * c - cOther * cOther) / (2.0 * base));
-  if (std::fabs(c - e) > 0.00001) return std::sqrt(std::max(0.0, c * c - e * e));
-  return 0.0;
+// Distances below this count as exactly 0, so that a point on the line is on
+// it despite rounding.
+constexpr double kLineTolerance = 0.00001;
+
+// The distance |axis x offset| / |axis| of a point from a line, given the
+// length of the line's direction vector and the length of its cross product
+// with the point's offset from the line. Unlike the law of cosines over the
+// triangle's sides, this stays accurate close to the line, where the sides
+// cancel and a small distance would come out as 0.
+double DistanceFromAxis(double axisLength, double cross) {
+  const double distance = std::fabs(cross) / axisLength;
+  return distance < kLineTolerance ? 0.0 : distance;
 }
 
 }  // namespace
@@ -89,24 +93,26 @@ ZcGePoint3d PointAlong(const ZcGePoint3d& from, const ZcGePoint3d& to, double di
 }
 
 double DistanceToLine(const ZcGePoint3d& p, const ZcGePoint3d& a, const ZcGePoint3d& b) {
-  return DistanceFromSides(p.distanceTo(a), p.distanceTo(b), a.distanceTo(b));
+  const ZcGeVector3d axis = b - a;
+  const double length = axis.length();
+  if (length == 0.0) return p.distanceTo(a);
+  return DistanceFromAxis(length, axis.crossProduct(p - a).length());
 }
 
 double DistanceToLine2d(const ZcGePoint2d& p, const ZcGePoint2d& a, const ZcGePoint2d& b) {
-  return DistanceFromSides(p.distanceTo(a), p.distanceTo(b), a.distanceTo(b));
+  const ZcGeVector2d axis = b - a;
+  const double length = axis.length();
+  if (length == 0.0) return p.distanceTo(a);
+  const ZcGeVector2d offset = p - a;
+  return DistanceFromAxis(length, axis.x * offset.y - axis.y * offset.x);
 }
 
 ZcGePoint3d PerpendicularFoot(const ZcGePoint3d& p, const ZcGePoint3d& a, const ZcGePoint3d& b) {
-  const double base = a.distanceTo(b);
-  if (base == 0.0) return a;
-  const double h = DistanceToLine(p, a, b);
-  const double c = p.distanceTo(a);
-  const double t = std::sqrt(std::max(0.0, c * c - h * h));
-  const ZcGePoint3d foot = PointAlong(a, b, t);
-  // Going t from A towards B lands on the foot only when P lies on B's side
-  // of A; otherwise the foot is t behind A.
-  if (p.distanceTo(foot) > 1.01 * h) return PointAlong(b, a, base + t);
-  return foot;
+  const ZcGeVector3d axis = UnitVectorBetween(a, b);
+  if (axis == ZcGeVector3d()) return a;
+  // The signed projection puts the foot behind A for points behind A, with no
+  // guess of the side from distances (which fails for points near the line).
+  return a + axis * axis.dotProduct(p - a);
 }
 
 bool IsPointOnSegment2d(const ZcGePoint2d& p, const ZcGePoint2d& start, const ZcGePoint2d& end,

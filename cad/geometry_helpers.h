@@ -44,12 +44,14 @@ ZcGeVector3d UnitVectorBetween(const ZcGePoint3d& from, const ZcGePoint3d& to);
 ZcGePoint3d PointAlong(const ZcGePoint3d& from, const ZcGePoint3d& to, double distance);
 
 // Distance of `p` from the unbounded line through a and b; below 0.00001 it is
-// reported as exactly 0. Coincident a and b give the distance from a.
+// reported as exactly 0, so a point on the line gives 0 despite rounding.
+// Coincident a and b give the distance from a.
 double DistanceToLine(const ZcGePoint3d& p, const ZcGePoint3d& a, const ZcGePoint3d& b);
 double DistanceToLine2d(const ZcGePoint2d& p, const ZcGePoint2d& a, const ZcGePoint2d& b);
 
-// Foot of the perpendicular from `p` on the unbounded line through a and b;
-// it may lie behind a or beyond b. Coincident a and b give a.
+// Foot of the perpendicular from `p` on the unbounded line through a and b
+// (the orthogonal projection); it may lie behind a or beyond b. Coincident a
+// and b give a.
 ZcGePoint3d PerpendicularFoot(const ZcGePoint3d& p, const ZcGePoint3d& a, const ZcGePoint3d& b);
 
 // Whether `p` lies on the polyline segment from `start` to `end` with `bulge`.

@@ -35,7 +35,7 @@ void MoveEntityList(const EntityIdList& ids, const ZcGeVector3d& offset);
 Box EntityListExtents(const EntityIdList& ids);
 
 // The box with its minimum snapped down and its maximum snapped up to the
-// steps of each axis.
+// steps of each axis (SnapToStep). The empty box stays empty.
 Box SnapExtents(const Box& box, double stepX, double stepY, double stepZ);
 
 #endif  // RIRUDIR_CAD_VIEW_H_

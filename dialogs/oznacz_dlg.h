@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/host/geometry.h"
 #include "platform/window/zdui.h"
 #include "ui/combo_boxes.h"
 

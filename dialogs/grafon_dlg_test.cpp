@@ -1,0 +1,75 @@
+#include "dialogs/grafon_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/input.h"
+#include "resources/embedded.h"
+
+namespace {
+
+// The module's resources registered, a scripted input and a transcript
+// recorder. The script always ends, so a dialog that fails to close is
+// ended by the end of input and the test sees InputExhausted().
+class GrafonDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string err;
+    resources_ = zcwin::RegisterResources(RirudirResourceScript(), RirudirResourceHeader(), &err,
+                                          "rirudir.rc");
+    ASSERT_NE(resources_, 0) << err;
+    zchost::SetTranscriptSink([this](std::string_view text) { shown_ += text; });
+  }
+  void TearDown() override {
+    zchost::SetTranscriptSink({});
+    zchost::SetInputSource(nullptr);
+    zchost::ResetInputExhausted();
+    zcwin::ReleaseResources(resources_);
+  }
+
+  INT_PTR Run(Grafon_dlg& dialog, std::vector<std::string> lines) {
+    zchost::ScriptInput input(std::move(lines));
+    zchost::SetInputSource(&input);
+    const INT_PTR result = dialog.DoModal();
+    zchost::SetInputSource(nullptr);
+    return result;
+  }
+
+  int resources_ = 0;
+  std::string shown_;
+};
+
+TEST_F(GrafonDlgTest, OpensWithItsTabsAndClosesOnlyByTheCloseButton) {
+  Grafon_dlg dialog;
+  const INT_PTR result = Run(dialog, {"key ENTER", "key ESC", "dump", "click 2", "dump"});
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_FALSE(zchost::InputExhausted()) << "the dialog was closed by the end of input";
+  // One dump ran while the dialog was open after Return and Escape; the
+  // second came after it had closed and was read by nobody.
+  const std::size_t dump = shown_.find("8000");
+  ASSERT_NE(dump, std::string::npos) << shown_;
+  for (const char* text :
+       {"Dane", "Ustawienia", "Funkcje", "Zamknij", "Rysuj pełny grafon", kProductCaption}) {
+    EXPECT_NE(shown_.find(text), std::string::npos) << text << "\n" << shown_;
+  }
+}
+
+TEST_F(GrafonDlgTest, ModelComesBackWhateverWayTheDialogCloses) {
+  // Closed by the button, and by the end of input (Escape is ignored, then
+  // the close box closes it).
+  const std::vector<std::vector<std::string>> scripts = {{"click 2"}, {}};
+  for (const auto& script : scripts) {
+    SCOPED_TRACE(script.size());
+    Grafon_dlg dialog;
+    dialog.model.mainUnitX = 25;
+    dialog.model.seriesPoints[0].append(ZcGePoint3d(1, 2, 3));
+    EXPECT_EQ(Run(dialog, script), IDCANCEL);
+    EXPECT_EQ(dialog.model.mainUnitX, 25);
+    EXPECT_EQ(dialog.model.seriesPoints[0].length(), 1);
+    zchost::ResetInputExhausted();
+  }
+}
+
+}  // namespace

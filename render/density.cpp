@@ -6,6 +6,7 @@
 #include "cad/text.h"
 #include "model/uigraph.h"
 #include "platform/window/resources.h"
+#include "render/chart_scales.h"
 #include "render/grid_question.h"
 #include "resources/resource.h"
 

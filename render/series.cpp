@@ -1,6 +1,7 @@
 // The series of a chart: a 3D polyline per series with its point labels and
 // a legend row, drawn near the drawing origin before the frame is built
 // around them.
+#include <algorithm>
 #include <cmath>
 
 #include "cad/entities.h"
@@ -10,11 +11,24 @@
 #include "render/chart_scales.h"
 #include "render/draw_helpers.h"
 
+namespace {
+
+// The legend row offset i * h truncated towards zero. A text height from the
+// host that is not finite or beyond the integer range gives the nearest
+// representable row instead of an undefined conversion.
+int RowOffset(int i, double h) {
+  double row = i * h;
+  if (std::isnan(row)) return 0;
+  return static_cast<int>(std::clamp(row, -1e9, 1e9));
+}
+
+}  // namespace
+
 void UIGraph::DrawAllSeries() {
   double h = GetTextSize();
   for (int i = 0; i < 3 && i < seriesCount; ++i) {
-    DrawSeries(seriesPoints[i], seriesLabels[i], seriesNames[i], static_cast<int>(i * h),
-               seriesColors[i], seriesLayers[i]);
+    DrawSeries(seriesPoints[i], seriesLabels[i], seriesNames[i], RowOffset(i, h), seriesColors[i],
+               seriesLayers[i]);
   }
 }
 

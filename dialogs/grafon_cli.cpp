@@ -1,0 +1,166 @@
+#include "dialogs/grafon_cli.h"
+
+#include <strings.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cad/input.h"
+#include "cad/text.h"
+#include "dialogs/message_edit_dlg.h"
+#include "dialogs/series_file.h"
+#include "model/persistent_model.h"
+#include "model/profile_file.h"
+#include "platform/host/zcad.h"
+#include "platform/window/resources.h"
+#include "render/chart_assembly.h"
+#include "render/grid_question.h"
+#include "resources/resource.h"
+
+namespace {
+
+// Room for a long path typed at the command line.
+constexpr std::size_t kAnswerSize = 4096;
+
+// Asks for a text with the string-table prompt `promptId`. False when the
+// user cancelled (Escape, or the end of a script).
+bool AskText(unsigned promptId, std::string& answer) {
+  std::string prompt = LoadResString(promptId);
+  char buffer[kAnswerSize] = {};
+  if (zcedGetString(1, prompt.c_str(), buffer, sizeof buffer) != RTNORM) return false;
+  answer = buffer;
+  return true;
+}
+
+// A path as typed: surrounding blanks and one pair of double quotes (as
+// CAD users quote paths with blanks) removed.
+std::string CleanPath(std::string text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.back())) text.pop_back();
+  size_t start = 0;
+  while (start < text.size() && blank(text[start])) ++start;
+  text.erase(0, start);
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    text = text.substr(1, text.size() - 2);
+  }
+  return text;
+}
+
+// The file's name without folder and extension: the series name.
+std::string SeriesNameOf(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+void ReportUnreadable(const std::string& path) {
+  PrintMessage(LoadResString(IDS_CLI_CANNOT_READ) + path);
+}
+
+// The working model: the profile's settings, or those of the persistent
+// model. Series data never come from either; the files give them.
+std::unique_ptr<UIGraph> StartModel(const std::string& profile) {
+  if (profile.empty()) {
+    auto chart = std::make_unique<UIGraph>();
+    const UIGraph& current = PersistentModel();
+    chart->CopyFrom(current);
+    chart->columnSeparator = current.columnSeparator;
+    chart->decimalSeparator = current.decimalSeparator;
+    chart->axisNames = current.axisNames;
+    for (int i = 0; i < chart->seriesCount; ++i) {
+      chart->seriesPoints[i].removeAll();
+      chart->seriesLabels[i].RemoveAll();
+    }
+    return chart;
+  }
+  try {
+    std::unique_ptr<UIGraph> chart = LoadProfileFile(profile);
+    if (chart) return chart;
+  } catch (const CException&) {
+    // A profile that ends early is as unreadable as a missing one.
+  }
+  ReportUnreadable(profile);
+  return nullptr;
+}
+
+// Fills series `index` from the data file at `path`; false when the file
+// cannot be read.
+bool LoadSeries(UIGraph& chart, int index, const std::string& path) {
+  std::optional<std::vector<std::string>> lines = ReadLines(path);
+  if (!lines) {
+    ReportUnreadable(path);
+    return false;
+  }
+  SeriesTable table = ParseSeriesLines(*lines, std::string(1, chart.columnSeparator),
+                                       std::string(1, chart.decimalSeparator));
+  PointList& points = chart.seriesPoints[index];
+  CStringArray& labels = chart.seriesLabels[index];
+  for (const SeriesRow& row : table.rows) {
+    points.append(row.point);
+    labels.Add(row.description);
+  }
+  chart.seriesNames[index] = SeriesNameOf(path);
+  return true;
+}
+
+// Tak or Nie (without regard to case, the first letter is enough); Enter is
+// Nie. Asks again after any other answer. False on cancel.
+bool AskLogScale(bool& logScale) {
+  const std::string yes = LoadResString(IDS_CLI_YES);
+  const std::string no = LoadResString(IDS_CLI_NO);
+  auto matches = [](const std::string& answer, const std::string& word) {
+    return !answer.empty() && answer.size() <= word.size() &&
+           strncasecmp(answer.c_str(), word.c_str(), answer.size()) == 0;
+  };
+  for (;;) {
+    std::string answer;
+    if (!AskText(IDS_CLI_LOG_SCALE_PROMPT, answer)) return false;
+    answer = CleanPath(answer);
+    if (answer.empty() || matches(answer, no)) {
+      logScale = false;
+      return true;
+    }
+    if (matches(answer, yes)) {
+      logScale = true;
+      return true;
+    }
+    PrintMessage(LoadResString(IDS_CLI_YES_NO));
+  }
+}
+
+}  // namespace
+
+void CommandGrafonLine() {
+  std::string profile;
+  if (!AskText(IDS_CLI_PROFILE_PROMPT, profile)) return;
+  std::unique_ptr<UIGraph> chart = StartModel(CleanPath(profile));
+  if (!chart) return;
+
+  const unsigned seriesPrompts[3] = {IDS_CLI_SERIES1_PROMPT, IDS_CLI_SERIES2_PROMPT,
+                                     IDS_CLI_SERIES3_PROMPT};
+  bool anyPoints = false;
+  for (int i = 0; i < 3 && i < chart->seriesCount; ++i) {
+    std::string path;
+    if (!AskText(seriesPrompts[i], path)) return;
+    path = CleanPath(path);
+    if (path.empty()) continue;
+    if (!LoadSeries(*chart, i, path)) return;
+    anyPoints = anyPoints || !chart->seriesPoints[i].isEmpty();
+  }
+  if (!anyPoints) {
+    PrintMessage(LoadResString(IDS_CLI_NO_DATA));
+    return;
+  }
+
+  bool logScale = false;
+  if (!AskLogScale(logScale)) return;
+  chart->logScale = logScale ? 1 : 0;
+
+  ZcGePoint3d insertion;
+  if (GetPointByPromptId(insertion, IDS_PROMPT_INSERTION_POINT) != RTNORM) return;
+  ScopedGridUnitQuestion question(AskValueInMessageEditDlg);
+  DrawWholeChartAt(*chart, insertion);
+}

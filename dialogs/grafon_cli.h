@@ -1,0 +1,14 @@
+// The command-line chart command "-Grafon", for scripts and batch work: the
+// chart of the chart dialog without the dialog. It asks at the command line
+// for a profile (or Enter for the current settings of the persistent model),
+// up to three series data files, the logarithmic scale and the insertion
+// point, and draws the chart there as the dialog's whole-chart drawing does,
+// too dense grids being asked about through the text edit dialog. The
+// persistent model is read, never changed. A file that cannot be read is
+// reported with its name and the command ends with nothing drawn.
+#ifndef RIRUDIR_DIALOGS_GRAFON_CLI_H_
+#define RIRUDIR_DIALOGS_GRAFON_CLI_H_
+
+void CommandGrafonLine();
+
+#endif  // RIRUDIR_DIALOGS_GRAFON_CLI_H_

@@ -1,0 +1,402 @@
+// Drawing members of UIGraph on a fresh drawing: whole charts against
+// checked dumps, and the series, density and frame cases one by one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cad/types.h"
+#include "model/uigraph.h"
+#include "platform/host/zcad.h"
+#include "platform/window/resources.h"
+#include "render/chart_assembly.h"
+#include "render/entity_dump.h"
+#include "render/grid_question.h"
+#include "resources/embedded.h"
+#include "resources/resource.h"
+
+namespace {
+
+const double kNan = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// The grid unit question answered from a script; every question asked is
+// recorded. An exhausted script cancels, so no test can loop on it.
+struct ScriptedQuestion {
+  ScriptedQuestion() = default;
+  explicit ScriptedQuestion(std::vector<std::string> a) : answers(std::move(a)) {}
+
+  std::vector<std::string> answers;
+  std::vector<std::string> messages;
+  std::vector<std::string> proposed;
+
+  GridUnitQuestion Ask() {
+    return [this](const std::string& message, std::string& value) {
+      messages.push_back(message);
+      proposed.push_back(value);
+      if (messages.size() > answers.size()) return false;
+      value = answers[messages.size() - 1];
+      return true;
+    };
+  }
+};
+
+class ChartTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    std::string err;
+    resources_ = zcwin::RegisterResources(RirudirResourceScript(), RirudirResourceHeader(), &err,
+                                          "rirudir.rc");
+    ASSERT_NE(resources_, 0) << err;
+    zchost::NewDrawing();
+    SetTextSize(2.0);
+    zchost::SetTranscriptSink([this](std::string_view text) { transcript_ += text; });
+  }
+  void TearDown() override {
+    zchost::SetTranscriptSink({});
+    EXPECT_TRUE(zchost::CheckOpenObjects().empty());
+    zcwin::ReleaseResources(resources_);
+  }
+
+  static void SetTextSize(double h) {
+    resbuf rb;
+    rb.restype = RTREAL;
+    rb.resval.rreal = h;
+    ASSERT_EQ(zcedSetVar("TEXTSIZE", &rb), RTNORM);
+  }
+
+  static void SetSeries(UIGraph& g, int i, const std::vector<ZcGePoint3d>& points,
+                        const std::vector<std::string>& labels = {}) {
+    g.seriesPoints[i].removeAll();
+    for (const ZcGePoint3d& p : points) g.seriesPoints[i].append(p);
+    g.seriesLabels[i].RemoveAll();
+    for (const std::string& l : labels) g.seriesLabels[i].Add(l);
+  }
+
+  // Series, density check and frame, as the whole-chart drawing runs them,
+  // without the final move.
+  static bool Draw(UIGraph& g) {
+    g.DrawAllSeries();
+    if (!g.CheckGridDensity()) return false;
+    g.DrawChartFrame();
+    return true;
+  }
+
+  // Compares `dump` with the checked file render/testdata/NAME; with
+  // RIRUDIR_UPDATE_GOLDEN set the file is written instead (then read it
+  // through before checking it in).
+  static void ExpectGolden(const std::string& dump, const std::string& name) {
+    std::string path = std::string(RIRUDIR_SOURCE_DIR) + "/render/testdata/" + name;
+    if (std::getenv("RIRUDIR_UPDATE_GOLDEN") != nullptr) {
+      std::ofstream(path, std::ios::binary) << dump;
+      return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(dump, expected.str()) << "differs from " << path;
+  }
+
+  static std::vector<std::string> DumpLines(const EntityIdList& ids) {
+    std::vector<std::string> out;
+    std::istringstream in(DumpEntities(ids));
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+
+  static int Count(const std::vector<std::string>& lines, const std::string& prefix) {
+    int n = 0;
+    for (const std::string& l : lines) n += l.rfind(prefix, 0) == 0;
+    return n;
+  }
+
+  int resources_ = 0;
+  std::string transcript_;
+};
+
+// A small fixed chart: two series, one with point labels, in the default
+// settings plus the auxiliary X grid. The chart box is 0..50 x 0..20, flat.
+void FillSmallChart(UIGraph& g) {
+  ChartTest::SetSeries(g, 0, {{3, 3, 0}, {20, 12, 0}, {47, 17, 0}}, {"A", "", "C"});
+  ChartTest::SetSeries(g, 1, {{10, 5, 0}, {40, 8, 0}});
+  g.seriesNames[0] = "pomiar";
+  g.seriesColors[1] = 5;
+  g.drawAuxGridX = 1;
+}
+
+TEST_F(ChartTest, LinearChartMatchesItsDump) {
+  UIGraph g;
+  FillSmallChart(g);
+  ScriptedQuestion q;
+  ScopedGridUnitQuestion scope(q.Ask());
+  ASSERT_TRUE(Draw(g));
+  EXPECT_TRUE(q.messages.empty());
+  ExpectGolden(DumpEntities(g.entityIds), "linear_chart.dump");
+}
+
+TEST_F(ChartTest, LogarithmicChartMatchesItsDump) {
+  UIGraph g;
+  SetSeries(g, 0, {{1, 5, 0}, {10, 10, 0}, {100, 15, 0}}, {"a", "b", "c"});
+  g.logScale = 1;
+  g.drawAuxGridX = 1;
+  ScriptedQuestion q;
+  ScopedGridUnitQuestion scope(q.Ask());
+  ASSERT_TRUE(Draw(g));
+  ExpectGolden(DumpEntities(g.entityIds), "log_chart.dump");
+}
+
+TEST_F(ChartTest, LegendRowsFollowTheTruncatedTextHeight) {
+  struct Case {
+    double h;
+    std::vector<double> rows;
+  };
+  const Case cases[] = {{2.0, {0, -4, -8}}, {2.5, {0, -4, -10}}};
+  for (const Case& c : cases) {
+    zchost::NewDrawing();
+    SetTextSize(c.h);
+    UIGraph g;
+    for (int i = 0; i < 3; ++i) SetSeries(g, i, {{0, 0, 0}, {1, 1, 0}});
+    g.DrawAllSeries();
+    ASSERT_EQ(g.legendIds.length(), 6);
+    for (int i = 0; i < 3; ++i) {
+      ZcDb3dPolyline* line = nullptr;
+      ASSERT_EQ(zcdbOpenObject(line, g.legendIds[2 * i], ZcDb::kForRead), Zcad::eOk);
+      std::vector<ZcGePoint3d> v = line->vertexPositions();
+      line->close();
+      ASSERT_EQ(v.size(), 2u);
+      EXPECT_DOUBLE_EQ(v[0].y, c.rows[i]) << "h " << c.h << " row " << i;
+      EXPECT_DOUBLE_EQ(v[1].x, 10);  // the legend line is one main X unit long
+    }
+  }
+}
+
+TEST_F(ChartTest, EmptySeriesLeavesAGapInTheLegend) {
+  UIGraph g;
+  SetSeries(g, 0, {{0, 0, 0}, {1, 1, 0}});
+  SetSeries(g, 2, {{0, 0, 0}, {1, 1, 0}});
+  g.DrawAllSeries();
+  std::vector<std::string> legend = DumpLines(g.legendIds);
+  ASSERT_EQ(legend.size(), 4u);
+  EXPECT_EQ(legend[2], "POLYLINE3D layer=0 color=1 ltype=ByLayer ltscale=1 (0,-8,0)-(10,-8,0)");
+  EXPECT_EQ(legend[3],
+            "MTEXT layer=0 color=1 ltype=ByLayer ltscale=1 (15,-8,0) h=2 att=4 rot=0 \"2\"");
+}
+
+TEST_F(ChartTest, PointLabelsNeedOneLabelPerPoint) {
+  struct Case {
+    std::vector<std::string> labels;
+    int texts;
+  };
+  const Case cases[] = {
+      {{"a", "b", "c", "d"}, 0},     // 4 labels for 5 points: none
+      {{"a", "", "c", "", "e"}, 3},  // empty entries get no text
+      {{"a", "b", "c", "d", "e", "f"}, 5},
+  };
+  for (const Case& c : cases) {
+    UIGraph g;
+    SetSeries(g, 0, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}}, c.labels);
+    g.DrawAllSeries();
+    std::vector<std::string> series = DumpLines(g.seriesIds);
+    EXPECT_EQ(Count(series, "POLYLINE3D"), 1);
+    EXPECT_EQ(Count(series, "MTEXT"), c.texts) << c.labels.size() << " labels";
+    for (const ZcDbObjectId& id : g.seriesIds) EXPECT_TRUE(g.entityIds.Find(id));
+    for (const ZcDbObjectId& id : g.legendIds) EXPECT_TRUE(g.entityIds.Find(id));
+  }
+}
+
+TEST_F(ChartTest, OnePointSeriesGetsItsLabelAndLegendButNoCurve) {
+  UIGraph g;
+  SetSeries(g, 0, {{4, 4, 0}}, {"only"});
+  g.DrawAllSeries();
+  std::vector<std::string> all = DumpLines(g.entityIds);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0],
+            "MTEXT layer=0 color=1 ltype=ByLayer ltscale=1 (4,4,0) h=2 att=5 rot=0 \"only\"");
+  EXPECT_EQ(Count(all, "POLYLINE3D"), 1);  // the legend line
+}
+
+TEST_F(ChartTest, LogSeriesDropsZeroAndPairsLabelsWithTheTransformedList) {
+  UIGraph g;
+  g.logScale = 1;
+  SetSeries(g, 0, {{0, 5, 0}, {1, 6, 0}, {10, 7, 0}}, {"a", "b", "c"});
+  g.DrawAllSeries();
+  std::vector<std::string> series = DumpLines(g.seriesIds);
+  ASSERT_EQ(series.size(), 3u);
+  EXPECT_EQ(series[0], "POLYLINE3D layer=0 color=1 ltype=ByLayer ltscale=1 (0,6,0)-(1,7,0)");
+  EXPECT_EQ(series[1],
+            "MTEXT layer=0 color=1 ltype=ByLayer ltscale=1 (0,6,0) h=2 att=5 rot=0 \"a\"");
+  EXPECT_EQ(series[2],
+            "MTEXT layer=0 color=1 ltype=ByLayer ltscale=1 (1,7,0) h=2 att=5 rot=0 \"b\"");
+  // In logarithmic mode the legend line is one decade long.
+  EXPECT_EQ(DumpLines(g.legendIds)[0],
+            "POLYLINE3D layer=0 color=1 ltype=ByLayer ltscale=1 (0,0,0)-(1,0,0)");
+}
+
+TEST_F(ChartTest, SeriesTakeTheirLayerAndColour) {
+  ASSERT_EQ(zchost::AddLayer("dane", 7, "Continuous"), Zcad::eOk);
+  UIGraph g;
+  SetSeries(g, 0, {{0, 0, 0}, {1, 1, 0}}, {"p", "q"});
+  SetSeries(g, 1, {{0, 0, 0}, {1, 1, 0}});
+  g.seriesLayers[0] = "dane";
+  g.seriesColors[0] = 3;
+  g.seriesLayers[1] = "brak";  // no such layer: the entity stays where the host put it
+  g.DrawAllSeries();
+  for (const std::string& line : DumpLines(g.entityIds)) {
+    bool first = line.find("color=3") != std::string::npos;
+    EXPECT_NE(line.find(first ? "layer=dane" : "layer=0"), std::string::npos) << line;
+  }
+}
+
+TEST_F(ChartTest, NonFinitePointsNeverReachTheDrawing) {
+  UIGraph g;
+  SetSeries(g, 0, {{1, 1, 0}, {kNan, 2, 0}, {3, kInf, 0}, {4, 4, 0}}, {"a", "b", "c", "d"});
+  ScriptedQuestion q;
+  ScopedGridUnitQuestion scope(q.Ask());
+  ASSERT_TRUE(Draw(g));
+  std::vector<std::string> series = DumpLines(g.seriesIds);
+  ASSERT_EQ(series.size(), 3u);
+  EXPECT_EQ(series[0], "POLYLINE3D layer=0 color=1 ltype=ByLayer ltscale=1 (1,1,0)-(4,4,0)");
+  EXPECT_NE(series[2].find("\"d\""), std::string::npos);  // labels stay with their points
+  for (const std::string& line : DumpLines(g.entityIds)) {
+    EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+    EXPECT_EQ(line.find("inf"), std::string::npos) << line;
+  }
+}
+
+TEST_F(ChartTest, DensityQuestionProposesAndAcceptsCoarserUnits) {
+  UIGraph g;
+  SetSeries(g, 0, {{0, 0, 0}, {250, 10, 0}});
+  g.mainUnitX = 2;
+  // 2 gives 125 intervals again, 0 and -5 cannot space a grid, "x" reads as
+  // 0; 3 gives 83.3 and is accepted.
+  ScriptedQuestion q({"2", "0", "-5", "x", "3"});
+  ScopedGridUnitQuestion scope(q.Ask());
+  g.DrawAllSeries();
+  EXPECT_TRUE(g.CheckGridDensity());
+  EXPECT_DOUBLE_EQ(g.mainUnitX, 3);
+  ASSERT_EQ(q.messages.size(), 5u);
+  ASSERT_EQ(LoadResString(IDS_GRID_X_TOO_DENSE),
+            "Siatka X zbyt gęsta. \r\nMinimalna odległość wynosi:");
+  for (size_t i = 0; i < q.messages.size(); ++i) {
+    EXPECT_EQ(q.messages[i], LoadResString(IDS_GRID_X_TOO_DENSE));
+    EXPECT_EQ(q.proposed[i], "2.500000");
+  }
+}
+
+TEST_F(ChartTest, DensityLimitIsInclusiveBothWays) {
+  UIGraph g;  // the question alone, on a fixed span
+  double unit = 1;
+  ScriptedQuestion q({"1"});
+  ScopedGridUnitQuestion scope(q.Ask());
+  // 100 intervals ask; the answer 1 gives exactly 100 again and is accepted.
+  EXPECT_DOUBLE_EQ(g.AskGridUnit(100, unit, 100, IDS_GRID_X_TOO_DENSE), 1);
+  EXPECT_EQ(q.messages.size(), 1u);
+  double fine = 1.01;
+  EXPECT_DOUBLE_EQ(g.AskGridUnit(100, fine, 100, IDS_GRID_X_TOO_DENSE), 1.0);  // no question
+  EXPECT_EQ(q.messages.size(), 1u);
+  EXPECT_DOUBLE_EQ(fine, 1.01);
+}
+
+TEST_F(ChartTest, DensityQuestionsComeInOrderAndStopAtCancel) {
+  UIGraph g;
+  SetSeries(g, 0, {{0, 0, 0}, {1000, 1000, 0}});
+  g.drawAuxGridY = 1;
+  g.auxUnitY = 1;
+  ScriptedQuestion q({"20", "20"});  // main X, main Y; the aux Y question is cancelled
+  ScopedGridUnitQuestion scope(q.Ask());
+  g.DrawAllSeries();
+  EXPECT_FALSE(g.CheckGridDensity());
+  ASSERT_EQ(q.messages.size(), 3u);
+  EXPECT_EQ(q.messages[0], LoadResString(IDS_GRID_X_TOO_DENSE));
+  EXPECT_EQ(q.messages[1], LoadResString(IDS_GRID_Y_TOO_DENSE));
+  EXPECT_EQ(q.messages[2], LoadResString(IDS_GRID_Y_TOO_DENSE));  // aux Y shows the main Y text
+  EXPECT_DOUBLE_EQ(g.mainUnitX, 20);
+  EXPECT_DOUBLE_EQ(g.auxUnitY, 1);
+}
+
+TEST_F(ChartTest, TicksOfAHugeRangeAreAskedAboutWithTheGridsOff) {
+  UIGraph g;
+  SetSeries(g, 0, {{0, 0, 0}, {1e12, 5, 0}});
+  g.drawMainGridX = g.drawMainGridY = g.drawMainGridZ = 0;
+  ScriptedQuestion q;  // cancels
+  ScopedGridUnitQuestion scope(q.Ask());
+  g.DrawAllSeries();
+  EXPECT_FALSE(g.CheckGridDensity());
+  ASSERT_EQ(q.messages.size(), 1u);
+  EXPECT_EQ(q.proposed[0], "10000000000.000000");
+}
+
+TEST_F(ChartTest, FrameDrawnWithoutTheCheckIsCappedWithAMessage) {
+  UIGraph g;
+  SetSeries(g, 0, {{0, 0, 0}, {1e12, 5, 0}});
+  g.drawMainGridX = 0;
+  g.DrawAllSeries();
+  g.DrawChartFrame();
+  EXPECT_LT(g.entityIds.length(), 3 * 10000 + 200);
+  EXPECT_NE(transcript_.find(LoadResString(IDS_TOO_MANY_LINES)), std::string::npos);
+}
+
+TEST_F(ChartTest, HostileUnitsGiveABoundedFrame) {
+  const double units[] = {0, -10, kNan, kInf, 1e-300};
+  for (int logScale = 0; logScale < 2; ++logScale) {
+    for (double u : units) {
+      zchost::NewDrawing();
+      UIGraph g;
+      g.logScale = logScale;
+      SetSeries(g, 0, {{1, 1, 0}, {30, 20, 5}});
+      g.drawAuxGridX = g.drawAuxGridY = g.drawAuxGridZ = 1;
+      g.mainUnitX = g.auxUnitX = g.mainUnitY = g.auxUnitY = g.mainUnitZ = g.auxUnitZ = u;
+      g.DrawAllSeries();
+      g.DrawChartFrame();  // straight to the frame: no question to save it
+      EXPECT_LT(g.entityIds.length(), 12 * 10000) << u;
+      for (const std::string& line : DumpLines(g.entityIds)) {
+        ASSERT_EQ(line.find("nan"), std::string::npos) << u << ": " << line;
+        ASSERT_EQ(line.find("inf"), std::string::npos) << u << ": " << line;
+      }
+    }
+  }
+}
+
+TEST_F(ChartTest, XAxisLiesOnZeroOrOnTheLowEdge) {
+  struct Case {
+    double ymin, ymax, axisY;
+  };
+  const Case cases[] = {{3, 17, 0}, {12, 17, 10}, {-17, -12, -20}};
+  for (const Case& c : cases) {
+    zchost::NewDrawing();
+    UIGraph g;
+    SetSeries(g, 0, {{3, c.ymin, 0}, {47, c.ymax, 0}});
+    g.drawAxisY = g.drawAxisZ = 0;
+    g.drawAxisNameX = g.drawAxisNameY = g.drawAxisNameZ = 0;
+    g.drawMainGridX = g.drawMainGridY = g.drawMainGridZ = 0;
+    g.DrawAllSeries();
+    int seriesCount = g.entityIds.length();
+    g.DrawChartFrame();
+    std::vector<std::string> frame = DumpLines(g.entityIds);
+    frame.erase(frame.begin(), frame.begin() + seriesCount);
+    // The arrow first (arrowhead at the frame's max x), its caption, then
+    // the first tick across the axis and its label 2h below the axis.
+    char expected[4][160];
+    std::snprintf(expected[0], 160,
+                  "LEADER layer=0 color=0 ltype=ByLayer ltscale=1 (55,%g,0)-(-5,%g,0)", c.axisY,
+                  c.axisY);
+    std::snprintf(expected[1], 160,
+                  "MTEXT layer=0 color=0 ltype=ByLayer ltscale=1 (55,%g,0) h=2 att=8 rot=0 \"X\"",
+                  c.axisY + 1);
+    std::snprintf(expected[2], 160,
+                  "LINE layer=0 color=0 ltype=ByLayer ltscale=1 (0,%g,0)-(0,%g,0)", c.axisY - 2,
+                  c.axisY + 2);
+    std::snprintf(expected[3], 160,
+                  "MTEXT layer=0 color=0 ltype=ByLayer ltscale=1 (0,%g,0) h=2 att=2 rot=0 \"0\"",
+                  c.axisY - 4);
+    ASSERT_GE(frame.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(frame[i], expected[i]) << c.ymin;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The command-line chart command "-Grafon" in the host program: a chart from
+// two data files saved as DXF (audited by ezdxf) and SVG, a logarithmic chart
+// with every grid from a profile, the density question answered in the text
+// edit dialog, and the failures that must draw nothing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "tests/cadhost_harness.h"
+
+namespace {
+
+using cadhost_test::Describe;
+using cadhost_test::RunCadhost;
+using cadhost_test::RunPython;
+using cadhost_test::ScratchDir;
+using cadhost_test::WriteFile;
+
+// Audits the DXF file and prints "errors=N" and the entity counts by type.
+const char* kAuditDxf = R"(
+import sys, collections, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+counts = collections.Counter(e.dxftype() for e in doc.modelspace())
+print("errors=%d" % len(auditor.errors))
+for kind in sorted(counts):
+    print("%s=%d" % (kind, counts[kind]))
+)";
+
+// Where mainUnitX lies in a profile whose nine layer names are "0".
+constexpr std::size_t kMainUnitXOffset = 36 + 48 + 36 + 18 + 24;
+
+std::string Scratch(const std::string& name) {
+  return ScratchDir() + "/" + name;
+}
+
+void WriteSeriesFiles() {
+  WriteFile(Scratch("pomiar.csv"),
+            "X;Y;Z;Opis\n1,0000;2,0000;0,0000;P1\n12,0000;9,5000;0,0000;\n"
+            "27,0000;14,0000;0,0000;P3\n43,0000;6,0000;0,0000;P4\n");
+  WriteFile(Scratch("model.csv"), "X;Y;Z;Opis\r\n2;3;0\r\n45;15;0\r\n");
+}
+
+// A profile with the model defaults; with `allGrids` every grid is drawn,
+// otherwise only the main grids.
+std::string Profile(bool allGrids) {
+  std::string b;
+  auto i32 = [&b](std::int32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); };
+  auto f64 = [&b](double v) { b.append(reinterpret_cast<const char*>(&v), 8); };
+  for (int v : {1, 1, 1, 1, 1, 1, 0, 0, 0}) i32(v);
+  for (int k = 0; k < 6; ++k) f64(0);
+  for (int v : {0, 0, 0, 252, 252, 252, 252, 252, 252}) i32(v);
+  for (int k = 0; k < 9; ++k) b += std::string("\x01") + "0";
+  for (int k = 0; k < 6; ++k) i32(allGrids || k % 2 == 1 ? 1 : 0);
+  for (double v : {10.0, 2.0, 10.0, 2.0, 10.0, 2.0}) f64(v);
+  for (int k = 0; k < 3; ++k) b += std::string("\x03") + "DOT" + "\x06" + "HIDDEN";
+  b += ";,";
+  for (int k = 0; k < 3; ++k) i32(0);
+  return b;
+}
+
+TEST(GrafonCliE2eTest, TwoDataFilesGiveAnAuditedChart) {
+  WriteSeriesFiles();
+  const std::string dxf = Scratch("two.dxf"), svg = Scratch("two.svg");
+  const std::string script =
+      "-Grafon\n\n" + Scratch("pomiar.csv") + "\n" + Scratch("model.csv") + "\n\n\n100,50\n";
+  const auto run = RunCadhost({"--strict", "--out", dxf, "--svg", svg}, script);
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  for (const char* prompt : {"Plik profilu", "Plik danych serii 1", "Plik danych serii 3",
+                             "Skala logarytmiczna [Tak/Nie] <Nie>", "Wskaż punkt wstawienia"}) {
+    EXPECT_NE(run.out.find(prompt), std::string::npos) << prompt << "\n" << Describe(run);
+  }
+  const auto audit = RunPython(kAuditDxf, {dxf});
+  ASSERT_EQ(audit.exit_code, 0) << Describe(audit);
+  EXPECT_NE(audit.out.find("errors=0\n"), std::string::npos) << audit.out;
+  EXPECT_NE(audit.out.find("POLYLINE=4\n"), std::string::npos)
+      << audit.out;  // 2 curves, 2 legend lines
+  EXPECT_NE(audit.out.find("LEADER=3\n"), std::string::npos) << audit.out;
+  // The legend texts are the file names without their extension.
+  const std::string picture = cadhost_test::ReadFile(svg);
+  EXPECT_NE(picture.find("pomiar"), std::string::npos);
+  EXPECT_NE(picture.find(">model<"), std::string::npos);
+  EXPECT_NE(picture.find("P3"), std::string::npos);
+}
+
+TEST(GrafonCliE2eTest, LogarithmicChartWithEveryGridFromAProfile) {
+  WriteSeriesFiles();
+  WriteFile(Scratch("siatki.swc"), Profile(true));
+  const std::string dxf = Scratch("log.dxf");
+  const std::string script =
+      "-Grafon\n" + Scratch("siatki.swc") + "\n" + Scratch("pomiar.csv") + "\n\n\ntak\n0,0\n";
+  const auto run = RunCadhost({"--strict", "--out", dxf, "--svg", Scratch("log.svg")}, script);
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  const auto audit = RunPython(kAuditDxf, {dxf});
+  EXPECT_NE(audit.out.find("errors=0\n"), std::string::npos) << audit.out;
+  // Decade labels 10^0 and 10^1 for x from 1 to 43.
+  const std::string drawing = cadhost_test::ReadFile(dxf);
+  EXPECT_NE(drawing.find("\\S0^;"), std::string::npos);
+  EXPECT_NE(drawing.find("\\S1^;"), std::string::npos);
+  EXPECT_EQ(drawing.find("\\S2^;"), std::string::npos);
+}
+
+TEST(GrafonCliE2eTest, DensityQuestionIsAnsweredInTheTextEditDialog) {
+  // x from 0 to 250 with the main X unit 2 from the profile: 125 intervals.
+  std::string profile = Profile(false);
+  const double two = 2.0;
+  std::memcpy(&profile[kMainUnitXOffset], &two, 8);
+  WriteFile(Scratch("gesta.swc"), profile);
+  WriteFile(Scratch("szeroka.csv"), "X;Y;Z\n0;0;0\n250;10;0\n");
+  const std::string script = "-Grafon\n" + Scratch("gesta.swc") + "\n" + Scratch("szeroka.csv") +
+                             "\n\n\n\n0,0\ndump\nclick 1\n";
+  const auto run = RunCadhost({"--strict", "--out", Scratch("gesta.dxf")}, script);
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  // The proposal 2.500000 gives exactly 100 intervals and is accepted.
+  EXPECT_NE(run.out.find("2.500000"), std::string::npos) << Describe(run);
+  EXPECT_NE(run.out.find("Siatka X zbyt g"), std::string::npos) << Describe(run);
+  const auto audit = RunPython(kAuditDxf, {Scratch("gesta.dxf")});
+  EXPECT_NE(audit.out.find("LEADER=3\n"), std::string::npos) << audit.out;
+}
+
+TEST(GrafonCliE2eTest, FailuresDrawNothing) {
+  WriteSeriesFiles();
+  WriteFile(Scratch("cut.swc"), Profile(true).substr(0, 100));
+  // The main X unit 0.1 makes the X grid too dense; the question is cancelled.
+  std::string fine = Profile(true);
+  const double tenth = 0.1;
+  std::memcpy(&fine[kMainUnitXOffset], &tenth, 8);
+  WriteFile(Scratch("drobna.swc"), fine);
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* shows;
+  };
+  const Case cases[] = {
+      {"missing data file", "-Grafon\n\n" + Scratch("brak.csv") + "\n",
+       "Nie można odczytać pliku: "},
+      {"profile cut short", "-Grafon\n" + Scratch("cut.swc") + "\n", "Nie można odczytać pliku: "},
+      {"no data at all", "-Grafon\n\n\n\n\n", "Brak danych do narysowania."},
+      {"point refused", "-Grafon\n\n" + Scratch("pomiar.csv") + "\n\n\nNie\nESC\n", ""},
+      {"density question cancelled",
+       "-Grafon\n" + Scratch("drobna.swc") + "\n" + Scratch("pomiar.csv") +
+           "\n\n\nNie\n0,0\nclick 2\n",
+       "Siatka X zbyt g"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dxf = Scratch("empty.dxf");
+    const auto run = RunCadhost({"--strict", "--out", dxf}, c.script);
+    EXPECT_EQ(run.exit_code, 0) << Describe(run);
+    EXPECT_NE(run.out.find(c.shows), std::string::npos) << Describe(run);
+    const auto audit = RunPython(kAuditDxf, {dxf});
+    EXPECT_EQ(audit.out, "errors=0\n") << c.name << "\n" << Describe(run);
+  }
+}
+
+}  // namespace

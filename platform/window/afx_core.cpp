@@ -205,7 +205,7 @@ bool CFile::Open(const std::string& path, unsigned openFlags, CFileException* er
   const std::string native = zcwin32::NativePath(path);
   std::FILE* f = nullptr;
   if (create && !keep) {
-    f = std::fopen(native.c_str(), access == modeRead || access == modeWrite ? "wb" : "w+b");
+    f = std::fopen(native.c_str(), access == modeWrite ? "wb" : "w+b");
   } else {
     f = std::fopen(native.c_str(), access == modeRead ? "rb" : "r+b");
     if (f == nullptr && create && errno == ENOENT) f = std::fopen(native.c_str(), "w+b");
@@ -223,6 +223,7 @@ bool CFile::Open(const std::string& path, unsigned openFlags, CFileException* er
   }
   file_ = f;
   path_ = path;
+  writable_ = access != modeRead || create;
   return true;
 }
 
@@ -272,7 +273,7 @@ std::uint64_t CFile::GetPosition() const {
 std::uint64_t CFile::GetLength() const {
   RequireOpen();
   // Buffered writes count as part of the file.
-  std::fflush(file_);
+  if (writable_) std::fflush(file_);
   struct stat info;
   if (fstat(fileno(file_), &info) != 0) {
     AfxThrowFileException(CFileException::genericException, errno, path_);

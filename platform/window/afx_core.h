@@ -239,6 +239,7 @@ class CFile : public CObject {
 
   std::FILE* file_ = nullptr;
   std::string path_;
+  bool writable_ = false;
 };
 
 // A buffered binary reader or writer over an open CFile. Numbers are

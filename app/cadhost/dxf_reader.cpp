@@ -1,0 +1,550 @@
+#include "app/cadhost/dxf_reader.h"
+
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <set>
+#include <sstream>
+
+#include "app/cadhost/dxf_scan.h"
+#include "app/cadhost/dxf_text.h"
+#include "platform/host/zcad.h"
+
+namespace cadhost {
+namespace {
+
+constexpr double kRadians = std::numbers::pi / 180.0;
+
+std::string Upper(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+// The bulge of an arc of `sweep` radians, counter-clockwise when positive.
+double BulgeOf(double sweep) {
+  return std::tan(sweep / 4.0);
+}
+
+// What the file holds, turned into the working drawing's objects as the
+// library reports them. The library reports an entity when its last group
+// has been read; a polyline's vertices, a text's chunks and a leader's
+// extended data arrive around that report, so those entities are kept
+// pending until they are complete.
+class Builder : public DL_CreationAdapter {
+ public:
+  explicit Builder(const DxfFacts& facts) : facts_(facts) {
+    db_ = zcdbHostApplicationServices()->workingDatabase();
+  }
+
+  int refused() const { return refused_; }
+  int skipped_meshes() const { return skipped_meshes_; }
+
+  // Adds what is still pending and returns the warnings.
+  std::string Finish() {
+    FlushPolyline();
+    std::string warning;
+    for (const auto& [type, count] : facts_.entity_counts) {
+      if (Supported(type)) continue;
+      warning += (warning.empty() ? "" : ", ") + std::to_string(count) + " " + type;
+    }
+    if (!warning.empty()) warning = "left out (not supported): " + warning;
+    if (paper_space_ > 0) {
+      warning += (warning.empty() ? "" : "; ") + std::to_string(paper_space_) +
+                 " paper space entities left out";
+    }
+    for (const std::string& problem : problems_) {
+      warning += (warning.empty() ? "" : "; ") + problem;
+    }
+    return warning;
+  }
+
+  // Tables.
+  void addLinetypeDash(double length) override { dashes_.push_back(length); }
+
+  void addLinetype(const DL_LinetypeData& data) override {
+    std::vector<double> dashes;
+    dashes.swap(dashes_);
+    std::string name = Text(data.name);
+    std::string upper = Upper(name);
+    if (upper == "BYBLOCK" || upper == "BYLAYER" || upper == "CONTINUOUS") return;
+    Zcad::ErrorStatus es = zchost::AddLinetype(name, Text(data.description), dashes);
+    if (es != Zcad::eOk && es != Zcad::eDuplicateKey) Problem("linetype '" + name + "' refused");
+  }
+
+  void addLayer(const DL_LayerData& data) override {
+    DL_Attributes attributes = getAttributes();
+    std::string name = Text(data.name);
+    int color = attributes.getColor();
+    bool off = data.off || color < 0;
+    color = std::abs(color);
+    if (color < 1 || color > 255) color = 7;
+    std::string linetype = LinetypeName(Text(attributes.getLinetype()), "Continuous");
+    bool locked = (data.flags & 4) != 0, frozen = (data.flags & 1) != 0;
+    if (zchost::AddLayer(name, color, linetype, locked, frozen) != Zcad::eOk) {
+      Problem("layer '" + name + "' refused");
+      return;
+    }
+    layers_.insert(Upper(name));
+    ZcDbLayerTable* table = nullptr;
+    if (db_->getLayerTable(table, ZcDb::kForRead) != Zcad::eOk) return;
+    ZcDbLayerTableRecord* record = nullptr;
+    if (table->getAt(name, record, ZcDb::kForWrite) == Zcad::eOk) {
+      record->setIsOff(off);
+      int weight = attributes.getWidth();
+      if (weight >= 0 && weight <= 211)
+        record->setLineWeight(static_cast<ZcDb::LineWeight>(weight));
+      if (attributes.getColor24() >= 0) {
+        int rgb = attributes.getColor24();
+        ZcCmColor true_color;
+        true_color.setRGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                          static_cast<std::uint8_t>(rgb));
+        record->setColor(true_color);
+      }
+      record->close();
+    }
+    table->close();
+  }
+
+  void addTextStyle(const DL_StyleData& data) override {
+    std::string name = Text(data.name);
+    if (name.empty()) return;
+    double size = std::isfinite(data.fixedTextHeight) && data.fixedTextHeight > 0.0
+                      ? data.fixedTextHeight
+                      : 0.0;
+    if (zchost::AddTextStyle(name, size) != Zcad::eOk) Problem("text style '" + name + "' refused");
+  }
+
+  void addBlock(const DL_BlockData&) override { in_block_ = true; }
+  void endBlock() override { in_block_ = false; }
+
+  // Entities.
+  void addPoint(const DL_PointData& d) override {
+    if (Begin()) Add(new ZcDbPoint(ZcGePoint3d(d.x, d.y, d.z)));
+  }
+
+  void addLine(const DL_LineData& d) override {
+    if (Begin()) Add(new ZcDbLine(ZcGePoint3d(d.x1, d.y1, d.z1), ZcGePoint3d(d.x2, d.y2, d.z2)));
+  }
+
+  void addArc(const DL_ArcData& d) override {
+    if (!Begin()) return;
+    Add(new ZcDbArc(ZcGePoint3d(d.cx, d.cy, d.cz), d.radius, d.angle1 * kRadians,
+                    d.angle2 * kRadians));
+  }
+
+  void addCircle(const DL_CircleData& d) override {
+    if (Begin()) Add(new ZcDbCircle(ZcGePoint3d(d.cx, d.cy, d.cz), ZcGeVector3d::kZAxis, d.radius));
+  }
+
+  void addPolyline(const DL_PolylineData& d) override {
+    bool counted = !in_block_;
+    bool skip = !Begin();
+    // The scan lists the polylines of the ENTITIES section, the same ones
+    // the library reports outside blocks.
+    DxfFacts::Polyline facts;
+    if (counted && polyline_index_ < facts_.polylines.size()) {
+      facts = facts_.polylines[polyline_index_];
+    }
+    if (counted) ++polyline_index_;
+    if (skip || (d.flags & (16 | 64)) != 0) {
+      if (!skip) ++skipped_meshes_;
+      pending_ = Pending::kSkippedPolyline;
+      return;
+    }
+    polyline_ = {};
+    polyline_.light = facts.light;
+    polyline_.widths = facts.widths;
+    polyline_.closed = (d.flags & 1) != 0;
+    polyline_.is3d = (d.flags & 8) != 0;
+    polyline_.elevation = d.elevation;
+    polyline_.attributes = getAttributes();
+    pending_ = Pending::kPolyline;
+  }
+
+  void addVertex(const DL_VertexData& d) override {
+    if (pending_ == Pending::kPolyline) polyline_.vertices.push_back(d);
+  }
+
+  void endSequence() override { FlushPolyline(); }
+
+  void endEntity() override {
+    if (pending_ == Pending::kPolyline && polyline_.light) FlushPolyline();
+    if (pending_ == Pending::kHatch) FlushHatch();
+    if (pending_ == Pending::kLeader) FlushLeader();
+  }
+
+  void endSection() override {
+    chunks_.clear();
+    xdata_.clear();
+    last_xdata_code_ = 0;
+  }
+
+  void addMTextChunk(const std::string& text) override { chunks_ += text; }
+
+  void addMText(const DL_MTextData& d) override {
+    if (!Begin()) return;
+    auto* text = new ZcDbMText();
+    text->setContents(Text(chunks_ + d.text));
+    chunks_.clear();
+    text->setLocation(ZcGePoint3d(d.ipx, d.ipy, d.ipz));
+    if (d.height > 0.0) text->setTextHeight(d.height);
+    if (d.attachmentPoint >= 1 && d.attachmentPoint <= 9) {
+      text->setAttachment(static_cast<ZcDbMText::AttachmentPoint>(d.attachmentPoint));
+    }
+    text->setRotation(d.angle);
+    if (d.width > 0.0) text->setWidth(d.width);
+    SetStyle(*text, d.style);
+    Add(text);
+  }
+
+  // A single-line text becomes a multiline text anchored at the same point.
+  void addText(const DL_TextData& d) override {
+    if (!Begin()) return;
+    auto* text = new ZcDbMText();
+    text->setContents(Text(d.text));
+    bool aligned = d.hJustification != 0 || d.vJustification != 0;
+    text->setLocation(aligned ? ZcGePoint3d(d.apx, d.apy, d.apz)
+                              : ZcGePoint3d(d.ipx, d.ipy, d.ipz));
+    if (d.height > 0.0) text->setTextHeight(d.height);
+    int column = d.hJustification == 1 || d.hJustification == 4 ? 1
+                 : d.hJustification == 2                        ? 2
+                 : d.hJustification >= 3                        ? 1
+                                                                : 0;
+    int row = d.vJustification == 3 ? 0 : d.vJustification == 2 || d.hJustification == 4 ? 1 : 2;
+    text->setAttachment(static_cast<ZcDbMText::AttachmentPoint>(row * 3 + column + 1));
+    text->setRotation(d.angle);
+    SetStyle(*text, d.style);
+    Add(text);
+  }
+
+  void addHatch(const DL_HatchData& d) override {
+    if (!Begin()) {
+      pending_ = Pending::kSkippedHatch;
+      return;
+    }
+    hatch_ = {};
+    hatch_.data = d;
+    hatch_.attributes = getAttributes();
+    pending_ = Pending::kHatch;
+  }
+
+  void addHatchLoop(const DL_HatchLoopData&) override {
+    if (pending_ == Pending::kHatch) hatch_.loops.emplace_back();
+  }
+
+  void addHatchEdge(const DL_HatchEdgeData& edge) override {
+    if (pending_ != Pending::kHatch || hatch_.loops.empty()) return;
+    HatchLoop& loop = hatch_.loops.back();
+    if (!edge.vertices.empty()) {
+      for (const std::vector<double>& v : edge.vertices) {
+        if (v.size() < 2) continue;
+        loop.points.append(ZcGePoint2d(v[0], v[1]));
+        loop.bulges.append(v.size() > 2 ? v[2] : 0.0);
+      }
+    } else if (edge.type == 1) {
+      loop.points.append(ZcGePoint2d(edge.x1, edge.y1));
+      loop.bulges.append(0.0);
+    } else if (edge.type == 2 && std::isfinite(edge.angle1) && std::isfinite(edge.angle2)) {
+      // A clockwise arc edge is stored with its angles mirrored.
+      double sweep = std::fmod(edge.angle2 - edge.angle1, 2.0 * std::numbers::pi);
+      if (sweep <= 0.0) sweep += 2.0 * std::numbers::pi;
+      double start = edge.ccw ? edge.angle1 : -edge.angle1;
+      loop.points.append(ZcGePoint2d(edge.cx + edge.radius * std::cos(start),
+                                     edge.cy + edge.radius * std::sin(start)));
+      loop.bulges.append(BulgeOf(edge.ccw ? sweep : -sweep));
+    } else {
+      loop.unsupported = true;
+    }
+  }
+
+  void addLeader(const DL_LeaderData& d) override {
+    if (!Begin()) {
+      pending_ = Pending::kSkippedLeader;
+      return;
+    }
+    leader_ = {};
+    leader_.data = d;
+    leader_.attributes = getAttributes();
+    leader_.dimasz = xdata_.count(41) ? xdata_[41] : -1.0;
+    pending_ = Pending::kLeader;
+  }
+
+  void addLeaderVertex(const DL_LeaderVertexData& d) override {
+    if (pending_ == Pending::kLeader) leader_.vertices.push_back(d);
+  }
+
+  // Dimension style overrides in extended data: "1070 code" then its value.
+  void addXDataInt(int code, int value) override {
+    if (code == 1070) last_xdata_code_ = value;
+  }
+  void addXDataReal(int code, double value) override {
+    if (code == 1040 && last_xdata_code_ != 0) xdata_[last_xdata_code_] = value;
+    last_xdata_code_ = 0;
+  }
+
+ private:
+  enum class Pending {
+    kNone,
+    kPolyline,
+    kSkippedPolyline,
+    kHatch,
+    kSkippedHatch,
+    kLeader,
+    kSkippedLeader
+  };
+
+  struct PolylineData {
+    bool light = false, closed = false, is3d = false;
+    double elevation = 0.0;
+    std::vector<std::pair<double, double>> widths;
+    std::vector<DL_VertexData> vertices;
+    DL_Attributes attributes;
+  };
+  struct HatchLoop {
+    ZcGePoint2dArray points;
+    ZcGeDoubleArray bulges;
+    bool unsupported = false;
+  };
+  struct HatchData {
+    DL_HatchData data{0, false, 1.0, 0.0, ""};
+    std::vector<HatchLoop> loops;
+    DL_Attributes attributes;
+  };
+  struct LeaderData {
+    DL_LeaderData data{0, 0, 0, 0, 0, 0.0, 0.0, 0};
+    std::vector<DL_LeaderVertexData> vertices;
+    double dimasz = -1.0;
+    DL_Attributes attributes;
+  };
+
+  static bool Supported(const std::string& type) {
+    static const std::set<std::string> kSupported = {"LINE",       "ARC",      "CIRCLE", "POINT",
+                                                     "LWPOLYLINE", "POLYLINE", "VERTEX", "SEQEND",
+                                                     "MTEXT",      "TEXT",     "HATCH",  "LEADER"};
+    return kSupported.count(type) > 0;
+  }
+
+  std::string Text(const std::string& text) const { return DecodeDxfText(text, facts_.code_page); }
+
+  void Problem(const std::string& what) {
+    if (problems_.size() < 20) problems_.push_back(what);
+  }
+
+  // Completes what is pending and tells whether the entity now reported
+  // belongs to model space.
+  bool Begin() {
+    FlushPolyline();
+    if (pending_ == Pending::kHatch) FlushHatch();
+    if (pending_ == Pending::kLeader) FlushLeader();
+    pending_ = Pending::kNone;
+    if (in_block_) return false;
+    if (getAttributes().isInPaperSpace()) {
+      ++paper_space_;
+      return false;
+    }
+    return true;
+  }
+
+  std::string LinetypeName(const std::string& name, const std::string& fallback) {
+    std::string upper = Upper(name);
+    if (upper.empty()) return fallback;
+    if (upper == "BYLAYER") return "ByLayer";
+    if (upper == "BYBLOCK") return "ByBlock";
+    if (upper == "CONTINUOUS") return "Continuous";
+    ZcDbLinetypeTable* table = nullptr;
+    bool known = false;
+    if (db_->getLinetypeTable(table, ZcDb::kForRead) == Zcad::eOk) {
+      known = table->has(name);
+      table->close();
+    }
+    // A linetype the file uses but does not define comes from the host's
+    // own linetype file, as the host does when it opens such a drawing.
+    if (!known) known = db_->loadLineTypeFile(name, "zwcad.lin") == Zcad::eOk;
+    if (known) return name;
+    Problem("linetype '" + name + "' is not defined; " + fallback + " used");
+    return fallback;
+  }
+
+  void EnsureLayer(const std::string& name) {
+    if (layers_.count(Upper(name)) > 0) return;
+    ZcDbLayerTable* table = nullptr;
+    bool known = false;
+    if (db_->getLayerTable(table, ZcDb::kForRead) == Zcad::eOk) {
+      known = table->has(name);
+      table->close();
+    }
+    if (!known) zchost::AddLayer(name, 7, "Continuous");
+    layers_.insert(Upper(name));
+  }
+
+  void SetStyle(ZcDbMText& text, const std::string& style_name) {
+    std::string name = Text(style_name);
+    if (name.empty()) return;
+    ZcDbTextStyleTable* table = nullptr;
+    if (db_->getTextStyleTable(table, ZcDb::kForRead) != Zcad::eOk) return;
+    ZcDbObjectId id;
+    if (table->getAt(name, id) == Zcad::eOk) text.setTextStyle(id);
+    table->close();
+  }
+
+  void Apply(ZcDbEntity& entity, const DL_Attributes& attributes) {
+    std::string layer = Text(attributes.getLayer());
+    if (layer.empty()) layer = "0";
+    EnsureLayer(layer);
+    entity.setLayer(layer);
+    int color = attributes.getColor();
+    if (attributes.getColor24() >= 0) {
+      int rgb = attributes.getColor24();
+      ZcCmColor true_color;
+      true_color.setRGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                        static_cast<std::uint8_t>(rgb));
+      entity.setColor(true_color);
+    } else if (color >= 0 && color <= 256) {
+      entity.setColorIndex(static_cast<std::uint16_t>(color));
+    }
+    entity.setLinetype(LinetypeName(Text(attributes.getLinetype()), "ByLayer"));
+    double scale = attributes.getLinetypeScale();
+    if (std::isfinite(scale) && scale > 0.0) entity.setLinetypeScale(scale);
+    int weight = attributes.getWidth();
+    if (weight >= -3 && weight <= 211) entity.setLineWeight(static_cast<ZcDb::LineWeight>(weight));
+  }
+
+  void Add(ZcDbEntity* entity) { Add(entity, getAttributes()); }
+
+  void Add(ZcDbEntity* entity, const DL_Attributes& attributes) {
+    Apply(*entity, attributes);
+    if (zchost::AppendEntity(entity).isNull()) ++refused_;
+  }
+
+  void FlushPolyline() {
+    if (pending_ != Pending::kPolyline && pending_ != Pending::kSkippedPolyline) return;
+    bool skipped = pending_ == Pending::kSkippedPolyline;
+    pending_ = Pending::kNone;
+    if (skipped) return;
+    PolylineData p = std::move(polyline_);
+    if (p.is3d) {
+      auto* poly = new ZcDb3dPolyline();
+      for (const DL_VertexData& v : p.vertices) {
+        auto* vertex = new ZcDb3dPolylineVertex(ZcGePoint3d(v.x, v.y, v.z));
+        if (poly->appendVertex(vertex) != Zcad::eOk) delete vertex;
+      }
+      poly->setClosed(p.closed);
+      Add(poly, p.attributes);
+      return;
+    }
+    auto* poly = new ZcDbPolyline();
+    for (std::size_t i = 0; i < p.vertices.size(); ++i) {
+      const DL_VertexData& v = p.vertices[i];
+      double start = 0.0, end = 0.0;
+      if (i < p.widths.size()) std::tie(start, end) = p.widths[i];
+      poly->addVertexAt(poly->numVerts(), ZcGePoint2d(v.x, v.y), v.bulge, start, end);
+    }
+    // A 2D POLYLINE keeps its height in its vertices' z.
+    double elevation = p.light || p.vertices.empty() ? p.elevation : p.vertices.front().z;
+    poly->setElevation(elevation);
+    poly->setClosed(p.closed);
+    Add(poly, p.attributes);
+  }
+
+  void FlushHatch() {
+    pending_ = Pending::kNone;
+    HatchData h = std::move(hatch_);
+    auto* hatch = new ZcDbHatch();
+    std::string pattern = Text(h.data.pattern);
+    if (h.data.solid) pattern = "SOLID";
+    if (hatch->setPattern(ZcDbHatch::kPreDefined, pattern) != Zcad::eOk) {
+      Problem("hatch pattern '" + pattern + "' is not known; ANSI31 used");
+      hatch->setPattern(ZcDbHatch::kPreDefined, "ANSI31");
+    }
+    if (std::isfinite(h.data.scale) && h.data.scale > 0.0) hatch->setPatternScale(h.data.scale);
+    if (std::isfinite(h.data.angle)) hatch->setPatternAngle(h.data.angle * kRadians);
+    for (const HatchLoop& loop : h.loops) {
+      if (loop.unsupported || loop.points.length() < 2) {
+        Problem("a hatch boundary of curves other than lines and arcs was left out");
+        continue;
+      }
+      hatch->appendLoop(ZcDbHatch::kExternal | ZcDbHatch::kPolyline, loop.points, loop.bulges);
+    }
+    hatch->evaluateHatch();
+    Add(hatch, h.attributes);
+  }
+
+  void FlushLeader() {
+    pending_ = Pending::kNone;
+    LeaderData l = std::move(leader_);
+    auto* leader = new ZcDbLeader();
+    for (const DL_LeaderVertexData& v : l.vertices)
+      leader->appendVertex(ZcGePoint3d(v.x, v.y, v.z));
+    if (std::isfinite(l.data.dimScale) && l.data.dimScale >= 0.0)
+      leader->setDimscale(l.data.dimScale);
+    if (std::isfinite(l.dimasz) && l.dimasz >= 0.0) leader->setDimasz(l.dimasz);
+    if (l.data.arrowHeadFlag == 0) leader->disableArrowHead();
+    Add(leader, l.attributes);
+  }
+
+  const DxfFacts& facts_;
+  ZcDbDatabase* db_;
+  bool in_block_ = false;
+  int paper_space_ = 0, skipped_meshes_ = 0, refused_ = 0;
+  std::size_t polyline_index_ = 0;
+  std::vector<double> dashes_;
+  std::set<std::string> layers_;
+  std::string chunks_;
+  std::map<int, double> xdata_;
+  int last_xdata_code_ = 0;
+  Pending pending_ = Pending::kNone;
+  PolylineData polyline_;
+  HatchData hatch_;
+  LeaderData leader_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+bool ReadDxf(const std::string& path, std::string* error, std::string* warning) {
+  warning->clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = path + ": cannot read: " + std::strerror(errno);
+    return false;
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) {
+    *error = path + ": cannot read: " + std::strerror(errno);
+    return false;
+  }
+  std::string text = content.str();
+  DxfFacts facts;
+  if (!ScanDxf(text, path, &facts, error)) return false;
+
+  Builder builder(facts);
+  DL_Dxf dxf;
+  std::istringstream stream(std::move(text));
+  if (!dxf.in(stream, &builder)) {
+    *error = path + ": cannot read the drawing";
+    return false;
+  }
+  std::string left_out = builder.Finish();
+  if (builder.skipped_meshes() > 0) {
+    left_out += (left_out.empty() ? "" : "; ") + std::to_string(builder.skipped_meshes()) +
+                " polygon meshes left out";
+  }
+  if (builder.refused() > 0) {
+    left_out += (left_out.empty() ? "" : "; ") + std::to_string(builder.refused()) +
+                " entities with invalid geometry left out";
+  }
+  if (!left_out.empty()) *warning = path + ": " + left_out;
+  return true;
+}
+
+}  // namespace cadhost

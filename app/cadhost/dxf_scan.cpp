@@ -1,0 +1,120 @@
+#include "app/cadhost/dxf_scan.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace cadhost {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+    s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return s;
+}
+
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {
+    // A byte-order mark in front of the first group code is harmless.
+    if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+  }
+  bool Next(std::string_view* line) {
+    if (pos_ >= text_.size()) return false;
+    std::size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    *line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    ++number_;
+    return true;
+  }
+  int number() const { return number_; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int number_ = 0;
+};
+
+}  // namespace
+
+bool ScanDxf(std::string_view text, const std::string& name, DxfFacts* facts, std::string* error) {
+  auto fail = [&](int line, const std::string& what) {
+    *error = name + ":" + std::to_string(line) + ": " + what;
+    return false;
+  };
+  if (text.starts_with("AutoCAD Binary DXF")) {
+    return fail(1, "binary DXF is not supported; save the drawing as ASCII DXF");
+  }
+  if (text.empty()) return fail(1, "the file is empty, not a DXF drawing");
+  LineReader lines(text);
+  DxfFacts result;
+  bool in_section = false, seen_section = false, seen_eof = false;
+  bool expect_section_name = false, in_entities = false, in_lwpolyline = false;
+  double constant_width = 0.0;
+  std::string_view previous_variable;
+  std::string_view code_line, value;
+  while (lines.Next(&code_line)) {
+    int line = lines.number();
+    std::string_view code_text = Trim(code_line);
+    int code = 0;
+    auto [end, ec] = std::from_chars(code_text.data(), code_text.data() + code_text.size(), code);
+    if (code_text.empty() || ec != std::errc() || end != code_text.data() + code_text.size()) {
+      if (line == 1) return fail(1, "not a DXF drawing (no group code on the first line)");
+      return fail(line, "group code expected, got '" + std::string(code_text.substr(0, 40)) + "'");
+    }
+    if (seen_eof) return fail(line, "data after the end of file group (0 EOF)");
+    if (!lines.Next(&value))
+      return fail(line, "file ends after group code " + std::to_string(code));
+    value = Trim(value);
+    if (expect_section_name && code == 2) in_entities = value == "ENTITIES";
+    expect_section_name = false;
+    if (code == 0) {
+      in_lwpolyline = in_entities && value == "LWPOLYLINE";
+      if (in_entities && (in_lwpolyline || value == "POLYLINE")) {
+        result.polylines.push_back({in_lwpolyline, {}});
+        constant_width = 0.0;
+      }
+      if (in_entities && value != "ENDSEC") ++result.entity_counts[std::string(value)];
+    } else if (in_lwpolyline) {
+      auto& widths = result.polylines.back().widths;
+      double number = std::strtod(std::string(value).c_str(), nullptr);
+      if (code == 43) constant_width = number;
+      if (code == 10) widths.emplace_back(constant_width, constant_width);
+      if (code == 40 && !widths.empty()) widths.back().first = number;
+      if (code == 41 && !widths.empty()) widths.back().second = number;
+    }
+    if (code == 0) {
+      if (value == "SECTION") {
+        expect_section_name = true;
+        if (in_section) return fail(line, "section opened inside a section");
+        in_section = seen_section = true;
+      } else if (value == "ENDSEC") {
+        if (!in_section) return fail(line, "ENDSEC without a section");
+        in_section = in_entities = false;
+      } else if (value == "EOF") {
+        if (in_section) return fail(line, "file ends inside a section");
+        seen_eof = true;
+      } else if (!in_section) {
+        return fail(line, "'" + std::string(value.substr(0, 40)) + "' outside any section");
+      }
+    } else if (code == 9) {
+      previous_variable = value;
+      continue;
+    } else if (previous_variable == "$ACADVER" && code == 1) {
+      result.version = std::string(value);
+    } else if (previous_variable == "$DWGCODEPAGE" && code == 3) {
+      result.code_page = CodePageFromName(value);
+    }
+    previous_variable = {};
+  }
+  if (!seen_section) return fail(lines.number(), "not a DXF drawing (no section)");
+  if (in_section) return fail(lines.number(), "file ends inside a section");
+  if (!seen_eof) return fail(lines.number(), "file ends without the end of file group (0 EOF)");
+  // From version 2007 on, text is UTF-8 whatever the code page says.
+  if (result.version >= "AC1021") result.code_page = DxfCodePage::kUtf8;
+  *facts = std::move(result);
+  return true;
+}
+
+}  // namespace cadhost

@@ -1,0 +1,60 @@
+#include "app/cadhost/dxf_text.h"
+
+#include <gtest/gtest.h>
+
+namespace cadhost {
+namespace {
+
+TEST(DxfText, EncodesOutsideAsciiAsEscapesAndDecodesBack) {
+  struct Case {
+    std::string utf8;
+    std::string encoded;
+  };
+  const Case cases[] = {
+      {"plain \\P text", "plain \\P text"},
+      {"Współczynnik korelacji", "Wsp\\U+00F3\\U+0142czynnik korelacji"},
+      {"ĄĘŚŻŹĆŃŁÓ ąęśżźćńłó",
+       "\\U+0104\\U+0118\\U+015A\\U+017B\\U+0179\\U+0106\\U+0143\\U+0141\\U+00D3 "
+       "\\U+0105\\U+0119\\U+015B\\U+017C\\U+017A\\U+0107\\U+0144\\U+0142\\U+00F3"},
+      {"x\xC2\xB0", "x\\U+00B0"},
+      {"\xF0\x9F\x98\x80", "\\U+D83D\\U+DE00"},  // beyond the basic plane: a surrogate pair
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EncodeDxfText(c.utf8), c.encoded);
+    EXPECT_EQ(DecodeDxfText(c.encoded, DxfCodePage::kWindows1252), c.utf8);
+  }
+}
+
+TEST(DxfText, InvalidUtf8IsKeptAsCodePage1252) {
+  // A lone byte 0xE9 is "é" in code page 1252; it must not vanish.
+  EXPECT_EQ(EncodeDxfText("caf\xE9"), "caf\\U+00E9");
+  EXPECT_EQ(EncodeDxfText("\xC5"), "\\U+00C5");  // a sequence cut short
+}
+
+TEST(DxfText, DecodesBytesInTheFilesCodePage) {
+  struct Case {
+    std::string text;
+    DxfCodePage page;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"\xB3\xF3\xBF", DxfCodePage::kWindows1250, "łóż"},
+      {"\xE9\x80", DxfCodePage::kWindows1252, "é€"},
+      {"\xC5\x82", DxfCodePage::kUtf8, "ł"},
+      {"\xFF", DxfCodePage::kUtf8, "\xEF\xBF\xBD"},
+      {"\\U+0142\\U+zz12\\u+00f3", DxfCodePage::kUtf8, "ł\\U+zz12ó"},
+      {"\\U+D83D", DxfCodePage::kUtf8, "\xEF\xBF\xBD"},  // half a pair
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeDxfText(c.text, c.page), c.utf8) << c.text;
+}
+
+TEST(DxfText, CodePageNames) {
+  EXPECT_EQ(CodePageFromName("ANSI_1250"), DxfCodePage::kWindows1250);
+  EXPECT_EQ(CodePageFromName("ansi_1250"), DxfCodePage::kWindows1250);
+  EXPECT_EQ(CodePageFromName("ANSI_1252"), DxfCodePage::kWindows1252);
+  EXPECT_EQ(CodePageFromName("dos437"), DxfCodePage::kWindows1252);
+}
+
+}  // namespace
+}  // namespace cadhost

@@ -1,0 +1,691 @@
+#include "app/cadhost/dxf_writer.h"
+
+#include <dxflib/dl_dxf.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+#include "app/cadhost/atomic_file.h"
+#include "app/cadhost/dxf_output.h"
+#include "app/cadhost/dxf_text.h"
+#include "app/cadhost/hatch_definition.h"
+#include "platform/host/zcad.h"
+
+namespace cadhost {
+namespace {
+
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+
+// Handles the library gives the fixed records of a 2000 file; the counter
+// for every other record starts above them.
+constexpr int kModelSpaceRecord = 0x1F;
+constexpr int kPaperSpaceRecord = 0x1B;
+constexpr int kModelLayout = 0x22;
+constexpr int kPaperLayout = 0x1E;
+constexpr unsigned long kFirstFreeHandle = 0x30;
+
+struct LinetypeInfo {
+  std::string name, comments;
+  std::vector<double> dashes;
+  double length = 0.0;
+};
+
+struct LayerInfo {
+  std::string name, linetype;
+  int color = 7;
+  int color24 = -1;
+  int lineweight = -3;
+  bool off = false, frozen = false, locked = false;
+};
+
+struct StyleInfo {
+  std::string name, file;
+  double size = 0.0, xScale = 1.0, oblique = 0.0;
+};
+
+struct Tables {
+  std::vector<LinetypeInfo> linetypes;
+  std::vector<LayerInfo> layers;
+  std::vector<StyleInfo> styles;
+};
+
+std::string RecordName(const ZcDbObjectId& id, const std::string& fallback) {
+  ZcDbSymbolTableRecord* record = nullptr;
+  if (id.isNull() || zcdbOpenObject(record, id, ZcDb::kForRead) != Zcad::eOk) return fallback;
+  std::string name = record->name();
+  record->close();
+  return name;
+}
+
+// Calls `visit` with every record of the table `tableId`, each open for read.
+template <typename Record, typename Visit>
+void ForEachRecord(const ZcDbObjectId& tableId, Visit visit) {
+  ZcDbSymbolTable* table = nullptr;
+  if (zcdbOpenObject(table, tableId, ZcDb::kForRead) != Zcad::eOk) return;
+  for (const ZcDbObjectId& id : table->recordIds()) {
+    Record* record = nullptr;
+    if (zcdbOpenObject(record, id, ZcDb::kForRead) != Zcad::eOk) continue;
+    visit(*record);
+    record->close();
+  }
+  table->close();
+}
+
+int Color24(const ZcCmColor& color) {
+  if (!color.isByColor()) return -1;
+  return color.red() << 16 | color.green() << 8 | color.blue();
+}
+
+Tables ReadTables(ZcDbDatabase& db) {
+  Tables tables;
+  ForEachRecord<ZcDbLinetypeTableRecord>(db.linetypeTableId(), [&](const auto& r) {
+    LinetypeInfo info{r.name(), r.comments(), {}, r.patternLength()};
+    for (int i = 0; i < r.numDashes(); ++i) info.dashes.push_back(r.dashLengthAt(i));
+    tables.linetypes.push_back(std::move(info));
+  });
+  ForEachRecord<ZcDbLayerTableRecord>(db.layerTableId(), [&](const auto& r) {
+    LayerInfo info;
+    info.name = r.name();
+    info.linetype = RecordName(r.linetypeObjectId(), "Continuous");
+    info.color = r.color().colorIndex();
+    info.color24 = Color24(r.color());
+    info.lineweight = r.lineWeight();
+    info.off = r.isOff();
+    info.frozen = r.isFrozen();
+    info.locked = r.isLocked();
+    tables.layers.push_back(std::move(info));
+  });
+  ForEachRecord<ZcDbTextStyleTableRecord>(db.textStyleTableId(), [&](const auto& r) {
+    tables.styles.push_back({r.name(), r.fileName(), r.textSize(), r.xScale(), r.obliquingAngle()});
+  });
+  return tables;
+}
+
+double RealVar(const char* name, double fallback) {
+  resbuf rb;
+  if (zcedGetVar(name, &rb) != RTNORM) return fallback;
+  if (rb.restype == RTREAL) return rb.resval.rreal;
+  if (rb.restype == RTSHORT) return rb.resval.rint;
+  if (rb.restype == RTSTR) delete[] rb.resval.rstring;
+  return fallback;
+}
+
+int IntVar(const char* name, int fallback) {
+  resbuf rb;
+  if (zcedGetVar(name, &rb) != RTNORM) return fallback;
+  if (rb.restype == RTSHORT) return rb.resval.rint;
+  if (rb.restype == RTLONG) return rb.resval.rlong;
+  if (rb.restype == RTSTR) delete[] rb.resval.rstring;
+  return fallback;
+}
+
+// Replaces line breaks by the multiline text code "\P" (a raw line break
+// would end the value in the file) and drops carriage returns.
+std::string MTextContents(const std::string& contents) {
+  std::string out;
+  out.reserve(contents.size());
+  for (char c : contents) {
+    if (c == '\n') {
+      out += "\\P";
+    } else if (c != '\r') {
+      out += c;
+    }
+  }
+  return EncodeDxfText(out);
+}
+
+class Writer {
+ public:
+  Writer(ZcDbDatabase& db, DxfOutput& dw) : db_(db), dw_(dw) {}
+
+  void Write() {
+    Tables tables = ReadTables(db_);
+    std::vector<ZcDbObjectId> ids = zchost::ModelSpaceEntities();
+    unsigned long handles = CountHandles(ids, tables);
+    Header(kFirstFreeHandle + handles);
+    dw_.SetNextHandle(kFirstFreeHandle);
+    TablesSection(tables);
+    BlocksSection();
+    dw_.sectionEntities();
+    for (const ZcDbObjectId& id : ids) {
+      ZcDbEntity* entity = nullptr;
+      if (zcdbOpenZcDbEntity(entity, id, ZcDb::kForRead) != Zcad::eOk) continue;
+      Entity(id, *entity);
+      entity->close();
+    }
+    dw_.sectionEnd();
+    Objects();
+    dw_.dxfEOF();
+  }
+
+ private:
+  // An upper bound of the handles the counter hands out: one per record and
+  // entity, a 3D polyline's vertices and end marker, and the objects.
+  unsigned long CountHandles(const std::vector<ZcDbObjectId>& ids, const Tables& tables) {
+    unsigned long count =
+        32 + tables.linetypes.size() + tables.layers.size() + tables.styles.size() + ids.size();
+    for (const ZcDbObjectId& id : ids) {
+      ZcRxClass* cls = id.objectClass();
+      if (cls == nullptr) continue;
+      if (cls->isDerivedFrom(ZcDb3dPolyline::desc())) {
+        ZcDb3dPolyline* poly = nullptr;
+        if (zcdbOpenObject(poly, id, ZcDb::kForRead) != Zcad::eOk) continue;
+        count += poly->vertexPositions().size() + 1;
+        poly->close();
+      } else if (cls->isDerivedFrom(ZcDbHatch::desc())) {
+        ZcDbHatch* hatch = nullptr;
+        if (zcdbOpenObject(hatch, id, ZcDb::kForRead) != Zcad::eOk) continue;
+        for (int i = 0; i < hatch->numLoops(); ++i) {
+          ZcDbObjectIdArray sources;
+          if (hatch->getAssocObjIdsAt(i, sources) != Zcad::eOk) continue;
+          for (const ZcDbObjectId& source : sources) sources_[source] = 0;
+        }
+        hatch->close();
+      }
+    }
+    return count;
+  }
+
+  void Variable(const char* name) { dw_.dxfString(9, name); }
+
+  void Header(unsigned long handseed) {
+    dw_.comment("cadhost");
+    dw_.sectionHeader();
+    Variable("$ACADVER");
+    dw_.dxfString(1, "AC1015");
+    Variable("$DWGCODEPAGE");
+    dw_.dxfString(3, "ANSI_1252");
+    Variable("$INSBASE");
+    dw_.coord(10, 0.0, 0.0, 0.0);
+    ZcDbExtents extents = DrawingExtents();
+    Variable("$EXTMIN");
+    dw_.coord(10, extents.minPoint().x, extents.minPoint().y, extents.minPoint().z);
+    Variable("$EXTMAX");
+    dw_.coord(10, extents.maxPoint().x, extents.maxPoint().y, extents.maxPoint().z);
+    Variable("$LIMMIN");
+    dw_.dxfReal(10, 0.0);
+    dw_.dxfReal(20, 0.0);
+    Variable("$LIMMAX");
+    dw_.dxfReal(10, 420.0);
+    dw_.dxfReal(20, 297.0);
+    Variable("$LTSCALE");
+    dw_.dxfReal(40, RealVar("LTSCALE", 1.0));
+    Variable("$TEXTSIZE");
+    dw_.dxfReal(40, db_.textsize());
+    Variable("$TEXTSTYLE");
+    dw_.dxfString(7, EncodeDxfText(RecordName(db_.textstyle(), "Standard")));
+    Variable("$CLAYER");
+    dw_.dxfString(8, EncodeDxfText(RecordName(db_.clayer(), "0")));
+    Variable("$CELTYPE");
+    dw_.dxfString(6, EncodeDxfText(RecordName(db_.celtype(), "ByLayer")));
+    Variable("$DIMSCALE");
+    dw_.dxfReal(40, RealVar("DIMSCALE", 1.0));
+    Variable("$DIMASZ");
+    dw_.dxfReal(40, RealVar("DIMASZ", 2.5));
+    Variable("$PDMODE");
+    dw_.dxfInt(70, IntVar("PDMODE", 0));
+    Variable("$PDSIZE");
+    dw_.dxfReal(40, RealVar("PDSIZE", 0.0));
+    Variable("$MEASUREMENT");
+    dw_.dxfInt(70, 1);
+    Variable("$HANDSEED");
+    dw_.dxfHex(5, static_cast<int>(handseed));
+    dw_.sectionEnd();
+  }
+
+  ZcDbExtents DrawingExtents() {
+    ZcDbExtents all;
+    bool any = false;
+    zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
+      ZcDbExtents box;
+      if (e.getGeomExtents(box) != Zcad::eOk) return;
+      all.addExt(box);
+      any = true;
+    });
+    if (!any) all.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(0, 0, 0));
+    return all;
+  }
+
+  void ViewportTable() {
+    zchost::View view = zchost::CurrentView();
+    double width = view.max.x - view.min.x, height = view.max.y - view.min.y;
+    if (!(width > 0.0) || !(height > 0.0)) width = height = 1.0;
+    dw_.table("VPORT", 1);
+    dw_.dxfString(0, "VPORT");
+    dw_.handle();
+    dw_.dxfString(100, "AcDbSymbolTableRecord");
+    dw_.dxfString(100, "AcDbViewportTableRecord");
+    dw_.dxfString(2, "*Active");
+    dw_.dxfInt(70, 0);
+    dw_.dxfReal(10, 0.0);
+    dw_.dxfReal(20, 0.0);
+    dw_.dxfReal(11, 1.0);
+    dw_.dxfReal(21, 1.0);
+    dw_.dxfReal(12, (view.min.x + view.max.x) / 2.0);
+    dw_.dxfReal(22, (view.min.y + view.max.y) / 2.0);
+    dw_.dxfReal(40, height);
+    dw_.dxfReal(41, width / height);
+    dw_.dxfReal(42, 50.0);
+    dw_.tableEnd();
+  }
+
+  void TablesSection(const Tables& tables) {
+    dw_.sectionTables();
+    ViewportTable();
+
+    dw_.tableLinetypes(static_cast<int>(tables.linetypes.size()));
+    for (const LinetypeInfo& lt : tables.linetypes) {
+      std::vector<double> dashes = lt.dashes;
+      dxf_.writeLinetype(dw_, DL_LinetypeData(EncodeDxfText(lt.name), EncodeDxfText(lt.comments), 0,
+                                              static_cast<int>(dashes.size()), lt.length,
+                                              dashes.empty() ? nullptr : dashes.data()));
+    }
+    dw_.tableEnd();
+
+    dw_.tableLayers(static_cast<int>(tables.layers.size()));
+    for (const LayerInfo& layer : tables.layers) {
+      int flags = (layer.frozen ? 1 : 0) | (layer.locked ? 4 : 0);
+      // A layer that is off keeps its colour, written negative.
+      DL_Attributes attributes("", layer.off ? -layer.color : layer.color, layer.lineweight,
+                               EncodeDxfText(layer.linetype), 1.0);
+      attributes.setColor24(layer.color24);
+      dxf_.writeLayer(dw_, DL_LayerData(EncodeDxfText(layer.name), flags), attributes);
+    }
+    dw_.tableEnd();
+
+    dw_.tableStyle(static_cast<int>(tables.styles.size()));
+    for (const StyleInfo& style : tables.styles) {
+      dw_.dxfString(0, "STYLE");
+      dw_.handle();
+      dw_.dxfString(100, "AcDbSymbolTableRecord");
+      dw_.dxfString(100, "AcDbTextStyleTableRecord");
+      dw_.dxfString(2, EncodeDxfText(style.name));
+      dw_.dxfInt(70, 0);
+      dw_.dxfReal(40, style.size);
+      dw_.dxfReal(41, style.xScale);
+      dw_.dxfReal(50, style.oblique * kDegrees);
+      dw_.dxfInt(71, 0);
+      dw_.dxfReal(42, style.size > 0.0 ? style.size : db_.textsize());
+      dw_.dxfString(3, EncodeDxfText(style.file.empty() ? "txt" : style.file));
+      dw_.dxfString(4, "");
+    }
+    dw_.tableEnd();
+
+    dxf_.writeView(dw_);
+    dxf_.writeUcs(dw_);
+    dw_.tableAppid(1);
+    dxf_.writeAppid(dw_, "ACAD");
+    dw_.tableEnd();
+    dxf_.writeDimStyle(dw_, RealVar("DIMASZ", 2.5), 1.25, 0.625, 0.625, db_.textsize());
+    dxf_.writeBlockRecord(dw_);
+    dw_.tableEnd();
+    dw_.sectionEnd();
+  }
+
+  void BlocksSection() {
+    dw_.sectionBlocks();
+    for (const char* name : {"*Model_Space", "*Paper_Space"}) {
+      dxf_.writeBlock(dw_, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+      dxf_.writeEndBlock(dw_, name);
+    }
+    dw_.sectionEnd();
+  }
+
+  const std::string& Encoded(std::string& cache_key, std::string& cache_value,
+                             const std::string& name) {
+    if (name != cache_key) {
+      cache_key = name;
+      cache_value = EncodeDxfText(name);
+    }
+    return cache_value;
+  }
+
+  DL_Attributes Attributes(const ZcDbEntity& e) {
+    DL_Attributes attributes(Encoded(layer_key_, layer_value_, e.layer()), e.colorIndex(),
+                             e.lineWeight(), Encoded(ltype_key_, ltype_value_, e.linetype()),
+                             e.linetypeScale());
+    attributes.setColor24(Color24(e.color()));
+    return attributes;
+  }
+
+  // The entity's own groups after the handle: owner, common subclass and
+  // the display properties.
+  void Common(const ZcDbEntity& e) {
+    dw_.dxfString(100, "AcDbEntity");
+    dw_.entityAttributes(Attributes(e));
+  }
+
+  void Entity(const ZcDbObjectId& id, const ZcDbEntity& e) {
+    auto found = sources_.find(id);
+    if (found != sources_.end()) found->second = dw_.getNextHandle();
+    if (auto* line = ZcDbLine::cast(&e)) {
+      ZcGePoint3d s = line->startPoint(), t = line->endPoint();
+      dxf_.writeLine(dw_, DL_LineData(s.x, s.y, s.z, t.x, t.y, t.z), Attributes(e));
+    } else if (auto* arc = ZcDbArc::cast(&e)) {
+      ZcGePoint3d c = arc->center();
+      dxf_.writeArc(dw_,
+                    DL_ArcData(c.x, c.y, c.z, arc->radius(), arc->startAngle() * kDegrees,
+                               arc->endAngle() * kDegrees),
+                    Attributes(e));
+    } else if (auto* circle = ZcDbCircle::cast(&e)) {
+      ZcGePoint3d c = circle->center();
+      dxf_.writeCircle(dw_, DL_CircleData(c.x, c.y, c.z, circle->radius()), Attributes(e));
+    } else if (auto* point = ZcDbPoint::cast(&e)) {
+      ZcGePoint3d p = point->position();
+      dxf_.writePoint(dw_, DL_PointData(p.x, p.y, p.z), Attributes(e));
+    } else if (auto* poly = ZcDbPolyline::cast(&e)) {
+      Polyline(*poly);
+    } else if (auto* poly3d = ZcDb3dPolyline::cast(&e)) {
+      Polyline3d(*poly3d);
+    } else if (auto* text = ZcDbMText::cast(&e)) {
+      MText(*text);
+    } else if (auto* hatch = ZcDbHatch::cast(&e)) {
+      Hatch(*hatch);
+    } else if (auto* leader = ZcDbLeader::cast(&e)) {
+      Leader(*leader);
+    }
+  }
+
+  void Polyline(const ZcDbPolyline& poly) {
+    unsigned int n = poly.numVerts();
+    bool constant = true, any_width = false;
+    double first_start = 0.0, first_end = 0.0;
+    for (unsigned int i = 0; i < n; ++i) {
+      double s = 0.0, t = 0.0;
+      poly.getWidthsAt(i, s, t);
+      if (i == 0) first_start = s, first_end = t;
+      if (s != first_start || t != first_end || s != t) constant = false;
+      if (s != 0.0 || t != 0.0) any_width = true;
+    }
+    dw_.entity("LWPOLYLINE");
+    Common(poly);
+    dw_.dxfString(100, "AcDbPolyline");
+    dw_.dxfInt(90, static_cast<int>(n));
+    dw_.dxfInt(70, poly.isClosed() ? 1 : 0);
+    if (any_width && constant) dw_.dxfReal(43, first_start);
+    if (poly.elevation() != 0.0) dw_.dxfReal(38, poly.elevation());
+    for (unsigned int i = 0; i < n; ++i) {
+      ZcGePoint2d p;
+      double bulge = 0.0, s = 0.0, t = 0.0;
+      poly.getPointAt(i, p);
+      poly.getBulgeAt(i, bulge);
+      poly.getWidthsAt(i, s, t);
+      dw_.dxfReal(10, p.x);
+      dw_.dxfReal(20, p.y);
+      if (any_width && !constant) {
+        dw_.dxfReal(40, s);
+        dw_.dxfReal(41, t);
+      }
+      if (bulge != 0.0) dw_.dxfReal(42, bulge);
+    }
+  }
+
+  void Polyline3d(const ZcDb3dPolyline& poly) {
+    DL_Attributes attributes = Attributes(poly);
+    dw_.entity("POLYLINE");
+    dw_.dxfString(100, "AcDbEntity");
+    dw_.entityAttributes(attributes);
+    dw_.dxfString(100, "AcDb3dPolyline");
+    dw_.dxfInt(66, 1);
+    dw_.coord(10, 0.0, 0.0, 0.0);
+    dw_.dxfInt(70, 8 | (poly.isClosed() ? 1 : 0));
+    for (const ZcGePoint3d& p : poly.vertexPositions()) {
+      dw_.entity("VERTEX");
+      dw_.dxfString(100, "AcDbEntity");
+      dw_.entityAttributes(attributes);
+      dw_.dxfString(100, "AcDbVertex");
+      dw_.dxfString(100, "AcDb3dPolylineVertex");
+      dw_.coord(10, p.x, p.y, p.z);
+      dw_.dxfInt(70, 32);
+    }
+    dw_.entity("SEQEND");
+    dw_.dxfString(100, "AcDbEntity");
+    dw_.entityAttributes(attributes);
+  }
+
+  void MText(const ZcDbMText& text) {
+    ZcGePoint3d p = text.location();
+    ZcGeVector3d d = text.direction();
+    dxf_.writeMText(
+        dw_,
+        DL_MTextData(p.x, p.y, p.z, d.x, d.y, d.z, text.textHeight(), text.width(),
+                     text.attachment(), 1, 1, 1.0, MTextContents(text.contents()),
+                     EncodeDxfText(RecordName(text.textStyle(), "Standard")), text.rotation()),
+        Attributes(text));
+  }
+
+  void Hatch(const ZcDbHatch& hatch) {
+    dw_.entity("HATCH");
+    Common(hatch);
+    dw_.dxfString(100, "AcDbHatch");
+    dw_.coord(10, 0.0, 0.0, hatch.elevation());
+    dw_.coord(210, 0.0, 0.0, 1.0);
+    dw_.dxfString(2, EncodeDxfText(hatch.patternName()));
+    bool solid = hatch.isSolidFill();
+    dw_.dxfInt(70, solid ? 1 : 0);
+    // Associativity is written only when every boundary entity is in the
+    // file before the hatch, so that its handle can be given.
+    std::vector<std::vector<unsigned long>> loop_sources(hatch.numLoops());
+    bool associative = hatch.associative();
+    for (int i = 0; i < hatch.numLoops() && associative; ++i) {
+      ZcDbObjectIdArray ids;
+      hatch.getAssocObjIdsAt(i, ids);
+      for (const ZcDbObjectId& id : ids) {
+        auto found = sources_.find(id);
+        if (found == sources_.end() || found->second == 0) {
+          associative = false;
+          break;
+        }
+        loop_sources[i].push_back(found->second);
+      }
+    }
+    dw_.dxfInt(71, associative ? 1 : 0);
+    dw_.dxfInt(91, hatch.numLoops());
+    for (int i = 0; i < hatch.numLoops(); ++i) {
+      int type = 0;
+      ZcGePoint2dArray vertices;
+      ZcGeDoubleArray bulges;
+      hatch.getLoopAt(i, type, vertices, bulges);
+      bool has_bulge = false;
+      for (double b : bulges) has_bulge = has_bulge || b != 0.0;
+      dw_.dxfInt(92, type | ZcDbHatch::kPolyline);
+      dw_.dxfInt(72, has_bulge ? 1 : 0);
+      dw_.dxfInt(73, 1);
+      dw_.dxfInt(93, vertices.length());
+      for (int k = 0; k < vertices.length(); ++k) {
+        dw_.dxfReal(10, vertices[k].x);
+        dw_.dxfReal(20, vertices[k].y);
+        if (has_bulge) dw_.dxfReal(42, k < bulges.length() ? bulges[k] : 0.0);
+      }
+      std::vector<unsigned long> none;
+      const std::vector<unsigned long>& refs = associative ? loop_sources[i] : none;
+      dw_.dxfInt(97, static_cast<int>(refs.size()));
+      for (unsigned long handle : refs) dw_.dxfHex(330, static_cast<int>(handle));
+    }
+    dw_.dxfInt(75, hatch.hatchStyle());
+    dw_.dxfInt(76, hatch.patternType());
+    if (!solid) {
+      dw_.dxfReal(52, hatch.patternAngle() * kDegrees);
+      dw_.dxfReal(41, hatch.patternScale());
+      dw_.dxfInt(77, 0);
+      std::vector<HatchDefinitionLine> lines =
+          HatchDefinition(hatch.patternName(), hatch.patternScale(), hatch.patternAngle());
+      dw_.dxfInt(78, static_cast<int>(lines.size()));
+      for (const HatchDefinitionLine& line : lines) {
+        dw_.dxfReal(53, line.angle * kDegrees);
+        dw_.dxfReal(43, line.base.x);
+        dw_.dxfReal(44, line.base.y);
+        dw_.dxfReal(45, line.offset.x);
+        dw_.dxfReal(46, line.offset.y);
+        dw_.dxfInt(79, static_cast<int>(line.dashes.size()));
+        for (double dash : line.dashes) dw_.dxfReal(49, dash);
+      }
+    }
+    dw_.dxfInt(98, 0);
+  }
+
+  void Leader(const ZcDbLeader& leader) {
+    dw_.entity("LEADER");
+    Common(leader);
+    dw_.dxfString(100, "AcDbLeader");
+    dw_.dxfString(3, "Standard");
+    dw_.dxfInt(71, leader.hasArrowHead() ? 1 : 0);
+    dw_.dxfInt(72, 0);
+    dw_.dxfInt(73, 3);  // created without annotation
+    dw_.dxfInt(74, 0);
+    dw_.dxfInt(75, 0);
+    dw_.dxfReal(40, 0.0);
+    dw_.dxfReal(41, 0.0);
+    dw_.dxfInt(76, leader.numVertices());
+    for (int i = 0; i < leader.numVertices(); ++i) {
+      ZcGePoint3d p = leader.vertexAt(i);
+      dw_.coord(10, p.x, p.y, p.z);
+    }
+    // The dimension scale and arrow size travel as overrides of the
+    // dimension style, as CAD programs store them.
+    dw_.dxfString(1001, "ACAD");
+    dw_.dxfString(1000, "DSTYLE");
+    dw_.dxfString(1002, "{");
+    dw_.dxfInt(1070, 40);
+    dw_.dxfReal(1040, leader.dimscale());
+    dw_.dxfInt(1070, 41);
+    dw_.dxfReal(1040, leader.dimasz());
+    dw_.dxfString(1002, "}");
+  }
+
+  // The OBJECTS section a 2000 file needs: the root dictionary with groups,
+  // layouts, multiline styles, plot settings and plot style names, each
+  // object naming its owner.
+  void Object(const char* type, int handle, int owner) {
+    dw_.dxfString(0, type);
+    dw_.dxfHex(5, handle);
+    dw_.dxfHex(330, owner);
+  }
+
+  void Dictionary(int handle, int owner,
+                  std::initializer_list<std::pair<const char*, int>> entries) {
+    Object("DICTIONARY", handle, owner);
+    dw_.dxfString(100, "AcDbDictionary");
+    dw_.dxfInt(281, 1);
+    for (const auto& [name, entry] : entries) {
+      dw_.dxfString(3, name);
+      dw_.dxfHex(350, entry);
+    }
+  }
+
+  void Layout(int handle, const char* name, int order, int block_record) {
+    Object("LAYOUT", handle, 0x1A);
+    dw_.dxfString(100, "AcDbPlotSettings");
+    dw_.dxfString(1, "");
+    dw_.dxfString(2, "none_device");
+    dw_.dxfString(4, "");
+    dw_.dxfString(6, "");
+    for (int code = 40; code <= 49; ++code) dw_.dxfReal(code, 0.0);
+    dw_.dxfReal(140, 0.0);
+    dw_.dxfReal(141, 0.0);
+    dw_.dxfReal(142, 1.0);
+    dw_.dxfReal(143, 1.0);
+    dw_.dxfInt(70, order == 0 ? 1712 : 688);
+    dw_.dxfInt(72, 0);
+    dw_.dxfInt(73, 0);
+    dw_.dxfInt(74, order == 0 ? 0 : 5);
+    dw_.dxfString(7, "");
+    dw_.dxfInt(75, order == 0 ? 0 : 16);
+    dw_.dxfReal(147, 1.0);
+    dw_.dxfReal(148, 0.0);
+    dw_.dxfReal(149, 0.0);
+    dw_.dxfString(100, "AcDbLayout");
+    dw_.dxfString(1, name);
+    dw_.dxfInt(70, 1);
+    dw_.dxfInt(71, order);
+    dw_.dxfReal(10, 0.0);
+    dw_.dxfReal(20, 0.0);
+    dw_.dxfReal(11, 420.0);
+    dw_.dxfReal(21, 297.0);
+    dw_.coord(12, 0.0, 0.0, 0.0);
+    dw_.coord(14, 0.0, 0.0, 0.0);
+    dw_.coord(15, 0.0, 0.0, 0.0);
+    dw_.dxfReal(146, 0.0);
+    dw_.coord(13, 0.0, 0.0, 0.0);
+    dw_.coord(16, 1.0, 0.0, 0.0);
+    dw_.coord(17, 0.0, 1.0, 0.0);
+    dw_.dxfInt(76, 0);
+    dw_.dxfHex(330, block_record);
+  }
+
+  void Objects() {
+    dw_.sectionObjects();
+    Dictionary(0xC, 0,
+               {{"ACAD_GROUP", 0xD},
+                {"ACAD_LAYOUT", 0x1A},
+                {"ACAD_MLINESTYLE", 0x17},
+                {"ACAD_PLOTSETTINGS", 0x19},
+                {"ACAD_PLOTSTYLENAME", 0xE}});
+    Dictionary(0xD, 0xC, {});
+    Object("ACDBDICTIONARYWDFLT", 0xE, 0xC);
+    dw_.dxfString(100, "AcDbDictionary");
+    dw_.dxfInt(281, 1);
+    dw_.dxfString(3, "Normal");
+    dw_.dxfHex(350, 0xF);
+    dw_.dxfString(100, "AcDbDictionaryWithDefault");
+    dw_.dxfHex(340, 0xF);
+    Object("ACDBPLACEHOLDER", 0xF, 0xE);
+    Dictionary(0x17, 0xC, {{"Standard", 0x18}});
+    Object("MLINESTYLE", 0x18, 0x17);
+    dw_.dxfString(100, "AcDbMlineStyle");
+    dw_.dxfString(2, "Standard");
+    dw_.dxfInt(70, 0);
+    dw_.dxfString(3, "");
+    dw_.dxfInt(62, 256);
+    dw_.dxfReal(51, 90.0);
+    dw_.dxfReal(52, 90.0);
+    dw_.dxfInt(71, 2);
+    for (double offset : {0.5, -0.5}) {
+      dw_.dxfReal(49, offset);
+      dw_.dxfInt(62, 256);
+      dw_.dxfString(6, "BYLAYER");
+    }
+    Dictionary(0x19, 0xC, {});
+    Dictionary(0x1A, 0xC, {{"Layout1", kPaperLayout}, {"Model", kModelLayout}});
+    Layout(kPaperLayout, "Layout1", 1, kPaperSpaceRecord);
+    Layout(kModelLayout, "Model", 0, kModelSpaceRecord);
+    dw_.sectionEnd();
+  }
+
+  ZcDbDatabase& db_;
+  DxfOutput& dw_;
+  DL_Dxf dxf_;
+  // Boundary entities of associative hatches: the handle each got (0 until
+  // written).
+  std::unordered_map<ZcDbObjectId, unsigned long> sources_;
+  std::string layer_key_, layer_value_, ltype_key_, ltype_value_;
+};
+
+}  // namespace
+
+bool WriteDxf(ZcDbDatabase& db, const std::string& path, std::string* error, std::string* warning) {
+  warning->clear();
+  AtomicFile file(path);
+  std::FILE* out = file.Open(error);
+  if (out == nullptr) return false;
+  long non_finite = 0;
+  {
+    DxfOutput dw(out, DL_Codes::AC1015);
+    Writer(db, dw).Write();
+    if (!dw.Flush()) {
+      *error = path + ": cannot write: the disk refused the data";
+      return false;
+    }
+    non_finite = dw.NonFiniteCount();
+  }
+  if (non_finite > 0) {
+    *warning = path + ": " + std::to_string(non_finite) +
+               " values that were not finite numbers were written as 0";
+  }
+  return file.Commit(error);
+}
+
+}  // namespace cadhost

@@ -1,0 +1,109 @@
+#include "app/cadhost/options.h"
+
+#include <string_view>
+
+namespace cadhost {
+
+bool ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error) {
+  Options result;
+  bool script_given = false;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (options_ended || arg == "-" || !arg.starts_with("--")) {
+      if (script_given) {
+        *error = "only one script may be given, got '" + result.script + "' and '" +
+                 std::string(arg) + "'";
+        return false;
+      }
+      result.script = std::string(arg);
+      script_given = true;
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    std::string name(arg);
+    std::string value;
+    bool has_value = false;
+    if (std::size_t eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+      has_value = true;
+    }
+    if (name == "--timing" || name == "--strict" || name == "--help" || name == "--version") {
+      if (has_value) {
+        *error = "option '" + name + "' takes no value";
+        return false;
+      }
+      if (name == "--timing") result.timing = true;
+      if (name == "--strict") result.strict = true;
+      if (name == "--help") result.help = true;
+      if (name == "--version") result.version = true;
+      continue;
+    }
+    std::string* target = nullptr;
+    if (name == "--registry") target = &result.registry;
+    if (name == "--in") target = &result.in;
+    if (name == "--out") target = &result.out;
+    if (name == "--svg") target = &result.svg;
+    if (target == nullptr && name != "--module") {
+      *error = "unknown option '" + name + "'";
+      return false;
+    }
+    if (!has_value) {
+      if (i + 1 == args.size()) {
+        *error = "option '" + name + "' needs a file name";
+        return false;
+      }
+      value = args[++i];
+    }
+    if (value.empty()) {
+      *error = "option '" + name + "' needs a file name";
+      return false;
+    }
+    if (target == nullptr) {
+      result.modules.push_back(value);
+    } else if (!target->empty()) {
+      *error = "option '" + name + "' given twice";
+      return false;
+    } else {
+      *target = value;
+    }
+  }
+  *options = std::move(result);
+  return true;
+}
+
+std::string UsageText() {
+  return "Usage: cadhost [OPTION]... [SCRIPT]\n"
+         "Loads CAD modules, runs the command lines of SCRIPT (standard input when\n"
+         "none is given or SCRIPT is '-') and saves the drawing.\n"
+         "\n"
+         "  --module FILE     load the module FILE (repeatable; default: rirudir.zrx\n"
+         "                    beside cadhost)\n"
+         "  --registry FILE   read the registry from the .reg file FILE (default:\n"
+         "                    cadhost.reg beside cadhost, when it exists)\n"
+         "  --in FILE         open the DXF drawing FILE before the script\n"
+         "  --out FILE        save the drawing as DXF to FILE at the end\n"
+         "  --svg FILE        draw the drawing as an SVG picture to FILE at the end\n"
+         "  --timing          print the wall time of each command on standard error\n"
+         "  --strict          fail when an object is left open after a command\n"
+         "  --help            print this text and exit\n"
+         "  --version         print the version and exit\n"
+         "\n"
+         "Each line of the script is typed at the command line: a command name or\n"
+         "the answer to the waiting prompt (an empty line is Enter, ESC cancels);\n"
+         "while a dialog is open, lines are dialog actions. Lines starting with ';'\n"
+         "are comments. When the script ends while a prompt or dialog waits, the\n"
+         "host answers Escape, saves what was asked and exits with status 1.\n"
+         "\n"
+         "Exit status: 0 success, 1 the run failed, 2 wrong command line.\n";
+}
+
+std::string VersionText() {
+  return std::string("cadhost ") + CADHOST_VERSION + "\n";
+}
+
+}  // namespace cadhost

@@ -1,0 +1,71 @@
+#include "app/cadhost/options.h"
+
+#include <gtest/gtest.h>
+
+namespace cadhost {
+namespace {
+
+TEST(Options, ReadsEveryOptionInBothForms) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(
+      ParseOptions({"--module", "a.zrx", "--module=b.zrx", "--registry", "r.reg", "--in=in.dxf",
+                    "--out", "out.dxf", "--svg", "p.svg", "--timing", "--strict", "run.scr"},
+                   &o, &error))
+      << error;
+  EXPECT_EQ(o.modules, (std::vector<std::string>{"a.zrx", "b.zrx"}));
+  EXPECT_EQ(o.registry, "r.reg");
+  EXPECT_EQ(o.in, "in.dxf");
+  EXPECT_EQ(o.out, "out.dxf");
+  EXPECT_EQ(o.svg, "p.svg");
+  EXPECT_EQ(o.script, "run.scr");
+  EXPECT_TRUE(o.timing);
+  EXPECT_TRUE(o.strict);
+  EXPECT_FALSE(o.help);
+}
+
+TEST(Options, DefaultsAndScriptNames) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string script;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"-"}, "-"},
+      {{"--", "--odd-name.scr"}, "--odd-name.scr"},
+      {{"--help"}, ""},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(c.args, &o, &error)) << error;
+    EXPECT_EQ(o.script, c.script);
+    EXPECT_TRUE(o.modules.empty());
+    EXPECT_FALSE(o.timing);
+  }
+}
+
+TEST(Options, RejectsBadCommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--out"}, "option '--out' needs a file name"},
+      {{"--out="}, "option '--out' needs a file name"},
+      {{"--module"}, "option '--module' needs a file name"},
+      {{"--timing=yes"}, "option '--timing' takes no value"},
+      {{"--svg", "a.svg", "--svg", "b.svg"}, "option '--svg' given twice"},
+      {{"a.scr", "b.scr"}, "only one script may be given, got 'a.scr' and 'b.scr'"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(ParseOptions(c.args, &o, &error)) << c.message;
+    EXPECT_EQ(error, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace cadhost

@@ -1,0 +1,207 @@
+#include "app/cadhost/run.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+
+#include "app/cadhost/dxf_reader.h"
+#include "app/cadhost/dxf_writer.h"
+#include "app/cadhost/session_input.h"
+#include "app/cadhost/svg_writer.h"
+#include "platform/host/zcad.h"
+#include "platform/win32/registry.h"
+
+namespace cadhost {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Report(const std::string& what) {
+  std::fprintf(stderr, "cadhost: %s\n", what.c_str());
+}
+
+std::string CommandName(const std::string& line) {
+  std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  std::size_t end = line.find_first_of(" \t", start);
+  return line.substr(start, end == std::string::npos ? end : end - start);
+}
+
+// On a terminal cadhost shows the "Command: " prompt itself before reading a
+// line, where the typed text then stands; the host's own echo of that line
+// would only repeat it, so the transcript drops exactly that one echo.
+class TerminalTranscript {
+ public:
+  TerminalTranscript() {
+    zchost::SetTranscriptSink([this](std::string_view text) {
+      if (!expected_echo_.empty() && text == expected_echo_) {
+        expected_echo_.clear();
+        return;
+      }
+      expected_echo_.clear();
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fflush(stdout);
+    });
+  }
+  ~TerminalTranscript() { zchost::SetTranscriptSink({}); }
+  void Prompt() {
+    std::fputs("\nCommand: ", stdout);
+    std::fflush(stdout);
+  }
+  void ExpectEcho(const std::string& line) { expected_echo_ = "\nCommand: " + line; }
+
+ private:
+  std::string expected_echo_;
+};
+
+// Loads the registry file the options name, or the default one beside the
+// program when it exists.
+bool LoadRegistry(const Options& options, const std::string& program_dir) {
+  std::string path = options.registry;
+  if (path.empty()) {
+    std::string fallback = program_dir + "/cadhost.reg";
+    if (!fs::exists(fallback)) return true;
+    path = fallback;
+  }
+  std::string error;
+  if (!zcwin32::LoadRegistryFile(path, &error)) {
+    Report(error);
+    return false;
+  }
+  return true;
+}
+
+bool LoadModules(const Options& options, const std::string& program_dir) {
+  std::vector<std::string> modules = options.modules;
+  if (modules.empty()) modules.push_back(program_dir + "/rirudir.zrx");
+  ZcRxDynamicLinker* linker = zcrxDynamicLinker;
+  for (const std::string& module : modules) {
+    std::error_code ec;
+    fs::path path = fs::absolute(module, ec);
+    if (ec || !fs::is_regular_file(path)) {
+      Report(module + ": no such module");
+      linker->unloadAll();
+      return false;
+    }
+    if (!linker->loadModule(path.string(), true)) {
+      Report(module +
+             ": the module could not be loaded (not a module, or its entry point "
+             "zcrxEntryPoint is missing or failed)");
+      linker->unloadAll();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Save(const Options& options) {
+  bool ok = true;
+  std::string error, warning;
+  ZcDbDatabase* db = zcdbHostApplicationServices()->workingDatabase();
+  if (!options.out.empty()) {
+    if (!WriteDxf(*db, options.out, &error, &warning)) {
+      Report(error);
+      ok = false;
+    } else if (!warning.empty()) {
+      Report(warning);
+    }
+  }
+  if (!options.svg.empty()) {
+    if (!WriteSvg(*db, options.svg, &error)) {
+      Report(error);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+int Run(const Options& options, const std::string& program_dir, std::istream& standard_input,
+        bool terminal) {
+  if (!LoadRegistry(options, program_dir)) return kExitFailed;
+  zchost::NewDrawing();
+  if (!options.in.empty()) {
+    std::string error, warning;
+    if (!ReadDxf(options.in, &error, &warning)) {
+      Report(error);
+      return kExitFailed;
+    }
+    if (!warning.empty()) Report(warning);
+  }
+
+  std::ifstream script;
+  std::istream* in = &standard_input;
+  bool interactive = terminal;
+  if (!options.script.empty() && options.script != "-") {
+    script.open(options.script);
+    if (!script) {
+      Report(options.script + ": cannot read the script: " + std::strerror(errno));
+      return kExitFailed;
+    }
+    in = &script;
+    interactive = false;
+  }
+  SessionInput input(*in, interactive);
+  zchost::SetInputSource(&input);
+  std::unique_ptr<TerminalTranscript> terminal_transcript;
+  if (interactive) terminal_transcript = std::make_unique<TerminalTranscript>();
+
+  if (!LoadModules(options, program_dir)) {
+    zchost::SetInputSource(nullptr);
+    return kExitFailed;
+  }
+
+  bool ended_in_prompt = false, left_open = false;
+  std::string line;
+  while (true) {
+    if (terminal_transcript) terminal_transcript->Prompt();
+    zchost::ResetInputExhausted();
+    if (!zchost::ReadInputLine(line)) break;
+    std::string name = CommandName(line);
+    if (terminal_transcript) terminal_transcript->ExpectEcho(line);
+    auto start = std::chrono::steady_clock::now();
+    try {
+      zchost::ExecuteCommandLine(line);
+    } catch (const std::exception& e) {
+      Report("command " + name + " ended with an error: " + e.what());
+    }
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (options.timing && !name.empty()) {
+      std::fprintf(stderr, "cadhost: timing: %s %.3f ms\n", name.c_str(), ms);
+    }
+    if (!zchost::CheckOpenObjects(true).empty()) {
+      left_open = true;
+      Report("command " + name + " left objects open");
+      zchost::ForceCloseAll();
+    }
+    if (zchost::InputExhausted()) {
+      ended_in_prompt = true;
+      Report("the script ended while command " + name +
+             " was waiting for input; it was answered with Escape");
+      break;
+    }
+  }
+  if (terminal_transcript) std::fputs("\n", stdout);
+
+  bool saved = Save(options);
+  zcrxDynamicLinker->unloadAll();
+  zchost::SetInputSource(nullptr);
+  terminal_transcript.reset();
+
+  int open_keys = zcwin32::OpenKeyCount();
+  if (open_keys > 0) Report(std::to_string(open_keys) + " registry keys were left open");
+  if (!saved || ended_in_prompt) return kExitFailed;
+  if (options.strict && (left_open || open_keys > 0)) {
+    Report("failed (--strict): objects were left open");
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace cadhost

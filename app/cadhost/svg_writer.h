@@ -1,0 +1,31 @@
+// Drawing a drawing as an SVG picture: the plan view (XY) of model space's
+// extents with a margin, on white. Entities keep their colour (by layer
+// resolved; colour 7 drawn black), their linetype's dash pattern scaled by
+// the linetype scales, polyline widths and lineweights. Multiline texts are
+// placed by the host's text metric model with their attachment, rotation and
+// formatting codes; hatches show their pattern lines (solid ones are
+// filled); leaders get their arrowheads; points a dot. Entities on layers
+// that are off or frozen are not drawn.
+#ifndef RIRUDIR_APP_CADHOST_SVG_WRITER_H_
+#define RIRUDIR_APP_CADHOST_SVG_WRITER_H_
+
+#include <string>
+
+class ZcDbDatabase;
+
+namespace cadhost {
+
+// Writes the picture of `db` to `path` (under a temporary name, renamed when
+// complete). Returns true, or false with "path: what" in *error.
+bool WriteSvg(ZcDbDatabase& db, const std::string& path, std::string* error);
+
+// The picture as text.
+std::string SvgPicture(ZcDbDatabase& db);
+
+// `text` made safe as XML character data: &, <, >, " escaped, invalid UTF-8
+// bytes replaced by U+FFFD, control characters other than tab dropped.
+std::string XmlText(std::string_view text);
+
+}  // namespace cadhost
+
+#endif  // RIRUDIR_APP_CADHOST_SVG_WRITER_H_

@@ -1,0 +1,163 @@
+#include "tests/cadhost_harness.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace cadhost_test {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The scratch root of this test program, removed when the program ends.
+class ScratchRoot {
+ public:
+  ScratchRoot() {
+    std::string pattern = (fs::temp_directory_path() / "cadhost-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "cannot make a scratch folder";
+    }
+    root_ = pattern;
+  }
+  ~ScratchRoot() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  const fs::path& root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+const fs::path& Root() {
+  static ScratchRoot root;
+  return root.root();
+}
+
+}  // namespace
+
+std::string BinDir() {
+  return RIRUDIR_BIN_DIR;
+}
+std::string TestBinDir() {
+  return fs::path(RIRUDIR_BIN_DIR).parent_path() / "tests";
+}
+std::string CadhostPath() {
+  return BinDir() + "/cadhost";
+}
+
+std::string ScratchDir() {
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name()
+                                     : std::string("global");
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  fs::path dir = Root() / name;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool FileExists(const std::string& path) {
+  return fs::exists(path);
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+RunResult RunProgram(const std::vector<std::string>& argv, const std::string& input,
+                     int timeout_seconds) {
+  RunResult result;
+  static int counter = 0;
+  fs::path io = Root() / ("run-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+  fs::create_directories(io);
+  std::string in_path = io / "stdin", out_path = io / "stdout", err_path = io / "stderr";
+  WriteFile(in_path, input);
+
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open(in_path.c_str(), O_RDONLY);
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  if (pid < 0) {
+    ADD_FAILURE() << "fork failed";
+    return result;
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  int status = 0;
+  while (true) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      result.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (!result.timed_out && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  result.out = ReadFile(out_path);
+  result.err = ReadFile(err_path);
+  if (WIFSIGNALED(status) && !result.timed_out) {
+    result.err += "\n[killed by signal " + std::to_string(WTERMSIG(status)) + "]";
+  }
+  std::error_code ec;
+  fs::remove_all(io, ec);
+  return result;
+}
+
+RunResult RunCadhost(const std::vector<std::string>& args, const std::string& script,
+                     int timeout_seconds) {
+  std::vector<std::string> argv = {CadhostPath()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, script, timeout_seconds);
+}
+
+RunResult RunPython(const std::string& code, const std::vector<std::string>& args,
+                    int timeout_seconds) {
+  std::vector<std::string> argv = {"/usr/bin/python3", "-c", code};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, "", timeout_seconds);
+}
+
+std::string Describe(const RunResult& result) {
+  std::ostringstream text;
+  text << "exit code " << result.exit_code << (result.timed_out ? " (timed out)" : "")
+       << "\n--- stdout ---\n"
+       << result.out << "\n--- stderr ---\n"
+       << result.err << "\n";
+  return text.str();
+}
+
+}  // namespace cadhost_test

@@ -7,7 +7,13 @@
 
 class ZcCmEntityColor {
  public:
-  enum ColorMethod { kByLayer = 0xC0, kByBlock = 0xC1, kByColor = 0xC2, kByACI = 0xC3, kNone = 0xC8 };
+  enum ColorMethod {
+    kByLayer = 0xC0,
+    kByBlock = 0xC1,
+    kByColor = 0xC2,
+    kByACI = 0xC3,
+    kNone = 0xC8
+  };
   // Index 0 is by block, 256 by layer, 1..255 the palette.
   static constexpr std::uint16_t kACIbyBlock = 0;
   static constexpr std::uint16_t kACIbyLayer = 256;

@@ -177,13 +177,13 @@ class ZcRxClass {
 };
 
 // Declares desc(), isA() and cast() of a host class.
-#define ZCRX_DECLARE_MEMBERS(CLASS)                                                     \
-  static ZcRxClass* desc();                                                             \
-  ZcRxClass* isA() const override;                                                      \
-  static CLASS* cast(ZcRxObject* o) {                                                   \
-    return o != nullptr && o->isKindOf(desc()) ? static_cast<CLASS*>(o) : nullptr;      \
-  }                                                                                     \
-  static const CLASS* cast(const ZcRxObject* o) {                                       \
+#define ZCRX_DECLARE_MEMBERS(CLASS)                                                      \
+  static ZcRxClass* desc();                                                              \
+  ZcRxClass* isA() const override;                                                       \
+  static CLASS* cast(ZcRxObject* o) {                                                    \
+    return o != nullptr && o->isKindOf(desc()) ? static_cast<CLASS*>(o) : nullptr;       \
+  }                                                                                      \
+  static const CLASS* cast(const ZcRxObject* o) {                                        \
     return o != nullptr && o->isKindOf(desc()) ? static_cast<const CLASS*>(o) : nullptr; \
   }
 

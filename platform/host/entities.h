@@ -75,7 +75,7 @@ class ZcDbEntity : public ZcDbObject {
   // intersections, selection and hatch boundaries.
   struct PathPiece {
     ZcGePoint3d start, end;
-    double bulge = 0.0;   // 0 for a straight piece
+    double bulge = 0.0;         // 0 for a straight piece
     bool closedCircle = false;  // a full circle: start == end, centre and radius given
     ZcGePoint3d center;
     double radius = 0.0;
@@ -83,6 +83,9 @@ class ZcDbEntity : public ZcDbObject {
   virtual void getPathPieces(std::vector<PathPiece>& pieces) const;
   // Shortest distance in the XY plane from `point` to the entity's geometry.
   virtual double distanceTo2d(const ZcGePoint3d& point) const;
+  // True when the entity was built from non-finite values; such an entity
+  // is refused by appendZcDbEntity.
+  virtual bool hasInvalidInput() const { return false; }
 
  protected:
   ZcDbEntity() = default;
@@ -141,7 +144,7 @@ class ZcDbLine : public ZcDbCurve {
   void getPathPieces(std::vector<PathPiece>& pieces) const override;
   ZcRxObject* clone() const override { return new ZcDbLine(*this); }
   // Host internals: true when the constructor was given non-finite points.
-  bool hasInvalidInput() const { return invalid_; }
+  bool hasInvalidInput() const override { return invalid_; }
 
  private:
   ZcGePoint3d start_, end_;
@@ -176,7 +179,7 @@ class ZcDbArc : public ZcDbCurve {
   Zcad::ErrorStatus getGeomExtents(ZcDbExtents& extents) const override;
   void getPathPieces(std::vector<PathPiece>& pieces) const override;
   ZcRxObject* clone() const override { return new ZcDbArc(*this); }
-  bool hasInvalidInput() const { return invalid_; }
+  bool hasInvalidInput() const override { return invalid_; }
 
  private:
   ZcGePoint3d center_;
@@ -207,7 +210,7 @@ class ZcDbCircle : public ZcDbCurve {
   Zcad::ErrorStatus getGeomExtents(ZcDbExtents& extents) const override;
   void getPathPieces(std::vector<PathPiece>& pieces) const override;
   ZcRxObject* clone() const override { return new ZcDbCircle(*this); }
-  bool hasInvalidInput() const { return invalid_; }
+  bool hasInvalidInput() const override { return invalid_; }
 
  private:
   ZcGePoint3d center_;
@@ -346,7 +349,7 @@ class ZcDb3dPolyline : public ZcDbCurve {
   // Host internals: called when the polyline joins a database, so that its
   // vertices get ids.
   void addVerticesToDatabase(ZcDbDatabase* db);
-  bool hasInvalidInput() const { return invalid_; }
+  bool hasInvalidInput() const override { return invalid_; }
 
  private:
   std::vector<ZcDb3dPolylineVertex*> ownedVertices_;  // before it is in a database
@@ -366,7 +369,7 @@ class ZcDbPoint : public ZcDbEntity {
   Zcad::ErrorStatus getGeomExtents(ZcDbExtents& extents) const override;
   void getPathPieces(std::vector<PathPiece>& pieces) const override;
   ZcRxObject* clone() const override { return new ZcDbPoint(*this); }
-  bool hasInvalidInput() const { return invalid_; }
+  bool hasInvalidInput() const override { return invalid_; }
 
  private:
   ZcGePoint3d position_;
@@ -404,7 +407,8 @@ class ZcDbMText : public ZcDbEntity {
     kBottomRight = 9,
   };
 
-  ZcDbMText() = default;
+  // Height from the working drawing's TEXTSIZE.
+  ZcDbMText();
   std::string contents() const { return contents_; }
   Zcad::ErrorStatus setContents(const std::string& text);
   ZcGePoint3d location() const { return location_; }
@@ -450,10 +454,9 @@ class ZcDbMText : public ZcDbEntity {
 
 // A hatch: outer loops taken from boundary entities, filled with a
 // predefined pattern. Loops are stored as exact polygons with bulges.
-// Predefined patterns: SOLID, ANSI31, ANSI32, ANSI37, LINE, NET, CROSS,
-// DOTS... (see hatch_patterns.h). Evaluation turns the pattern into its
-// lines, clipped to the loops (even-odd rule); a SOLID hatch has no lines
-// and fills its loops.
+// Predefined patterns: SOLID, ANSI31, ANSI32, ANSI37, LINE, NET, NET3. Evaluation turns the pattern
+// into its lines, clipped to the loops (even-odd rule); a SOLID hatch has no lines and fills its
+// loops.
 class ZcDbHatch : public ZcDbEntity {
  public:
   ZCRX_DECLARE_MEMBERS(ZcDbHatch)
@@ -511,7 +514,7 @@ class ZcDbHatch : public ZcDbEntity {
   int numHatchLines() const { return static_cast<int>(lineStarts_.size()); }
   Zcad::ErrorStatus getHatchLineDataAt(int index, ZcGePoint2d& start, ZcGePoint2d& end) const;
   Zcad::ErrorStatus getHatchLinesData(ZcGePoint2dArray& starts, ZcGePoint2dArray& ends) const;
-  // Area enclosed by the loops (even-odd).
+  // Area enclosed by the loops (each loop's area, added up).
   Zcad::ErrorStatus getArea(double& area) const;
 
   Zcad::ErrorStatus transformBy(const ZcGeMatrix3d& matrix) override;

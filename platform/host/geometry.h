@@ -12,7 +12,7 @@ struct ZcGeVector2d {
   ZcGeVector2d(double x_, double y_) : x(x_), y(y_) {}
   double length() const { return std::hypot(x, y); }
   double dotProduct(const ZcGeVector2d& v) const { return x * v.x + y * v.y; }
-  double angle() const;  // in [0, 2*pi)
+  double angle() const;         // in [0, 2*pi)
   ZcGeVector2d normal() const;  // unit vector; a zero vector stays zero
   ZcGeVector2d operator+(const ZcGeVector2d& v) const { return {x + v.x, y + v.y}; }
   ZcGeVector2d operator-(const ZcGeVector2d& v) const { return {x - v.x, y - v.y}; }
@@ -26,9 +26,7 @@ struct ZcGePoint2d {
   ZcGePoint2d() = default;
   ZcGePoint2d(double x_, double y_) : x(x_), y(y_) {}
   double distanceTo(const ZcGePoint2d& p) const { return std::hypot(x - p.x, y - p.y); }
-  bool isEqualTo(const ZcGePoint2d& p, double tol = 1e-10) const {
-    return distanceTo(p) <= tol;
-  }
+  bool isEqualTo(const ZcGePoint2d& p, double tol = 1e-10) const { return distanceTo(p) <= tol; }
   ZcGePoint2d operator+(const ZcGeVector2d& v) const { return {x + v.x, y + v.y}; }
   ZcGePoint2d operator-(const ZcGeVector2d& v) const { return {x - v.x, y - v.y}; }
   ZcGeVector2d operator-(const ZcGePoint2d& p) const { return {x - p.x, y - p.y}; }
@@ -60,9 +58,7 @@ struct ZcGePoint3d {
   ZcGePoint3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
   static const ZcGePoint3d kOrigin;
   double distanceTo(const ZcGePoint3d& p) const { return (*this - p).length(); }
-  bool isEqualTo(const ZcGePoint3d& p, double tol = 1e-10) const {
-    return distanceTo(p) <= tol;
-  }
+  bool isEqualTo(const ZcGePoint3d& p, double tol = 1e-10) const { return distanceTo(p) <= tol; }
   ZcGePoint2d convert2d() const { return {x, y}; }
   ZcGePoint3d operator+(const ZcGeVector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }
   ZcGePoint3d operator-(const ZcGeVector3d& v) const { return {x - v.x, y - v.y, z - v.z}; }

@@ -8,6 +8,16 @@ namespace {
 InputSource* g_source = nullptr;
 bool g_exhausted = false;
 TranscriptSink g_sink;
+bool g_lineOpen = false;  // an echoed answer ends the transcript's last line
+
+void Emit(std::string_view text) {
+  if (g_sink) {
+    g_sink(text);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -26,8 +36,12 @@ bool StreamInput::NextLine(std::string& line) {
   return true;
 }
 
-void SetInputSource(InputSource* source) { g_source = source; }
-InputSource* CurrentInputSource() { return g_source; }
+void SetInputSource(InputSource* source) {
+  g_source = source;
+}
+InputSource* CurrentInputSource() {
+  return g_source;
+}
 
 bool ReadInputLine(std::string& line) {
   if (g_source != nullptr && g_source->NextLine(line)) return true;
@@ -35,18 +49,28 @@ bool ReadInputLine(std::string& line) {
   return false;
 }
 
-bool InputExhausted() { return g_exhausted; }
-void ResetInputExhausted() { g_exhausted = false; }
+bool InputExhausted() {
+  return g_exhausted;
+}
+void ResetInputExhausted() {
+  g_exhausted = false;
+}
 
-void SetTranscriptSink(TranscriptSink sink) { g_sink = std::move(sink); }
+void SetTranscriptSink(TranscriptSink sink) {
+  g_sink = std::move(sink);
+}
 
 void WriteTranscript(std::string_view text) {
-  if (g_sink) {
-    g_sink(text);
-    return;
-  }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  if (text.empty()) return;
+  if (g_lineOpen && text.front() != '\n') Emit("\n");
+  g_lineOpen = false;
+  Emit(text);
+}
+
+void EchoAnswer(std::string_view answer) {
+  if (g_source != nullptr && g_source->IsInteractive()) return;
+  WriteTranscript(answer);
+  g_lineOpen = true;
 }
 
 }  // namespace zchost

@@ -73,6 +73,11 @@ void ResetInputExhausted();
 using TranscriptSink = std::function<void(std::string_view)>;
 void SetTranscriptSink(TranscriptSink sink);  // an empty sink restores stdout
 void WriteTranscript(std::string_view text);
+// Shows the answer just read after its prompt, as a command line shows what
+// was typed. A non-interactive source's answer is written to the
+// transcript and the line is ended before the next output (unless that
+// output starts a line itself); an interactive terminal already shows it.
+void EchoAnswer(std::string_view answer);
 
 }  // namespace zchost
 

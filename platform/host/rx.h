@@ -82,8 +82,7 @@ class ZcRxDynamicLinker : public ZcRxObject {
   std::vector<std::unique_ptr<Module>> modules_;
 };
 
-#define zcrxDynamicLinker \
-  ZcRxDynamicLinker::cast(zcrxSysRegistry()->at(ZCRX_DYNAMIC_LINKER))
+#define zcrxDynamicLinker ZcRxDynamicLinker::cast(zcrxSysRegistry()->at(ZCRX_DYNAMIC_LINKER))
 
 // Module-side registration: the same as the linker's registerAppMDIAware.
 bool zcrxRegisterAppMDIAware(void* appId);
@@ -128,8 +127,8 @@ class ZcEdCommandStack : public ZcRxObject {
   // eDuplicateKey when either name is already registered (nothing added);
   // eInvalidInput for an empty group or global name, a name with spaces or
   // a null function. An empty local name is the global name.
-  Zcad::ErrorStatus addCommand(const char* groupName, const char* globalName,
-                               const char* localName, int flags, ZcRxFunctionPtr function);
+  Zcad::ErrorStatus addCommand(const char* groupName, const char* globalName, const char* localName,
+                               int flags, ZcRxFunctionPtr function);
   // eOk with `command` set (the stack keeps ownership), else eKeyNotFound.
   Zcad::ErrorStatus lookupGlobalCmd(const char* name, ZcEdCommand*& command) const;
   Zcad::ErrorStatus lookupLocalCmd(const char* name, ZcEdCommand*& command) const;

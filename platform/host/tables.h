@@ -158,8 +158,7 @@ class ZcDbSymbolTable : public ZcDbObject {
   // with `openErased`), or the open status.
   Zcad::ErrorStatus getAt(const std::string& name, ZcDbSymbolTableRecord*& record,
                           ZcDb::OpenMode mode, bool openErased = false) const;
-  Zcad::ErrorStatus getAt(const std::string& name, ZcDbObjectId& id,
-                          bool getErased = false) const;
+  Zcad::ErrorStatus getAt(const std::string& name, ZcDbObjectId& id, bool getErased = false) const;
   bool has(const std::string& name) const;
   bool has(const ZcDbObjectId& id) const;
   // Adds `record` (which must have a name) to the table; it then belongs to

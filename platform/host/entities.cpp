@@ -1,0 +1,817 @@
+#include "platform/host/entities.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/host/curve_math.h"
+#include "platform/host/host_state.h"
+#include "platform/host/store.h"
+
+using namespace zchost::detail;
+
+ZCRX_DEFINE_MEMBERS(ZcDbEntity, ZcDbObject, "")
+ZCRX_DEFINE_MEMBERS(ZcDbCurve, ZcDbEntity, "")
+ZCRX_DEFINE_MEMBERS(ZcDbLine, ZcDbCurve, "LINE")
+ZCRX_DEFINE_MEMBERS(ZcDbArc, ZcDbCurve, "ARC")
+ZCRX_DEFINE_MEMBERS(ZcDbCircle, ZcDbCurve, "CIRCLE")
+ZCRX_DEFINE_MEMBERS(ZcDbPoint, ZcDbEntity, "POINT")
+ZCRX_DEFINE_MEMBERS(ZcDbMText, ZcDbEntity, "MTEXT")
+ZCRX_DEFINE_MEMBERS(ZcDbLeader, ZcDbCurve, "LEADER")
+
+namespace {
+
+bool Finite(double v) {
+  return std::isfinite(v);
+}
+
+ZcDbDatabase* DatabaseOf(const ZcDbObject* o) {
+  return o->database() != nullptr ? o->database() : WorkingDb();
+}
+
+Piece ToPiece(const ZcDbEntity::PathPiece& p) {
+  if (p.closedCircle) return CirclePiece(p.center.convert2d(), p.radius);
+  return BulgePiece(p.start.convert2d(), p.end.convert2d(), p.bulge);
+}
+
+ZcDbEntity::PathPiece FromPiece(const Piece& p, double z) {
+  ZcDbEntity::PathPiece out;
+  out.start = {p.a.x, p.a.y, z};
+  out.end = {p.b.x, p.b.y, z};
+  out.bulge = p.bulge;
+  out.closedCircle = p.fullCircle;
+  out.center = {p.center.x, p.center.y, z};
+  out.radius = p.radius;
+  return out;
+}
+
+// z of a point found on a piece: interpolated along a straight piece.
+double ZOnPiece(const ZcDbEntity::PathPiece& p, const ZcGePoint2d& q) {
+  if (p.closedCircle || p.bulge != 0.0 || p.start.z == p.end.z) return p.start.z;
+  ZcGeVector2d d = p.end.convert2d() - p.start.convert2d();
+  double len2 = d.dotProduct(d);
+  if (len2 == 0) return p.start.z;
+  double t = (q - p.start.convert2d()).dotProduct(d) / len2;
+  return p.start.z + t * (p.end.z - p.start.z);
+}
+
+void AddUnique(ZcGePoint3dArray& points, const ZcGePoint3d& p) {
+  for (const ZcGePoint3d& q : points)
+    if (q.isEqualTo(p, 1e-9)) return;
+  points.append(p);
+}
+
+// The pieces of an entity as planar pieces, with the ends of an open curve
+// marked for extension when asked.
+std::vector<Piece> PlanarPieces(const ZcDbEntity* e, const std::vector<ZcDbEntity::PathPiece>& path,
+                                bool extend) {
+  std::vector<Piece> pieces;
+  for (const auto& p : path) pieces.push_back(ToPiece(p));
+  const ZcDbCurve* curve = ZcDbCurve::cast(e);
+  if (extend && curve != nullptr && !curve->isClosed() && !pieces.empty()) {
+    pieces.front().extendStart = true;
+    pieces.back().extendEnd = true;
+  }
+  return pieces;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- entity
+
+ZcDbObjectId ZcDbEntity::layerId() const {
+  ZcDbDatabase* db = DatabaseOf(this);
+  return FindRecord(db->layerTableId(), layer_);
+}
+
+Zcad::ErrorStatus ZcDbEntity::setLayer(const std::string& name) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  ZcDbObjectId id = FindRecord(DatabaseOf(this)->layerTableId(), name);
+  if (id.isNull()) return Zcad::eKeyNotFound;
+  layer_ = RecordName(id);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbEntity::setLayer(const ZcDbObjectId& layerId) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!layerId.isValid() || PeekAs<ZcDbLayerTableRecord>(layerId) == nullptr)
+    return Zcad::eInvalidLayer;
+  layer_ = RecordName(layerId);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbEntity::setColor(const ZcCmColor& color) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  color_ = color;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbEntity::setColorIndex(std::uint16_t index) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  ZcCmColor c;
+  if (!c.setColorIndex(index)) return Zcad::eOutOfRange;
+  color_ = c;
+  return Zcad::eOk;
+}
+
+ZcDbObjectId ZcDbEntity::linetypeId() const {
+  return FindRecord(DatabaseOf(this)->linetypeTableId(), linetype_);
+}
+
+Zcad::ErrorStatus ZcDbEntity::setLinetype(const std::string& name) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  ZcDbObjectId id = FindRecord(DatabaseOf(this)->linetypeTableId(), name);
+  if (id.isNull()) return Zcad::eUndefinedLineType;
+  linetype_ = RecordName(id);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbEntity::setLinetype(const ZcDbObjectId& linetypeId) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!linetypeId.isValid() || PeekAs<ZcDbLinetypeTableRecord>(linetypeId) == nullptr)
+    return Zcad::eUndefinedLineType;
+  linetype_ = RecordName(linetypeId);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbEntity::setLinetypeScale(double scale) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!Finite(scale) || scale <= 0) return Zcad::eInvalidInput;
+  linetypeScale_ = scale;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbEntity::setLineWeight(ZcDb::LineWeight weight) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (weight < ZcDb::kLnWtByLwDefault || weight > ZcDb::kLnWt211) return Zcad::eOutOfRange;
+  lineWeight_ = weight;
+  return Zcad::eOk;
+}
+
+void ZcDbEntity::setDatabaseDefaults(ZcDbDatabase* db) {
+  if (assertWriteEnabled() != Zcad::eOk) return;
+  if (db == nullptr) db = DatabaseOf(this);
+  const SysVars& vars = db->store().vars();
+  ZcDbObjectId layer = FindRecord(db->layerTableId(), vars.Text("CLAYER"));
+  layer_ = layer.isNull() ? "0" : RecordName(layer);
+  ZcDbObjectId ltype = FindRecord(db->linetypeTableId(), vars.Text("CELTYPE"));
+  linetype_ = ltype.isNull() ? "ByLayer" : RecordName(ltype);
+  color_ = db->cecolor();
+  double ltscale = vars.Real("CELTSCALE");
+  linetypeScale_ = Finite(ltscale) && ltscale > 0 ? ltscale : 1.0;
+  lineWeight_ = static_cast<ZcDb::LineWeight>(vars.Short("CELWEIGHT"));
+}
+
+void ZcDbEntity::copyPropertiesTo(ZcDbEntity& target) const {
+  target.layer_ = layer_;
+  target.color_ = color_;
+  target.linetype_ = linetype_;
+  target.linetypeScale_ = linetypeScale_;
+  target.lineWeight_ = lineWeight_;
+}
+
+void ZcDbEntity::getPathPieces(std::vector<PathPiece>&) const {}
+
+double ZcDbEntity::distanceTo2d(const ZcGePoint3d& point) const {
+  std::vector<PathPiece> path;
+  getPathPieces(path);
+  double best = std::numeric_limits<double>::infinity();
+  ZcGePoint2d q = point.convert2d();
+  for (const PathPiece& p : path) best = std::min(best, ClosestPoint(ToPiece(p), q).distanceTo(q));
+  return best;
+}
+
+Zcad::ErrorStatus ZcDbEntity::intersectWith(const ZcDbEntity* other, ZcDb::Intersect mode,
+                                            ZcGePoint3dArray& points, std::intptr_t,
+                                            std::intptr_t) const {
+  if (other == nullptr) return Zcad::eNullEntityPointer;
+  std::vector<PathPiece> mine, theirs;
+  getPathPieces(mine);
+  other->getPathPieces(theirs);
+  if (mine.empty() || theirs.empty()) return Zcad::eNotApplicable;
+  // A point meets whatever passes through it.
+  if (const ZcDbPoint* p = ZcDbPoint::cast(this)) {
+    if (other->distanceTo2d(p->position()) <= 1e-9) AddUnique(points, p->position());
+    return Zcad::eOk;
+  }
+  if (const ZcDbPoint* p = ZcDbPoint::cast(other)) {
+    if (distanceTo2d(p->position()) <= 1e-9) {
+      ZcGePoint3d at = p->position();
+      at.z = mine.front().start.z;
+      AddUnique(points, at);
+    }
+    return Zcad::eOk;
+  }
+  bool extendThis = mode == ZcDb::kExtendThis || mode == ZcDb::kExtendBoth;
+  bool extendOther = mode == ZcDb::kExtendArg || mode == ZcDb::kExtendBoth;
+  std::vector<Piece> a = PlanarPieces(this, mine, extendThis);
+  std::vector<Piece> b = PlanarPieces(other, theirs, extendOther);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (const Piece& q : b) {
+      std::vector<ZcGePoint2d> hits;
+      Intersect(a[i], q, hits);
+      for (const ZcGePoint2d& h : hits) AddUnique(points, {h.x, h.y, ZOnPiece(mine[i], h)});
+    }
+  }
+  return Zcad::eOk;
+}
+
+// ---------------------------------------------------------------- curve
+
+Zcad::ErrorStatus ZcDbCurve::getArea(double& area) const {
+  std::vector<PathPiece> path;
+  getPathPieces(path);
+  std::vector<Piece> chain;
+  for (const PathPiece& p : path) chain.push_back(ToPiece(p));
+  if (!chain.empty() && !chain.front().fullCircle &&
+      !chain.back().b.isEqualTo(chain.front().a, 0.0))
+    chain.push_back(LinePiece(chain.back().b, chain.front().a));
+  area = std::fabs(ChainArea(chain));
+  return Zcad::eOk;
+}
+
+namespace zchost::detail {
+
+bool IsFiniteMatrix(const ZcGeMatrix3d& m) {
+  for (const auto& row : m.entry)
+    for (double v : row)
+      if (!std::isfinite(v)) return false;
+  return true;
+}
+
+bool KeepsPlane(const ZcGeMatrix3d& m) {
+  ZcGeVector3d x = m.apply(ZcGeVector3d::kXAxis), y = m.apply(ZcGeVector3d::kYAxis);
+  double s = std::max(x.length(), y.length());
+  return s > 0 && std::fabs(x.z) <= 1e-12 * s && std::fabs(y.z) <= 1e-12 * s;
+}
+
+void PlaneTransform(const ZcGeMatrix3d& m, double& angle, double& scale, bool& mirror) {
+  ZcGeVector3d x = m.apply(ZcGeVector3d::kXAxis), y = m.apply(ZcGeVector3d::kYAxis);
+  angle = std::atan2(x.y, x.x);
+  scale = std::hypot(x.x, x.y);
+  mirror = x.x * y.y - x.y * y.x < 0;
+}
+
+}  // namespace zchost::detail
+
+// ---------------------------------------------------------------- line
+
+ZcDbLine::ZcDbLine(const ZcGePoint3d& start, const ZcGePoint3d& end) {
+  if (start.isFinite() && end.isFinite()) {
+    start_ = start;
+    end_ = end;
+  } else {
+    invalid_ = true;
+  }
+}
+
+Zcad::ErrorStatus ZcDbLine::setStartPoint(const ZcGePoint3d& point) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!point.isFinite()) return Zcad::eInvalidInput;
+  start_ = point;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbLine::setEndPoint(const ZcGePoint3d& point) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!point.isFinite()) return Zcad::eInvalidInput;
+  end_ = point;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbLine::getStartPoint(ZcGePoint3d& point) const {
+  point = start_;
+  return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbLine::getEndPoint(ZcGePoint3d& point) const {
+  point = end_;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbLine::getClosestPointTo(const ZcGePoint3d& given, ZcGePoint3d& onCurve,
+                                              bool extend) const {
+  ZcGeVector3d d = end_ - start_;
+  double len2 = d.dotProduct(d);
+  if (len2 == 0) {
+    onCurve = start_;
+    return Zcad::eOk;
+  }
+  double t = (given - start_).dotProduct(d) / len2;
+  if (!extend) t = std::clamp(t, 0.0, 1.0);
+  onCurve = start_ + d * t;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbLine::transformBy(const ZcGeMatrix3d& matrix) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  ZcGePoint3d a = matrix.apply(start_), b = matrix.apply(end_);
+  if (!a.isFinite() || !b.isFinite()) return Zcad::eInvalidInput;
+  start_ = a;
+  end_ = b;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbLine::getGeomExtents(ZcDbExtents& extents) const {
+  extents.set(start_, end_);
+  return Zcad::eOk;
+}
+
+void ZcDbLine::getPathPieces(std::vector<PathPiece>& pieces) const {
+  PathPiece p;
+  p.start = start_;
+  p.end = end_;
+  pieces.push_back(p);
+}
+
+// ---------------------------------------------------------------- arc
+
+ZcDbArc::ZcDbArc(const ZcGePoint3d& center, double radius, double startAngle, double endAngle) {
+  if (center.isFinite() && Finite(radius) && radius > 0 && Finite(startAngle) && Finite(endAngle)) {
+    center_ = center;
+    radius_ = radius;
+    startAngle_ = NormalizeAngle(startAngle);
+    endAngle_ = NormalizeAngle(endAngle);
+  } else {
+    invalid_ = true;
+  }
+}
+
+Zcad::ErrorStatus ZcDbArc::setCenter(const ZcGePoint3d& center) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!center.isFinite()) return Zcad::eInvalidInput;
+  center_ = center;
+  return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbArc::setRadius(double radius) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!Finite(radius) || radius <= 0) return Zcad::eInvalidInput;
+  radius_ = radius;
+  return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbArc::setStartAngle(double angle) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!Finite(angle)) return Zcad::eInvalidInput;
+  startAngle_ = NormalizeAngle(angle);
+  return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbArc::setEndAngle(double angle) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!Finite(angle)) return Zcad::eInvalidInput;
+  endAngle_ = NormalizeAngle(angle);
+  return Zcad::eOk;
+}
+
+double ZcDbArc::sweep() const {
+  double s = NormalizeAngle(endAngle_ - startAngle_);
+  return s == 0 ? 2 * kPi : s;
+}
+
+Zcad::ErrorStatus ZcDbArc::getStartPoint(ZcGePoint3d& point) const {
+  ZcGePoint2d p = OnCircle(center_.convert2d(), radius_, startAngle_);
+  point = {p.x, p.y, center_.z};
+  return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbArc::getEndPoint(ZcGePoint3d& point) const {
+  ZcGePoint2d p = OnCircle(center_.convert2d(), radius_, endAngle_);
+  point = {p.x, p.y, center_.z};
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbArc::getClosestPointTo(const ZcGePoint3d& given, ZcGePoint3d& onCurve,
+                                             bool extend) const {
+  Piece p = ArcPiece(center_.convert2d(), radius_, startAngle_, endAngle_);
+  p.extendStart = p.extendEnd = extend;
+  ZcGePoint2d c = ClosestPoint(p, given.convert2d());
+  onCurve = {c.x, c.y, center_.z};
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbArc::getArea(double& area) const {
+  double s = sweep();
+  area = radius_ * radius_ / 2 * (s - std::sin(s));
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbArc::transformBy(const ZcGeMatrix3d& matrix) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!IsFiniteMatrix(matrix)) return Zcad::eInvalidInput;
+  if (!KeepsPlane(matrix)) return Zcad::eNotApplicable;
+  double angle, scale;
+  bool mirror;
+  PlaneTransform(matrix, angle, scale, mirror);
+  ZcGePoint3d c = matrix.apply(center_);
+  if (!c.isFinite() || !(scale > 0)) return Zcad::eInvalidInput;
+  double s = startAngle_, e = endAngle_;
+  if (mirror) {
+    // A mirrored arc runs the other way: its new start is the old end.
+    double ns = angle - e, ne = angle - s;
+    s = ns;
+    e = ne;
+  } else {
+    s += angle;
+    e += angle;
+  }
+  center_ = c;
+  radius_ *= scale;
+  startAngle_ = NormalizeAngle(s);
+  endAngle_ = NormalizeAngle(e);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbArc::getGeomExtents(ZcDbExtents& extents) const {
+  ZcDbExtents box;
+  AddPieceExtents(ArcPiece(center_.convert2d(), radius_, startAngle_, endAngle_), center_.z, box);
+  extents = box;
+  return Zcad::eOk;
+}
+
+void ZcDbArc::getPathPieces(std::vector<PathPiece>& pieces) const {
+  pieces.push_back(
+      FromPiece(ArcPiece(center_.convert2d(), radius_, startAngle_, endAngle_), center_.z));
+}
+
+// ---------------------------------------------------------------- circle
+
+ZcDbCircle::ZcDbCircle(const ZcGePoint3d& center, const ZcGeVector3d&, double radius) {
+  if (center.isFinite() && Finite(radius) && radius > 0) {
+    center_ = center;
+    radius_ = radius;
+  } else {
+    invalid_ = true;
+  }
+}
+
+Zcad::ErrorStatus ZcDbCircle::setCenter(const ZcGePoint3d& center) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!center.isFinite()) return Zcad::eInvalidInput;
+  center_ = center;
+  return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbCircle::setRadius(double radius) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!Finite(radius) || radius <= 0) return Zcad::eInvalidInput;
+  radius_ = radius;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbCircle::getStartPoint(ZcGePoint3d& point) const {
+  point = {center_.x + radius_, center_.y, center_.z};
+  return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbCircle::getEndPoint(ZcGePoint3d& point) const {
+  return getStartPoint(point);
+}
+
+Zcad::ErrorStatus ZcDbCircle::getClosestPointTo(const ZcGePoint3d& given, ZcGePoint3d& onCurve,
+                                                bool) const {
+  ZcGePoint2d c = ClosestPoint(CirclePiece(center_.convert2d(), radius_), given.convert2d());
+  onCurve = {c.x, c.y, center_.z};
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbCircle::getArea(double& area) const {
+  area = kPi * radius_ * radius_;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbCircle::transformBy(const ZcGeMatrix3d& matrix) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!IsFiniteMatrix(matrix)) return Zcad::eInvalidInput;
+  if (!KeepsPlane(matrix)) return Zcad::eNotApplicable;
+  double angle, scale;
+  bool mirror;
+  PlaneTransform(matrix, angle, scale, mirror);
+  ZcGePoint3d c = matrix.apply(center_);
+  if (!c.isFinite() || !(scale > 0)) return Zcad::eInvalidInput;
+  center_ = c;
+  radius_ *= scale;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbCircle::getGeomExtents(ZcDbExtents& extents) const {
+  extents.set({center_.x - radius_, center_.y - radius_, center_.z},
+              {center_.x + radius_, center_.y + radius_, center_.z});
+  return Zcad::eOk;
+}
+
+void ZcDbCircle::getPathPieces(std::vector<PathPiece>& pieces) const {
+  pieces.push_back(FromPiece(CirclePiece(center_.convert2d(), radius_), center_.z));
+}
+
+// ---------------------------------------------------------------- point
+
+ZcDbPoint::ZcDbPoint(const ZcGePoint3d& position) {
+  if (position.isFinite())
+    position_ = position;
+  else
+    invalid_ = true;
+}
+
+Zcad::ErrorStatus ZcDbPoint::setPosition(const ZcGePoint3d& position) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!position.isFinite()) return Zcad::eInvalidInput;
+  position_ = position;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPoint::transformBy(const ZcGeMatrix3d& matrix) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  ZcGePoint3d p = matrix.apply(position_);
+  if (!p.isFinite()) return Zcad::eInvalidInput;
+  position_ = p;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPoint::getGeomExtents(ZcDbExtents& extents) const {
+  extents.set(position_, position_);
+  return Zcad::eOk;
+}
+
+void ZcDbPoint::getPathPieces(std::vector<PathPiece>& pieces) const {
+  PathPiece p;
+  p.start = p.end = position_;
+  pieces.push_back(p);
+}
+
+// ---------------------------------------------------------------- mtext
+
+Zcad::ErrorStatus ZcDbMText::setContents(const std::string& text) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  contents_ = text;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbMText::setLocation(const ZcGePoint3d& point) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!point.isFinite()) return Zcad::eInvalidInput;
+  location_ = point;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbMText::setTextHeight(double height) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!Finite(height) || height <= 0) return Zcad::eInvalidInput;
+  height_ = height;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbMText::setAttachment(AttachmentPoint attachment) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (attachment < kTopLeft || attachment > kBottomRight) return Zcad::eInvalidInput;
+  attachment_ = attachment;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbMText::setRotation(double angle) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!Finite(angle)) return Zcad::eInvalidInput;
+  rotation_ = angle;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbMText::setWidth(double width) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!Finite(width) || width < 0) return Zcad::eInvalidInput;
+  width_ = width;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbMText::setTextStyle(const ZcDbObjectId& style) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!style.isValid() || PeekAs<ZcDbTextStyleTableRecord>(style) == nullptr)
+    return Zcad::eInvalidInput;
+  textStyle_ = style;
+  return Zcad::eOk;
+}
+
+ZcGeVector3d ZcDbMText::direction() const {
+  return {std::cos(rotation_), std::sin(rotation_), 0.0};
+}
+
+std::vector<std::string> ZcDbMText::lines() const {
+  std::vector<std::string> out(1);
+  for (std::size_t i = 0; i < contents_.size(); ++i) {
+    char c = contents_[i];
+    if (c == '\n') {
+      out.emplace_back();
+    } else if (c == '\\' && i + 1 < contents_.size() && contents_[i + 1] == 'P') {
+      out.emplace_back();
+      ++i;
+    } else if (c != '\r') {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+namespace {
+std::size_t CodePoints(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+}  // namespace
+
+double ZcDbMText::actualWidth() const {
+  std::size_t widest = 0;
+  for (const std::string& line : lines()) widest = std::max(widest, CodePoints(line));
+  return static_cast<double>(widest) * kCharAdvance * height_;
+}
+
+double ZcDbMText::actualHeight() const {
+  return height_ * (1.0 + static_cast<double>(lines().size() - 1) * kLinePitch);
+}
+
+void ZcDbMText::getBoundingPoints(ZcGePoint3dArray& corners) const {
+  double w = actualWidth(), h = actualHeight();
+  int col = (attachment_ - 1) % 3, row = (attachment_ - 1) / 3;
+  double left = -col * w / 2, top = row * h / 2;
+  const double local[4][2] = {{left, top - h}, {left + w, top - h}, {left + w, top}, {left, top}};
+  double c = std::cos(rotation_), s = std::sin(rotation_);
+  corners.removeAll();
+  for (const auto& p : local)
+    corners.append(
+        {location_.x + p[0] * c - p[1] * s, location_.y + p[0] * s + p[1] * c, location_.z});
+}
+
+Zcad::ErrorStatus ZcDbMText::transformBy(const ZcGeMatrix3d& matrix) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!IsFiniteMatrix(matrix)) return Zcad::eInvalidInput;
+  if (!KeepsPlane(matrix)) return Zcad::eNotApplicable;
+  double angle, scale;
+  bool mirror;
+  PlaneTransform(matrix, angle, scale, mirror);
+  ZcGePoint3d p = matrix.apply(location_);
+  if (!p.isFinite() || !(scale > 0) || !Finite(height_ * scale)) return Zcad::eInvalidInput;
+  location_ = p;
+  rotation_ = NormalizeAngle(rotation_ + angle);
+  height_ *= scale;
+  width_ *= scale;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbMText::getGeomExtents(ZcDbExtents& extents) const {
+  ZcGePoint3dArray corners;
+  getBoundingPoints(corners);
+  ZcDbExtents box;
+  for (const ZcGePoint3d& p : corners) box.addPoint(p);
+  extents = box;
+  return Zcad::eOk;
+}
+
+void ZcDbMText::getPathPieces(std::vector<PathPiece>& pieces) const {
+  ZcGePoint3dArray corners;
+  getBoundingPoints(corners);
+  for (int i = 0; i < 4; ++i) {
+    PathPiece p;
+    p.start = corners[i];
+    p.end = corners[(i + 1) % 4];
+    pieces.push_back(p);
+  }
+}
+
+// A text is hit anywhere inside its block.
+double ZcDbMText::distanceTo2d(const ZcGePoint3d& point) const {
+  ZcGePoint3dArray corners;
+  getBoundingPoints(corners);
+  ZcGeVector2d u = corners[1].convert2d() - corners[0].convert2d();
+  ZcGeVector2d v = corners[3].convert2d() - corners[0].convert2d();
+  ZcGeVector2d q = point.convert2d() - corners[0].convert2d();
+  double lu = u.dotProduct(u), lv = v.dotProduct(v);
+  double a = lu > 0 ? q.dotProduct(u) / lu : 0.0, b = lv > 0 ? q.dotProduct(v) / lv : 0.0;
+  if (a >= 0 && a <= 1 && b >= 0 && b <= 1) return 0.0;
+  return ZcDbEntity::distanceTo2d(point);
+}
+
+// ---------------------------------------------------------------- leader
+
+Zcad::ErrorStatus ZcDbLeader::appendVertex(const ZcGePoint3d& point) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!point.isFinite()) return Zcad::eInvalidInput;
+  vertices_.push_back(point);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbLeader::setVertexAt(int index, const ZcGePoint3d& point) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (index < 0 || index >= numVertices()) return Zcad::eInvalidIndex;
+  if (!point.isFinite()) return Zcad::eInvalidInput;
+  vertices_[static_cast<std::size_t>(index)] = point;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbLeader::removeLastVertex() {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (vertices_.empty()) return Zcad::eInvalidIndex;
+  vertices_.pop_back();
+  return Zcad::eOk;
+}
+
+ZcGePoint3d ZcDbLeader::firstVertex() const {
+  return vertices_.empty() ? ZcGePoint3d() : vertices_.front();
+}
+ZcGePoint3d ZcDbLeader::lastVertex() const {
+  return vertices_.empty() ? ZcGePoint3d() : vertices_.back();
+}
+
+Zcad::ErrorStatus ZcDbLeader::setDimscale(double scale) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!Finite(scale) || scale < 0) return Zcad::eInvalidInput;
+  dimscale_ = scale;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbLeader::setDimasz(double size) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!Finite(size) || size < 0) return Zcad::eInvalidInput;
+  dimasz_ = size;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbLeader::enableArrowHead() {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  arrowHead_ = true;
+  return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbLeader::disableArrowHead() {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  arrowHead_ = false;
+  return Zcad::eOk;
+}
+
+double ZcDbLeader::arrowSize() const {
+  return dimasz_ * (dimscale_ == 0 ? 1.0 : dimscale_);
+}
+
+Zcad::ErrorStatus ZcDbLeader::getStartPoint(ZcGePoint3d& point) const {
+  if (vertices_.empty()) return Zcad::eDegenerateGeometry;
+  point = vertices_.front();
+  return Zcad::eOk;
+}
+Zcad::ErrorStatus ZcDbLeader::getEndPoint(ZcGePoint3d& point) const {
+  if (vertices_.empty()) return Zcad::eDegenerateGeometry;
+  point = vertices_.back();
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbLeader::getClosestPointTo(const ZcGePoint3d& given, ZcGePoint3d& onCurve,
+                                                bool extend) const {
+  if (vertices_.empty()) return Zcad::eDegenerateGeometry;
+  if (vertices_.size() == 1) {
+    onCurve = vertices_.front();
+    return Zcad::eOk;
+  }
+  double best = std::numeric_limits<double>::infinity();
+  std::size_t n = vertices_.size() - 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    ZcGeVector3d d = vertices_[i + 1] - vertices_[i];
+    double len2 = d.dotProduct(d);
+    double t = len2 > 0 ? (given - vertices_[i]).dotProduct(d) / len2 : 0.0;
+    double lo = extend && i == 0 ? -std::numeric_limits<double>::infinity() : 0.0;
+    double hi = extend && i + 1 == n ? std::numeric_limits<double>::infinity() : 1.0;
+    ZcGePoint3d c = vertices_[i] + d * std::clamp(t, lo, hi);
+    if (c.distanceTo(given) < best) {
+      best = c.distanceTo(given);
+      onCurve = c;
+    }
+  }
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbLeader::transformBy(const ZcGeMatrix3d& matrix) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  std::vector<ZcGePoint3d> moved;
+  for (const ZcGePoint3d& v : vertices_) {
+    moved.push_back(matrix.apply(v));
+    if (!moved.back().isFinite()) return Zcad::eInvalidInput;
+  }
+  vertices_ = moved;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbLeader::getGeomExtents(ZcDbExtents& extents) const {
+  if (vertices_.empty()) return Zcad::eInvalidExtents;
+  ZcDbExtents box;
+  for (const ZcGePoint3d& v : vertices_) box.addPoint(v);
+  extents = box;
+  return Zcad::eOk;
+}
+
+void ZcDbLeader::getPathPieces(std::vector<PathPiece>& pieces) const {
+  for (std::size_t i = 0; i + 1 < vertices_.size(); ++i) {
+    PathPiece p;
+    p.start = vertices_[i];
+    p.end = vertices_[i + 1];
+    pieces.push_back(p);
+  }
+}
+
+Zcad::ErrorStatus zcdbOpenZcDbEntity(ZcDbEntity*& entity, ZcDbObjectId id, ZcDb::OpenMode mode,
+                                     bool openErased) {
+  return zcdbOpenObject(entity, id, mode, openErased);
+}
+
+ZcDbMText::ZcDbMText() {
+  double size = WorkingDb()->textsize();
+  if (std::isfinite(size) && size > 0) height_ = size;
+}

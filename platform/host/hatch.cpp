@@ -1,0 +1,396 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/host/curve_math.h"
+#include "platform/host/entities.h"
+#include "platform/host/hatch_patterns.h"
+#include "platform/host/host_state.h"
+#include "platform/host/store.h"
+
+using namespace zchost::detail;
+
+ZCRX_DEFINE_MEMBERS(ZcDbHatch, ZcDbEntity, "HATCH")
+
+namespace {
+
+const double kChainTol = 1e-6;
+
+Piece Reversed(const Piece& p) {
+  Piece r = p;
+  std::swap(r.a, r.b);
+  r.bulge = -p.bulge;
+  return r;
+}
+
+// The pieces of a boundary entity; a circle becomes two half circles so
+// that every loop is a polygon with bulges.
+bool BoundaryPieces(const ZcDbEntity* e, std::vector<Piece>& out, bool& closedAlone) {
+  closedAlone = false;
+  if (const auto* c = ZcDbCircle::cast(e)) {
+    ZcGePoint2d m = c->center().convert2d();
+    double r = c->radius();
+    out.push_back(BulgePiece({m.x + r, m.y}, {m.x - r, m.y}, 1.0));
+    out.push_back(BulgePiece({m.x - r, m.y}, {m.x + r, m.y}, 1.0));
+    closedAlone = true;
+    return true;
+  }
+  if (ZcDbLine::cast(e) == nullptr && ZcDbArc::cast(e) == nullptr &&
+      ZcDbPolyline::cast(e) == nullptr)
+    return false;
+  std::vector<ZcDbEntity::PathPiece> path;
+  e->getPathPieces(path);
+  for (const auto& p : path)
+    if (!p.start.isEqualTo(p.end, 0.0))
+      out.push_back(BulgePiece(p.start.convert2d(), p.end.convert2d(), p.bulge));
+  if (const auto* pl = ZcDbPolyline::cast(e)) closedAlone = pl->isClosed();
+  return !out.empty();
+}
+
+// Orders pieces end to end into one closed chain; false when they do not
+// close.
+bool Chain(std::vector<Piece> pieces, std::vector<Piece>& chain) {
+  chain.clear();
+  if (pieces.empty()) return false;
+  chain.push_back(pieces.front());
+  pieces.erase(pieces.begin());
+  while (!pieces.empty()) {
+    ZcGePoint2d end = chain.back().b;
+    auto it = std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) {
+      return p.a.isEqualTo(end, kChainTol) || p.b.isEqualTo(end, kChainTol);
+    });
+    if (it == pieces.end()) return false;
+    chain.push_back(it->a.isEqualTo(end, kChainTol) ? *it : Reversed(*it));
+    pieces.erase(it);
+  }
+  return chain.back().b.isEqualTo(chain.front().a, kChainTol);
+}
+
+// The loop as pieces.
+std::vector<Piece> LoopPieces(const ZcGePoint2dArray& v, const ZcGeDoubleArray& b) {
+  std::vector<Piece> out;
+  int n = v.length();
+  for (int i = 0; i < n && n >= 2; ++i) {
+    if (v[i].isEqualTo(v[(i + 1) % n], 0.0)) continue;
+    out.push_back(BulgePiece(v[i], v[(i + 1) % n], i < b.length() ? b[i] : 0.0));
+  }
+  return out;
+}
+
+// Splits arcs where they turn back along `n`, so that every piece runs
+// monotonically in n·p and a line of constant n·p crosses it at most once.
+std::vector<Piece> MonotonicPieces(const std::vector<Piece>& pieces, const ZcGeVector2d& n) {
+  std::vector<Piece> out;
+  for (const Piece& p : pieces) {
+    if (!IsArc(p)) {
+      out.push_back(p);
+      continue;
+    }
+    ZcGePoint2d c;
+    double r, s, w;
+    ArcData(p, c, r, s, w);
+    std::vector<double> cuts;  // fractions of the sweep
+    double na = n.angle();
+    for (double target : {na, na + kPi}) {
+      double rel = w >= 0 ? NormalizeAngle(target - s) : NormalizeAngle(s - target);
+      double frac = rel / std::fabs(w);
+      if (frac > 1e-12 && frac < 1 - 1e-12) cuts.push_back(frac);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.push_back(1.0);
+    double prev = 0.0;
+    ZcGePoint2d from = p.a;
+    for (double f : cuts) {
+      ZcGePoint2d to = f == 1.0 ? p.b : OnCircle(c, r, s + w * f);
+      out.push_back(BulgePiece(from, to, std::tan(w * (f - prev) / 4)));
+      from = to;
+      prev = f;
+    }
+  }
+  return out;
+}
+
+// Where the line {q : n·q = d} crosses the monotonic piece, as the
+// parameter along u; false when it does not (half-open at the upper end so
+// that a vertex is counted once).
+bool Crossing(const Piece& p, const ZcGeVector2d& u, const ZcGeVector2d& n, double d, double& t) {
+  double da = n.dotProduct(p.a - ZcGePoint2d()) - d;
+  double db = n.dotProduct(p.b - ZcGePoint2d()) - d;
+  if ((da > 0) == (db > 0)) return false;
+  if (!IsArc(p)) {
+    double f = da / (da - db);
+    ZcGePoint2d x = p.a + (p.b - p.a) * f;
+    t = u.dotProduct(x - ZcGePoint2d());
+    return true;
+  }
+  ZcGePoint2d c;
+  double r, s, w;
+  ArcData(p, c, r, s, w);
+  double off = d - n.dotProduct(c - ZcGePoint2d());
+  double h2 = r * r - off * off;
+  double h = h2 > 0 ? std::sqrt(h2) : 0.0;
+  double tc = u.dotProduct(c - ZcGePoint2d());
+  // Of the two circle points on the line, the one between the piece's ends
+  // along u.
+  double ta = u.dotProduct(p.a - ZcGePoint2d()), tb = u.dotProduct(p.b - ZcGePoint2d());
+  double lo = std::min(ta, tb) - 1e-9, hi = std::max(ta, tb) + 1e-9;
+  double t1 = tc - h, t2 = tc + h;
+  bool in1 = t1 >= lo && t1 <= hi, in2 = t2 >= lo && t2 <= hi;
+  if (in1 && in2) {
+    // Both lie in range only for a near-tangent crossing: take the one on
+    // the arc's side.
+    ZcGePoint2d mid = OnCircle(c, r, s + w / 2);
+    double tm = u.dotProduct(mid - ZcGePoint2d());
+    t = std::fabs(t1 - tm) < std::fabs(t2 - tm) ? t1 : t2;
+  } else {
+    t = in1 ? t1 : t2;
+  }
+  return true;
+}
+
+}  // namespace
+
+Zcad::ErrorStatus ZcDbHatch::appendLoop(int loopType, const ZcDbObjectIdArray& ids) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (ids.isEmpty()) return Zcad::eInvalidInput;
+  std::vector<Piece> pieces;
+  bool closedAlone = false;
+  for (const ZcDbObjectId& id : ids) {
+    if (!id.isValid()) return Zcad::eWasErased;
+    const auto* e = PeekAs<ZcDbEntity>(id);
+    if (e == nullptr) return Zcad::eNotThatKindOfClass;
+    bool closed = false;
+    if (!BoundaryPieces(e, pieces, closed)) return Zcad::eInvalidInput;
+    closedAlone = closed && ids.length() == 1;
+  }
+  std::vector<Piece> chain;
+  if (closedAlone) {
+    chain = pieces;
+  } else if (!Chain(pieces, chain)) {
+    return Zcad::eInvalidInput;
+  }
+  Loop loop;
+  loop.type = loopType;
+  for (const Piece& p : chain) {
+    loop.vertices.append(p.a);
+    loop.bulges.append(p.bulge);
+  }
+  loop.sources = ids;
+  loops_.push_back(loop);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::appendLoop(int loopType, const ZcGePoint2dArray& vertices,
+                                        const ZcGeDoubleArray& bulges) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (vertices.length() < 2) return Zcad::eInvalidInput;
+  for (const ZcGePoint2d& v : vertices)
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return Zcad::eInvalidInput;
+  for (double b : bulges)
+    if (!std::isfinite(b)) return Zcad::eInvalidInput;
+  Loop loop;
+  loop.type = loopType;
+  loop.vertices = vertices;
+  for (int i = 0; i < vertices.length(); ++i)
+    loop.bulges.append(i < bulges.length() ? bulges[i] : 0.0);
+  loops_.push_back(loop);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::getLoopAt(int index, int& loopType, ZcGePoint2dArray& vertices,
+                                       ZcGeDoubleArray& bulges) const {
+  if (index < 0 || index >= numLoops()) return Zcad::eInvalidIndex;
+  const Loop& l = loops_[static_cast<std::size_t>(index)];
+  loopType = l.type;
+  vertices = l.vertices;
+  bulges = l.bulges;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::removeLoopAt(int index) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (index < 0 || index >= numLoops()) return Zcad::eInvalidIndex;
+  loops_.erase(loops_.begin() + index);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::getAssocObjIdsAt(int index, ZcDbObjectIdArray& ids) const {
+  if (index < 0 || index >= numLoops()) return Zcad::eInvalidIndex;
+  ids = loops_[static_cast<std::size_t>(index)].sources;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::setPattern(HatchPatternType type, const std::string& name) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  const HatchPattern* p = FindHatchPattern(name);
+  if (type != kPreDefined || p == nullptr) return Zcad::eInvalidInput;
+  patternType_ = type;
+  patternName_ = p->name;
+  lineStarts_.clear();
+  lineEnds_.clear();
+  return Zcad::eOk;
+}
+
+bool ZcDbHatch::isSolidFill() const {
+  return EqualsNoCase(patternName_, "SOLID");
+}
+
+Zcad::ErrorStatus ZcDbHatch::setPatternScale(double scale) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!std::isfinite(scale) || scale <= 0) return Zcad::eInvalidInput;
+  patternScale_ = scale;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::setPatternAngle(double angle) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!std::isfinite(angle)) return Zcad::eInvalidInput;
+  patternAngle_ = angle;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::setAssociative(bool associative) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  associative_ = associative;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::setHatchStyle(HatchStyle style) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  style_ = style;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::setElevation(double elevation) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!std::isfinite(elevation)) return Zcad::eInvalidInput;
+  elevation_ = elevation;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::evaluateHatch(bool) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  lineStarts_.clear();
+  lineEnds_.clear();
+  const HatchPattern* pattern = FindHatchPattern(patternName_);
+  if (pattern == nullptr || pattern->families.empty() || loops_.empty()) return Zcad::eOk;
+  std::vector<Piece> all;
+  ZcDbExtents box;
+  for (const Loop& l : loops_)
+    for (const Piece& p : LoopPieces(l.vertices, l.bulges)) {
+      all.push_back(p);
+      AddPieceExtents(p, 0.0, box);
+    }
+  if (all.empty()) return Zcad::eOk;
+  std::vector<ZcGePoint2d> starts, ends;
+  for (const HatchFamily& f : pattern->families) {
+    double a = f.angle * kPi / 180.0 + patternAngle_;
+    ZcGeVector2d u(std::cos(a), std::sin(a)), n(-std::sin(a), std::cos(a));
+    double spacing = f.spacing * patternScale_;
+    double c = std::cos(patternAngle_), s = std::sin(patternAngle_);
+    ZcGePoint2d origin(patternScale_ * (f.originX * c - f.originY * s),
+                       patternScale_ * (f.originX * s + f.originY * c));
+    double o = n.dotProduct(origin - ZcGePoint2d());
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (double x : {box.minPoint().x, box.maxPoint().x})
+      for (double y : {box.minPoint().y, box.maxPoint().y}) {
+        double d = n.x * x + n.y * y;
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+      }
+    double first = std::ceil((lo - o) / spacing), last = std::floor((hi - o) / spacing);
+    if (!(last - first < static_cast<double>(kMaxHatchLines))) return Zcad::eAmbiguousOutput;
+    std::vector<Piece> mono = MonotonicPieces(all, n);
+    for (double k = first; k <= last; k += 1.0) {
+      double d = o + k * spacing;
+      std::vector<double> ts;
+      for (const Piece& p : mono) {
+        double t;
+        if (Crossing(p, u, n, d, t)) ts.push_back(t);
+      }
+      std::sort(ts.begin(), ts.end());
+      for (std::size_t i = 0; i + 1 < ts.size(); i += 2) {
+        if (ts[i + 1] - ts[i] <= 1e-12) continue;
+        ZcGePoint2d base(n.x * d, n.y * d);
+        starts.push_back(base + u * ts[i]);
+        ends.push_back(base + u * ts[i + 1]);
+        if (starts.size() > kMaxHatchLines) return Zcad::eAmbiguousOutput;
+      }
+    }
+  }
+  lineStarts_ = std::move(starts);
+  lineEnds_ = std::move(ends);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::getHatchLineDataAt(int index, ZcGePoint2d& start,
+                                                ZcGePoint2d& end) const {
+  if (index < 0 || index >= numHatchLines()) return Zcad::eInvalidIndex;
+  start = lineStarts_[static_cast<std::size_t>(index)];
+  end = lineEnds_[static_cast<std::size_t>(index)];
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::getHatchLinesData(ZcGePoint2dArray& starts,
+                                               ZcGePoint2dArray& ends) const {
+  starts.removeAll();
+  ends.removeAll();
+  for (std::size_t i = 0; i < lineStarts_.size(); ++i) {
+    starts.append(lineStarts_[i]);
+    ends.append(lineEnds_[i]);
+  }
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::getArea(double& area) const {
+  area = 0.0;
+  for (const Loop& l : loops_) area += std::fabs(ChainArea(LoopPieces(l.vertices, l.bulges)));
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::transformBy(const ZcGeMatrix3d& matrix) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!IsFiniteMatrix(matrix)) return Zcad::eInvalidInput;
+  if (!KeepsPlane(matrix)) return Zcad::eNotApplicable;
+  double angle, scale;
+  bool mirror;
+  PlaneTransform(matrix, angle, scale, mirror);
+  auto move = [&](const ZcGePoint2d& p) {
+    return matrix.apply(ZcGePoint3d(p.x, p.y, elevation_)).convert2d();
+  };
+  std::vector<Loop> loops = loops_;
+  for (Loop& l : loops) {
+    for (ZcGePoint2d& v : l.vertices) {
+      v = move(v);
+      if (!std::isfinite(v.x) || !std::isfinite(v.y)) return Zcad::eInvalidInput;
+    }
+    if (mirror)
+      for (double& b : l.bulges) b = -b;
+  }
+  loops_ = loops;
+  for (ZcGePoint2d& p : lineStarts_) p = move(p);
+  for (ZcGePoint2d& p : lineEnds_) p = move(p);
+  elevation_ = matrix.apply(ZcGePoint3d(0, 0, elevation_)).z;
+  patternAngle_ = NormalizeAngle(patternAngle_ + angle);
+  patternScale_ *= scale;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::getGeomExtents(ZcDbExtents& extents) const {
+  ZcDbExtents box;
+  for (const Loop& l : loops_)
+    for (const Piece& p : LoopPieces(l.vertices, l.bulges)) AddPieceExtents(p, elevation_, box);
+  if (box.isEmpty()) return Zcad::eInvalidExtents;
+  extents = box;
+  return Zcad::eOk;
+}
+
+void ZcDbHatch::getPathPieces(std::vector<PathPiece>& pieces) const {
+  for (const Loop& l : loops_)
+    for (const Piece& p : LoopPieces(l.vertices, l.bulges)) {
+      PathPiece out;
+      out.start = {p.a.x, p.a.y, elevation_};
+      out.end = {p.b.x, p.b.y, elevation_};
+      out.bulge = p.bulge;
+      pieces.push_back(out);
+    }
+}

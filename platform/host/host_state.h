@@ -1,0 +1,50 @@
+// Host internals shared by the host's files: the session state (working
+// drawing, UCS, view, selection sets, menus) and symbol table look-ups that
+// bypass the open protocol.
+#ifndef RIRUDIR_PLATFORM_HOST_HOST_STATE_H_
+#define RIRUDIR_PLATFORM_HOST_HOST_STATE_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/session.h"
+#include "platform/host/tables.h"
+
+namespace zchost::detail {
+
+struct SessionState {
+  std::unique_ptr<ZcDbDatabase> database;
+  Ucs ucs;
+  View view;
+  int regenCount = 0;
+  std::map<std::int64_t, std::vector<ZcDbObjectId>> selectionSets;
+  std::int64_t nextSelectionSet = 1;
+  std::vector<Ucs> previousUcs;
+  std::vector<MenuGroup> menus;
+  std::vector<std::string> supportPath;
+  bool supportPathSet = false;
+};
+
+SessionState& Session();
+// The working drawing, created on first use.
+ZcDbDatabase* WorkingDb();
+
+// The id of the record `name` (any case) of `table`, erased ones excluded;
+// null when none.
+ZcDbObjectId FindRecord(const ZcDbObjectId& table, const std::string& name);
+// The record's canonical name, or "" for a null id.
+std::string RecordName(const ZcDbObjectId& record);
+
+// True when the matrix keeps the XY plane's orientation (maps Z to +-Z and
+// X, Y into the XY plane).
+bool KeepsPlane(const ZcGeMatrix3d& m);
+// The angle of the image of the X axis, its length, and whether the matrix
+// mirrors the XY plane.
+void PlaneTransform(const ZcGeMatrix3d& m, double& angle, double& scale, bool& mirror);
+bool IsFiniteMatrix(const ZcGeMatrix3d& m);
+
+}  // namespace zchost::detail
+
+#endif  // RIRUDIR_PLATFORM_HOST_HOST_STATE_H_

@@ -1,0 +1,390 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/host/curve_math.h"
+#include "platform/host/entities.h"
+#include "platform/host/host_state.h"
+#include "platform/host/store.h"
+
+using namespace zchost::detail;
+
+ZCRX_DEFINE_MEMBERS(ZcDbPolyline, ZcDbCurve, "LWPOLYLINE")
+ZCRX_DEFINE_MEMBERS(ZcDb3dPolyline, ZcDbCurve, "POLYLINE")
+ZCRX_DEFINE_MEMBERS(ZcDb3dPolylineVertex, ZcDbEntity, "VERTEX")
+
+namespace {
+bool Finite(double v) {
+  return std::isfinite(v);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- lightweight polyline
+
+Zcad::ErrorStatus ZcDbPolyline::addVertexAt(unsigned int index, const ZcGePoint2d& point,
+                                            double bulge, double startWidth, double endWidth) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (index > vertices_.size()) return Zcad::eInvalidIndex;
+  if (!Finite(point.x) || !Finite(point.y) || !Finite(bulge) || !Finite(startWidth) ||
+      !Finite(endWidth))
+    return Zcad::eInvalidInput;
+  Vertex v;
+  v.point = point;
+  v.bulge = bulge;
+  v.startWidth = startWidth < 0 ? 0.0 : startWidth;
+  v.endWidth = endWidth < 0 ? 0.0 : endWidth;
+  vertices_.insert(vertices_.begin() + index, v);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::removeVertexAt(unsigned int index) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (index >= vertices_.size()) return Zcad::eInvalidIndex;
+  vertices_.erase(vertices_.begin() + index);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::getPointAt(unsigned int index, ZcGePoint2d& point) const {
+  if (index >= vertices_.size()) return Zcad::eInvalidIndex;
+  point = vertices_[index].point;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::getPointAt(unsigned int index, ZcGePoint3d& point) const {
+  if (index >= vertices_.size()) return Zcad::eInvalidIndex;
+  point = {vertices_[index].point.x, vertices_[index].point.y, elevation_};
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::setPointAt(unsigned int index, const ZcGePoint2d& point) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (index >= vertices_.size()) return Zcad::eInvalidIndex;
+  if (!Finite(point.x) || !Finite(point.y)) return Zcad::eInvalidInput;
+  vertices_[index].point = point;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::getBulgeAt(unsigned int index, double& bulge) const {
+  if (index >= vertices_.size()) return Zcad::eInvalidIndex;
+  bulge = vertices_[index].bulge;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::setBulgeAt(unsigned int index, double bulge) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (index >= vertices_.size()) return Zcad::eInvalidIndex;
+  if (!Finite(bulge)) return Zcad::eInvalidInput;
+  vertices_[index].bulge = bulge;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::getWidthsAt(unsigned int index, double& startWidth,
+                                            double& endWidth) const {
+  if (index >= vertices_.size()) return Zcad::eInvalidIndex;
+  startWidth = vertices_[index].startWidth;
+  endWidth = vertices_[index].endWidth;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::setWidthsAt(unsigned int index, double startWidth,
+                                            double endWidth) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (index >= vertices_.size()) return Zcad::eInvalidIndex;
+  if (!Finite(startWidth) || !Finite(endWidth) || startWidth < 0 || endWidth < 0)
+    return Zcad::eInvalidInput;
+  vertices_[index].startWidth = startWidth;
+  vertices_[index].endWidth = endWidth;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::setElevation(double elevation) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!Finite(elevation)) return Zcad::eInvalidInput;
+  elevation_ = elevation;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::setClosed(bool closed) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  closed_ = closed;
+  return Zcad::eOk;
+}
+
+unsigned int ZcDbPolyline::numSegments() const {
+  unsigned int n = numVerts();
+  if (n < 2) return 0;
+  return closed_ ? n : n - 1;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::getStartPoint(ZcGePoint3d& point) const {
+  if (vertices_.empty()) return Zcad::eDegenerateGeometry;
+  return getPointAt(0, point);
+}
+
+Zcad::ErrorStatus ZcDbPolyline::getEndPoint(ZcGePoint3d& point) const {
+  if (vertices_.empty()) return Zcad::eDegenerateGeometry;
+  return getPointAt(closed_ ? 0 : numVerts() - 1, point);
+}
+
+void ZcDbPolyline::getPathPieces(std::vector<PathPiece>& pieces) const {
+  unsigned int n = numVerts();
+  if (n == 1) {
+    PathPiece p;
+    p.start = p.end = {vertices_[0].point.x, vertices_[0].point.y, elevation_};
+    pieces.push_back(p);
+    return;
+  }
+  for (unsigned int i = 0; i < numSegments(); ++i) {
+    const Vertex& a = vertices_[i];
+    const Vertex& b = vertices_[(i + 1) % n];
+    PathPiece p;
+    p.start = {a.point.x, a.point.y, elevation_};
+    p.end = {b.point.x, b.point.y, elevation_};
+    p.bulge = a.point.isEqualTo(b.point, 0.0) ? 0.0 : a.bulge;
+    pieces.push_back(p);
+  }
+}
+
+Zcad::ErrorStatus ZcDbPolyline::getClosestPointTo(const ZcGePoint3d& given, ZcGePoint3d& onCurve,
+                                                  bool extend) const {
+  if (vertices_.empty()) return Zcad::eDegenerateGeometry;
+  std::vector<PathPiece> path;
+  getPathPieces(path);
+  ZcGePoint2d q = given.convert2d();
+  double best = std::numeric_limits<double>::infinity();
+  ZcGePoint2d found = vertices_[0].point;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    Piece p = BulgePiece(path[i].start.convert2d(), path[i].end.convert2d(), path[i].bulge);
+    if (extend && !closed_) {
+      p.extendStart = i == 0;
+      p.extendEnd = i + 1 == path.size();
+    }
+    ZcGePoint2d c = ClosestPoint(p, q);
+    double d = c.distanceTo(q);
+    if (d < best) {
+      best = d;
+      found = c;
+    }
+  }
+  onCurve = {found.x, found.y, elevation_};
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::getArea(double& area) const {
+  std::vector<Piece> chain;
+  unsigned int n = numVerts();
+  for (unsigned int i = 0; i < n && n >= 2; ++i) {
+    const Vertex& a = vertices_[i];
+    const Vertex& b = vertices_[(i + 1) % n];
+    // An open polyline counts as closed by a straight chord.
+    double bulge = (i + 1 == n && !closed_) ? 0.0 : a.bulge;
+    chain.push_back(BulgePiece(a.point, b.point, bulge));
+  }
+  area = std::fabs(ChainArea(chain));
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::transformBy(const ZcGeMatrix3d& matrix) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!IsFiniteMatrix(matrix)) return Zcad::eInvalidInput;
+  if (!KeepsPlane(matrix)) return Zcad::eNotApplicable;
+  double angle, scale;
+  bool mirror;
+  PlaneTransform(matrix, angle, scale, mirror);
+  std::vector<Vertex> moved = vertices_;
+  double elevation = matrix.apply(ZcGePoint3d(0, 0, elevation_)).z;
+  for (Vertex& v : moved) {
+    ZcGePoint3d p = matrix.apply(ZcGePoint3d(v.point.x, v.point.y, elevation_));
+    if (!p.isFinite()) return Zcad::eInvalidInput;
+    v.point = p.convert2d();
+    if (mirror) v.bulge = -v.bulge;
+    v.startWidth *= scale;
+    v.endWidth *= scale;
+  }
+  if (!Finite(elevation)) return Zcad::eInvalidInput;
+  vertices_ = moved;
+  elevation_ = elevation;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::getGeomExtents(ZcDbExtents& extents) const {
+  if (vertices_.empty()) return Zcad::eInvalidExtents;
+  std::vector<PathPiece> path;
+  getPathPieces(path);
+  ZcDbExtents box;
+  for (const PathPiece& p : path)
+    AddPieceExtents(BulgePiece(p.start.convert2d(), p.end.convert2d(), p.bulge), elevation_, box);
+  extents = box;
+  return Zcad::eOk;
+}
+
+// ---------------------------------------------------------------- 3D polyline vertex
+
+ZcDb3dPolylineVertex::ZcDb3dPolylineVertex(const ZcGePoint3d& position) : position_(position) {}
+
+Zcad::ErrorStatus ZcDb3dPolylineVertex::setPosition(const ZcGePoint3d& position) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (!position.isFinite()) return Zcad::eInvalidInput;
+  position_ = position;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDb3dPolylineVertex::transformBy(const ZcGeMatrix3d& matrix) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  ZcGePoint3d p = matrix.apply(position_);
+  if (!p.isFinite()) return Zcad::eInvalidInput;
+  position_ = p;
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDb3dPolylineVertex::getGeomExtents(ZcDbExtents& extents) const {
+  extents.set(position_, position_);
+  return Zcad::eOk;
+}
+
+// ---------------------------------------------------------------- 3D polyline
+
+ZcDb3dPolyline::ZcDb3dPolyline(ZcDb::Poly3dType, const ZcGePoint3dArray& vertices, bool closed)
+    : closed_(closed) {
+  for (const ZcGePoint3d& p : vertices) {
+    if (!p.isFinite()) invalid_ = true;
+    ownedVertices_.push_back(new ZcDb3dPolylineVertex(p));
+  }
+}
+
+ZcDb3dPolyline::ZcDb3dPolyline(const ZcDb3dPolyline& other)
+    : ZcDbCurve(other), closed_(other.closed_), invalid_(other.invalid_) {
+  for (const ZcGePoint3d& p : other.vertexPositions())
+    ownedVertices_.push_back(new ZcDb3dPolylineVertex(p));
+}
+
+ZcDb3dPolyline::~ZcDb3dPolyline() {
+  for (ZcDb3dPolylineVertex* v : ownedVertices_) delete v;
+}
+
+Zcad::ErrorStatus ZcDb3dPolyline::appendVertex(ZcDb3dPolylineVertex* vertex) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (vertex == nullptr) return Zcad::eNullObjectPointer;
+  if (!vertex->position().isFinite()) return Zcad::eInvalidInput;
+  if (!vertex->isNewObject()) return Zcad::eAlreadyInDb;
+  if (database() == nullptr) {
+    ownedVertices_.push_back(vertex);
+    return Zcad::eOk;
+  }
+  ZcDbObjectId id = database()->store().Add(vertex, objectId());
+  vertex->close();
+  vertexIds_.push_back(id);
+  return Zcad::eOk;
+}
+
+void ZcDb3dPolyline::addVerticesToDatabase(ZcDbDatabase* db) {
+  for (ZcDb3dPolylineVertex* v : ownedVertices_) {
+    copyPropertiesTo(*v);
+    ZcDbObjectId id = db->store().Add(v, objectId());
+    v->close();
+    vertexIds_.push_back(id);
+  }
+  ownedVertices_.clear();
+}
+
+ZcDbObjectIterator* ZcDb3dPolyline::vertexIterator() const {
+  std::vector<ZcDbObjectId> ids;
+  for (const ZcDbObjectId& id : vertexIds_)
+    if (!id.isErased()) ids.push_back(id);
+  return new ZcDbObjectIterator(std::move(ids));
+}
+
+Zcad::ErrorStatus ZcDb3dPolyline::setClosed(bool closed) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  closed_ = closed;
+  return Zcad::eOk;
+}
+
+std::vector<ZcGePoint3d> ZcDb3dPolyline::vertexPositions() const {
+  std::vector<ZcGePoint3d> out;
+  for (const ZcDb3dPolylineVertex* v : ownedVertices_) out.push_back(v->position());
+  for (const ZcDbObjectId& id : vertexIds_)
+    if (!id.isErased())
+      if (const auto* v = PeekAs<ZcDb3dPolylineVertex>(id)) out.push_back(v->position());
+  return out;
+}
+
+Zcad::ErrorStatus ZcDb3dPolyline::getStartPoint(ZcGePoint3d& point) const {
+  std::vector<ZcGePoint3d> v = vertexPositions();
+  if (v.empty()) return Zcad::eDegenerateGeometry;
+  point = v.front();
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDb3dPolyline::getEndPoint(ZcGePoint3d& point) const {
+  std::vector<ZcGePoint3d> v = vertexPositions();
+  if (v.empty()) return Zcad::eDegenerateGeometry;
+  point = closed_ ? v.front() : v.back();
+  return Zcad::eOk;
+}
+
+void ZcDb3dPolyline::getPathPieces(std::vector<PathPiece>& pieces) const {
+  std::vector<ZcGePoint3d> v = vertexPositions();
+  std::size_t n = v.size();
+  std::size_t segments = n < 2 ? 0 : (closed_ ? n : n - 1);
+  for (std::size_t i = 0; i < segments; ++i) {
+    PathPiece p;
+    p.start = v[i];
+    p.end = v[(i + 1) % n];
+    pieces.push_back(p);
+  }
+}
+
+Zcad::ErrorStatus ZcDb3dPolyline::getClosestPointTo(const ZcGePoint3d& given, ZcGePoint3d& onCurve,
+                                                    bool extend) const {
+  std::vector<ZcGePoint3d> v = vertexPositions();
+  if (v.empty()) return Zcad::eDegenerateGeometry;
+  onCurve = v.front();
+  std::vector<PathPiece> path;
+  getPathPieces(path);
+  double best = std::numeric_limits<double>::infinity();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    ZcGeVector3d d = path[i].end - path[i].start;
+    double len2 = d.dotProduct(d);
+    double t = len2 > 0 ? (given - path[i].start).dotProduct(d) / len2 : 0.0;
+    double lo = extend && !closed_ && i == 0 ? -inf : 0.0;
+    double hi = extend && !closed_ && i + 1 == path.size() ? inf : 1.0;
+    ZcGePoint3d c = path[i].start + d * std::clamp(t, lo, hi);
+    if (c.distanceTo(given) < best) {
+      best = c.distanceTo(given);
+      onCurve = c;
+    }
+  }
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDb3dPolyline::getArea(double& area) const {
+  return ZcDbCurve::getArea(area);
+}
+
+Zcad::ErrorStatus ZcDb3dPolyline::transformBy(const ZcGeMatrix3d& matrix) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  for (const ZcGePoint3d& p : vertexPositions())
+    if (!matrix.apply(p).isFinite()) return Zcad::eInvalidInput;
+  for (ZcDb3dPolylineVertex* v : ownedVertices_) v->transformBy(matrix);
+  // The vertices belong to the polyline open for write, so they change with it.
+  for (const ZcDbObjectId& id : vertexIds_)
+    if (auto* v = PeekAs<ZcDb3dPolylineVertex>(id)) {
+      ObjectSlot* s = id.slot();
+      bool wasWriter = s->writer;
+      s->writer = true;
+      v->transformBy(matrix);
+      s->writer = wasWriter;
+    }
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDb3dPolyline::getGeomExtents(ZcDbExtents& extents) const {
+  std::vector<ZcGePoint3d> v = vertexPositions();
+  if (v.empty()) return Zcad::eInvalidExtents;
+  ZcDbExtents box;
+  for (const ZcGePoint3d& p : v) box.addPoint(p);
+  extents = box;
+  return Zcad::eOk;
+}

@@ -1,0 +1,68 @@
+// Host internals: the object store of one database. Objects live in slots
+// that never move (a deque), so an id is a slot pointer and opening an
+// object is a few field checks with no lookup. A handle is the slot's index
+// plus one, so handle lookups are indexed too.
+#ifndef RIRUDIR_PLATFORM_HOST_STORE_H_
+#define RIRUDIR_PLATFORM_HOST_STORE_H_
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "platform/host/dbcore.h"
+#include "platform/host/sysvars.h"
+
+// Defines desc() and isA() of a class declared with ZCRX_DECLARE_MEMBERS.
+#define ZCRX_DEFINE_MEMBERS(CLASS, PARENT, DXFNAME)        \
+  ZcRxClass* CLASS::desc() {                               \
+    static ZcRxClass cls(#CLASS, DXFNAME, PARENT::desc()); \
+    return &cls;                                           \
+  }                                                        \
+  ZcRxClass* CLASS::isA() const {                          \
+    return desc();                                         \
+  }
+
+namespace zchost::detail {
+
+struct ObjectSlot {
+  std::unique_ptr<ZcDbObject> object;
+  ZcDbDatabase* database = nullptr;
+  std::uint64_t handle = 0;
+  std::int32_t readers = 0;
+  bool writer = false;
+  bool notify = false;
+  bool erased = false;
+  bool isOpen() const { return readers > 0 || writer || notify; }
+};
+
+class Store {
+ public:
+  explicit Store(ZcDbDatabase* db) : db_(db) {}
+  // Takes ownership of `object`, gives it an id and opens it for write.
+  ZcDbObjectId Add(ZcDbObject* object, const ZcDbObjectId& owner);
+  // The slot of `handle`, or null.
+  ObjectSlot* ByHandle(std::uint64_t handle);
+  std::deque<ObjectSlot>& slots() { return slots_; }
+  const std::deque<ObjectSlot>& slots() const { return slots_; }
+  SysVars& vars() { return vars_; }
+  const SysVars& vars() const { return vars_; }
+
+ private:
+  ZcDbDatabase* db_;
+  std::deque<ObjectSlot> slots_;
+  SysVars vars_;
+};
+
+// Direct access for host code that only peeks (no open protocol): the
+// object of `id`, or null for a null id.
+inline ZcDbObject* Peek(const ZcDbObjectId& id) {
+  return id.slot() != nullptr ? id.slot()->object.get() : nullptr;
+}
+template <typename T>
+T* PeekAs(const ZcDbObjectId& id) {
+  return T::cast(Peek(id));
+}
+
+}  // namespace zchost::detail
+
+#endif  // RIRUDIR_PLATFORM_HOST_STORE_H_

@@ -105,6 +105,21 @@ bool ZcRxDynamicLinker::isAppMDIAware(void* appId) const {
   return false;
 }
 
+bool ZcRxDynamicLinker::unlockApplication(void* appId) {
+  for (auto& m : modules_)
+    if (m.get() == appId) {
+      m->unlocked = true;
+      return true;
+    }
+  return false;
+}
+
+bool ZcRxDynamicLinker::isApplicationLocked(void* appId) const {
+  for (const auto& m : modules_)
+    if (m.get() == appId) return !m->unlocked;
+  return false;
+}
+
 std::vector<std::string> ZcRxDynamicLinker::loadedModules() const {
   std::vector<std::string> out;
   for (const auto& m : modules_) out.push_back(m->path);

@@ -66,6 +66,10 @@ class ZcRxDynamicLinker : public ZcRxObject {
   // work with several drawings. False for an unknown id.
   bool registerAppMDIAware(void* appId);
   bool isAppMDIAware(void* appId) const;
+  // Marks the module as one the host may unload later instead of keeping it
+  // loaded for the rest of the session. False for an unknown id.
+  bool unlockApplication(void* appId);
+  bool isApplicationLocked(void* appId) const;
   // Paths of the loaded modules in load order.
   std::vector<std::string> loadedModules() const;
   // Unloads every module, last loaded first.
@@ -78,6 +82,7 @@ class ZcRxDynamicLinker : public ZcRxObject {
     void* handle = nullptr;
     ZcRxEntryPointFunction entry = nullptr;
     bool mdiAware = false;
+    bool unlocked = false;
   };
   std::vector<std::unique_ptr<Module>> modules_;
 };

@@ -56,7 +56,13 @@ CommandResult ExecuteCommandLine(const std::string& line) {
   ZcEdCommandStack* stack = zcedRegCmds;
   if (!name.empty() && stack != nullptr && stack->lookupCmd(name.c_str(), command) == Zcad::eOk) {
     SetPendingAnswers(tokens);
-    command->functionAddr()();
+    try {
+      command->functionAddr()();
+    } catch (const std::exception& e) {
+      // An error that leaves a command body ends that command only: the
+      // host prints it on the command line and the session goes on.
+      zcutPrintf("\n%s", e.what());
+    }
     ClearPendingAnswers();
     return CommandResult::kModule;
   }

@@ -1,0 +1,711 @@
+// The report list: columns with a header, rows of texts, item states,
+// selection mark, hit tests, rectangles and scrolling.
+#include <algorithm>
+#include <deque>
+
+#include "platform/window/controls.h"
+#include "platform/window/window_impl.h"
+
+namespace zcwin::internal {
+namespace {
+
+class ListProc : public ClassProc {
+ public:
+  struct Column {
+    std::string text;
+    int width = 0;
+    int format = LVCFMT_LEFT;
+  };
+  struct Row {
+    std::vector<std::string> texts;  // sub-item texts, as many as were set
+    DWORD_PTR data = 0;
+    UINT state = 0;
+  };
+  std::vector<Column> columns;
+  // A deque keeps insertion at both ends cheap for long lists.
+  std::deque<Row> rows;
+  int selectionMark = -1;
+  int topIndex = 0;
+  int scrollX = 0;
+  DWORD extended = 0;
+  CHeaderCtrl header;
+
+  int Count() const { return static_cast<int>(rows.size()); }
+  bool Valid(int i) const { return i >= 0 && i < Count(); }
+  int HeaderH(const WindowRecord& w) const {
+    return (w.style & LVS_NOCOLUMNHEADER) != 0 ? 0 : ListHeaderHeight(w.fontInfo());
+  }
+  int RowH(const WindowRecord& w) const { return ListRowHeight(w.fontInfo()); }
+  int TotalWidth() const {
+    int t = 0;
+    for (const Column& c : columns) t += c.width;
+    return t;
+  }
+  int ColumnLeft(int col) const {
+    int x = 0;
+    for (int i = 0; i < col && i < static_cast<int>(columns.size()); ++i)
+      x += columns[static_cast<size_t>(i)].width;
+    return x;
+  }
+  int PerPage(const WindowRecord& w) const {
+    return std::max(1, (w.rect.Height() - HeaderH(w)) / RowH(w));
+  }
+  CRect RowRect(const WindowRecord& w, int i) const {
+    int top = HeaderH(w) + (i - topIndex) * RowH(w);
+    return CRect(-scrollX, top, TotalWidth() - scrollX, top + RowH(w));
+  }
+  const std::string& Text(int item, int sub) const {
+    static const std::string empty;
+    const Row& r = rows[static_cast<size_t>(item)];
+    return sub < static_cast<int>(r.texts.size()) ? r.texts[static_cast<size_t>(sub)] : empty;
+  }
+  void ClampScroll(const WindowRecord& w) {
+    scrollX = std::clamp(scrollX, 0, std::max(0, TotalWidth() - w.rect.Width()));
+    topIndex = std::clamp(topIndex, 0, std::max(0, Count() - PerPage(w)));
+  }
+
+  // The row and column under a client point: row -1 when none.
+  void HitCell(const WindowRecord& w, CPoint p, int* row, int* col, UINT* flags) const {
+    *row = -1;
+    *col = -1;
+    int y = static_cast<int>(p.y) - HeaderH(w);
+    if (p.y < HeaderH(w) || y < 0) {
+      *flags = LVHT_ABOVE;
+      return;
+    }
+    int r = topIndex + y / RowH(w);
+    if (r >= Count()) {
+      *flags = LVHT_NOWHERE;
+      return;
+    }
+    int x = static_cast<int>(p.x) + scrollX;
+    if (x < 0) {
+      *flags = LVHT_TOLEFT;
+      return;
+    }
+    int left = 0;
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+      int width = columns[static_cast<size_t>(c)].width;
+      if (x < left + width) {
+        *row = r;
+        *col = c;
+        *flags = LVHT_ONITEMLABEL;
+        return;
+      }
+      left += width;
+    }
+    *flags = LVHT_TORIGHT;
+    if (columns.empty() && x < w.rect.Width()) {
+      *row = r;
+      *col = 0;
+      *flags = LVHT_ONITEMLABEL;
+    }
+  }
+
+  // Changes item states; LVN_ITEMCHANGED for each item that changes.
+  void SetState(WindowRecord& w, int item, UINT state, UINT mask) {
+    HWND h = w.handle;
+    int first = item < 0 ? 0 : item, last = item < 0 ? Count() - 1 : item;
+    for (int i = first; i <= last && Find(h) != nullptr && i < Count(); ++i) {
+      Row& r = rows[static_cast<size_t>(i)];
+      UINT next = (r.state & ~mask) | (state & mask);
+      if (next == r.state) continue;
+      if ((next & LVIS_FOCUSED) != 0 && (r.state & LVIS_FOCUSED) == 0) {
+        // One focused item at a time.
+        for (Row& o : rows) o.state &= ~LVIS_FOCUSED;
+      }
+      UINT old = r.state;
+      r.state = next;
+      NMLISTVIEW nm;
+      nm.iItem = i;
+      nm.uNewState = next;
+      nm.uOldState = old;
+      nm.uChanged = LVIF_STATE;
+      nm.lParam = static_cast<LPARAM>(r.data);
+      NotifyParent(w, LVN_ITEMCHANGED, &nm.hdr);
+    }
+  }
+
+  void SelectOnly(WindowRecord& w, int item) {
+    HWND h = w.handle;
+    for (int i = 0; i < Count() && Find(h) != nullptr; ++i) {
+      if (i != item && (rows[static_cast<size_t>(i)].state & LVIS_SELECTED) != 0)
+        SetState(w, i, 0, LVIS_SELECTED);
+    }
+    if (Find(h) != nullptr && Valid(item))
+      SetState(w, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+
+  void EnsureVisible(const WindowRecord& w, int item) {
+    if (!Valid(item)) return;
+    if (item < topIndex) topIndex = item;
+    if (item >= topIndex + PerPage(w)) topIndex = item - PerPage(w) + 1;
+    ClampScroll(w);
+  }
+
+  int Focused() const {
+    for (int i = 0; i < Count(); ++i) {
+      if ((rows[static_cast<size_t>(i)].state & LVIS_FOCUSED) != 0) return i;
+    }
+    return -1;
+  }
+
+  std::string Kind(const WindowRecord&) const override { return "list"; }
+  void Describe(const WindowRecord&, std::string& out) const override {
+    out += " columns=[";
+    for (size_t c = 0; c < columns.size(); ++c) {
+      out += (c > 0 ? "|" : "") + columns[c].text + ":" + std::to_string(columns[c].width);
+    }
+    out += "] rows=" + std::to_string(Count()) + " mark=" + std::to_string(selectionMark);
+    if (scrollX != 0) out += " scrollx=" + std::to_string(scrollX);
+    for (int i = 0; i < Count() && i < 50; ++i) {
+      const Row& r = rows[static_cast<size_t>(i)];
+      out += "\n      row " + std::to_string(i) +
+             ((r.state & LVIS_SELECTED) != 0 ? " selected" : "") + ":";
+      size_t n = std::max(columns.size(), r.texts.size());
+      for (size_t c = 0; c < n; ++c) out += " " + Quote(c < r.texts.size() ? r.texts[c] : "");
+    }
+  }
+
+  LRESULT Proc(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam) override {
+    HWND h = w.handle;
+    switch (message) {
+      case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+      case WM_RBUTTONDOWN: {
+        CPoint p(lParam);
+        SetFocusTo(h);
+        if (Find(h) == nullptr) return 0;
+        if (p.y < HeaderH(w)) {
+          int x = static_cast<int>(p.x) + scrollX, left = 0;
+          for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+            left += columns[static_cast<size_t>(c)].width;
+            if (x < left) {
+              NMLISTVIEW nm;
+              nm.iSubItem = c;
+              NotifyParent(w, LVN_COLUMNCLICK, &nm.hdr);
+              break;
+            }
+          }
+          return 0;
+        }
+        int row = -1, col = -1;
+        UINT flags = 0;
+        HitCell(w, p, &row, &col, &flags);
+        // Without full-row selection only the first column picks a row.
+        int item = (col == 0 || (extended & LVS_EX_FULLROWSELECT) != 0) ? row : -1;
+        bool single = (w.style & LVS_SINGLESEL) != 0;
+        if (message == WM_RBUTTONDOWN) {
+          if (item >= 0 && (rows[static_cast<size_t>(item)].state & LVIS_SELECTED) == 0)
+            SelectOnly(w, item);
+        } else if (item < 0) {
+          if (!ControlDown()) SetState(w, -1, 0, LVIS_SELECTED);
+        } else if (ControlDown() && !single) {
+          UINT now = rows[static_cast<size_t>(item)].state & LVIS_SELECTED;
+          SetState(w, item, (now ^ LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+          selectionMark = item;
+        } else if (ShiftDown() && !single && Valid(selectionMark)) {
+          int a = std::min(selectionMark, item), b = std::max(selectionMark, item);
+          for (int i = 0; i < Count() && Find(h) != nullptr; ++i) {
+            SetState(w, i, (i >= a && i <= b) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+          }
+          if (Find(h) != nullptr) SetState(w, item, LVIS_FOCUSED, LVIS_FOCUSED);
+        } else {
+          SelectOnly(w, item);
+          selectionMark = item;
+        }
+        if (Find(h) == nullptr) return 0;
+        NMITEMACTIVATE nm;
+        nm.iItem = row;
+        nm.iSubItem = std::max(0, col);
+        nm.ptAction = p;
+        UINT code = message == WM_LBUTTONDOWN   ? NM_CLICK
+                    : message == WM_RBUTTONDOWN ? NM_RCLICK
+                                                : NM_DBLCLK;
+        NotifyParent(w, code, &nm.hdr);
+        return 0;
+      }
+      case WM_KEYDOWN: {
+        NMLVKEYDOWN kd;
+        kd.wVKey = static_cast<WORD>(wParam);
+        NotifyParent(w, LVN_KEYDOWN, &kd.hdr);
+        if (Find(h) == nullptr || Count() == 0) return 0;
+        int f = Focused();
+        int next = f;
+        switch (wParam) {
+          case VK_DOWN:
+            next = f < 0 ? 0 : std::min(Count() - 1, f + 1);
+            break;
+          case VK_UP:
+            next = f < 0 ? 0 : std::max(0, f - 1);
+            break;
+          case VK_HOME:
+            next = 0;
+            break;
+          case VK_END:
+            next = Count() - 1;
+            break;
+          case VK_NEXT:
+            next = std::min(Count() - 1, std::max(0, f) + PerPage(w));
+            break;
+          case VK_PRIOR:
+            next = std::max(0, f - PerPage(w));
+            break;
+          default:
+            return 0;
+        }
+        SelectOnly(w, next);
+        selectionMark = next;
+        EnsureVisible(w, next);
+        return 0;
+      }
+      case WM_SIZE:
+        ClampScroll(w);
+        return 0;
+      default:
+        return ClassProc::Proc(w, message, wParam, lParam);
+    }
+  }
+
+  void Draw(const WindowRecord& w, Svg& svg, int ox, int oy) const override {
+    const FontInfo& f = w.fontInfo();
+    CRect r = w.client();
+    r.OffsetRect(ox, oy);
+    svg.Rect(r, "#ffffff", "#7a7a7a");
+    int hh = HeaderH(w);
+    if (hh > 0) {
+      int x = ox - scrollX;
+      for (const Column& c : columns) {
+        CRect cell(std::max(x, static_cast<int>(r.left)), r.top,
+                   std::min(x + c.width, static_cast<int>(r.right)), r.top + hh);
+        if (cell.right > cell.left) {
+          svg.Rect(cell, "#eeeeee", "#b0b0b0");
+          svg.Text(x + 4, r.top + (hh - f.height) / 2, c.text, f.height);
+        }
+        x += c.width;
+      }
+    }
+    int rh = RowH(w);
+    bool grid = (extended & LVS_EX_GRIDLINES) != 0;
+    for (int i = topIndex; i < Count(); ++i) {
+      int top = r.top + hh + (i - topIndex) * rh;
+      if (top >= r.bottom) break;
+      const Row& row = rows[static_cast<size_t>(i)];
+      bool selected = (row.state & LVIS_SELECTED) != 0;
+      if (selected && (FocusWindow() == w.handle || (w.style & LVS_SHOWSELALWAYS) != 0)) {
+        int right = (extended & LVS_EX_FULLROWSELECT) != 0
+                        ? TotalWidth()
+                        : (columns.empty() ? 60 : columns[0].width);
+        svg.Rect(CRect(ox - scrollX, top, ox - scrollX + right, top + rh), "#cce0ff", "none", 0);
+      }
+      int x = ox - scrollX;
+      for (size_t c = 0; c < columns.size(); ++c) {
+        if (grid) svg.Rect(CRect(x, top, x + columns[c].width, top + rh), "none", "#d8d8d8");
+        if (x + columns[c].width > r.left && x < r.right) {
+          svg.Text(x + 4, top + (rh - f.height) / 2, Text(i, static_cast<int>(c)), f.height);
+        }
+        x += columns[c].width;
+      }
+    }
+  }
+};
+
+ListProc* ListOf(HWND h) {
+  WindowRecord* w = Find(h);
+  return w == nullptr ? nullptr : dynamic_cast<ListProc*>(w->proc.get());
+}
+
+}  // namespace
+
+std::unique_ptr<ClassProc> MakeListProc() {
+  return std::make_unique<ListProc>();
+}
+
+}  // namespace zcwin::internal
+
+using namespace zcwin::internal;
+using zcwin::TextWidth;
+
+IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
+
+int CHeaderCtrl::GetItemCount() const {
+  ListProc* l = ListOf(listWindow);
+  return l == nullptr ? -1 : static_cast<int>(l->columns.size());
+}
+
+BOOL CHeaderCtrl::GetItemRect(int index, LPRECT rect) const {
+  ListProc* l = ListOf(listWindow);
+  if (l == nullptr || rect == nullptr || index < 0 || index >= static_cast<int>(l->columns.size()))
+    return FALSE;
+  int left = l->ColumnLeft(index) - l->scrollX;
+  *rect = CRect(left, 0, left + l->columns[static_cast<size_t>(index)].width,
+                l->HeaderH(Get(listWindow)));
+  return TRUE;
+}
+
+IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
+
+BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CWnd::Create("SysListView32", "", style, rect, parent, id);
+}
+
+int CListCtrl::InsertColumn(int col, LPCTSTR heading, int format, int width, int) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || col < 0) return -1;
+  col = std::min(col, static_cast<int>(l->columns.size()));
+  ListProc::Column c;
+  c.text = heading != nullptr ? heading : "";
+  c.format = format;
+  c.width = width >= 0 ? width : TextWidth(Get(m_hWnd).font, c.text) + 12;
+  l->columns.insert(l->columns.begin() + col, c);
+  // Texts of later columns move with their columns.
+  if (col > 0) {
+    for (auto& r : l->rows) {
+      if (static_cast<int>(r.texts.size()) > col)
+        r.texts.insert(r.texts.begin() + col, std::string());
+    }
+  }
+  return col;
+}
+
+int CListCtrl::InsertColumn(int col, const LVCOLUMN* column) {
+  if (column == nullptr) return -1;
+  return InsertColumn(col, (column->mask & LVCF_TEXT) != 0 ? column->pszText : "",
+                      (column->mask & LVCF_FMT) != 0 ? column->fmt : LVCFMT_LEFT,
+                      (column->mask & LVCF_WIDTH) != 0 ? column->cx : -1);
+}
+
+BOOL CListCtrl::DeleteColumn(int col) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || col < 0 || col >= static_cast<int>(l->columns.size())) return FALSE;
+  l->columns.erase(l->columns.begin() + col);
+  for (auto& r : l->rows) {
+    if (col < static_cast<int>(r.texts.size())) r.texts.erase(r.texts.begin() + col);
+  }
+  return TRUE;
+}
+
+BOOL CListCtrl::GetColumn(int col, LVCOLUMN* column) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || column == nullptr || col < 0 || col >= static_cast<int>(l->columns.size()))
+    return FALSE;
+  const auto& c = l->columns[static_cast<size_t>(col)];
+  if ((column->mask & LVCF_WIDTH) != 0) column->cx = c.width;
+  if ((column->mask & LVCF_FMT) != 0) column->fmt = c.format;
+  if ((column->mask & LVCF_TEXT) != 0 && column->pszText != nullptr && column->cchTextMax > 0) {
+    size_t n = std::min(c.text.size(), static_cast<size_t>(column->cchTextMax - 1));
+    std::copy(c.text.begin(), c.text.begin() + static_cast<long>(n), column->pszText);
+    column->pszText[n] = '\0';
+  }
+  return TRUE;
+}
+
+BOOL CListCtrl::SetColumn(int col, const LVCOLUMN* column) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || column == nullptr || col < 0 || col >= static_cast<int>(l->columns.size()))
+    return FALSE;
+  auto& c = l->columns[static_cast<size_t>(col)];
+  if ((column->mask & LVCF_WIDTH) != 0) c.width = column->cx;
+  if ((column->mask & LVCF_FMT) != 0) c.format = column->fmt;
+  if ((column->mask & LVCF_TEXT) != 0) c.text = column->pszText != nullptr ? column->pszText : "";
+  return TRUE;
+}
+
+int CListCtrl::GetColumnWidth(int col) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || col < 0 || col >= static_cast<int>(l->columns.size())) return 0;
+  return l->columns[static_cast<size_t>(col)].width;
+}
+
+BOOL CListCtrl::SetColumnWidth(int col, int width) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || col < 0 || col >= static_cast<int>(l->columns.size()) || width < 0)
+    return FALSE;
+  l->columns[static_cast<size_t>(col)].width = width;
+  l->ClampScroll(Get(m_hWnd));
+  return TRUE;
+}
+
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr) return nullptr;
+  l->header.listWindow = m_hWnd;
+  return &l->header;
+}
+
+int CListCtrl::InsertItem(int item, LPCTSTR text) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || item < 0) return -1;
+  item = std::min(item, l->Count());
+  ListProc::Row row;
+  row.texts.emplace_back(text != nullptr ? text : "");
+  if (item == l->Count()) {
+    l->rows.push_back(std::move(row));
+  } else if (item == 0) {
+    l->rows.push_front(std::move(row));
+  } else {
+    l->rows.insert(l->rows.begin() + item, std::move(row));
+  }
+  if (l->selectionMark >= item) ++l->selectionMark;
+  NMLISTVIEW nm;
+  nm.iItem = item;
+  NotifyParent(Get(m_hWnd), LVN_INSERTITEM, &nm.hdr);
+  return item;
+}
+
+int CListCtrl::InsertItem(const LVITEM* item) {
+  if (item == nullptr) return -1;
+  int i = InsertItem(item->iItem, (item->mask & LVIF_TEXT) != 0 ? item->pszText : "");
+  if (i < 0) return i;
+  if ((item->mask & LVIF_PARAM) != 0) SetItemData(i, static_cast<DWORD_PTR>(item->lParam));
+  if ((item->mask & LVIF_STATE) != 0) SetItemState(i, item->state, item->stateMask);
+  return i;
+}
+
+BOOL CListCtrl::DeleteItem(int item) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || !l->Valid(item)) return FALSE;
+  NMLISTVIEW nm;
+  nm.iItem = item;
+  nm.lParam = static_cast<LPARAM>(l->rows[static_cast<size_t>(item)].data);
+  HWND h = m_hWnd;
+  NotifyParent(Get(h), LVN_DELETEITEM, &nm.hdr);
+  l = ListOf(h);
+  if (l == nullptr || !l->Valid(item)) return FALSE;
+  l->rows.erase(l->rows.begin() + item);
+  if (l->selectionMark == item) {
+    l->selectionMark = -1;
+  } else if (l->selectionMark > item) {
+    --l->selectionMark;
+  }
+  l->ClampScroll(Get(h));
+  return TRUE;
+}
+
+BOOL CListCtrl::DeleteAllItems() {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr) return FALSE;
+  HWND h = m_hWnd;
+  NotifyParent(Get(h), LVN_DELETEALLITEMS, nullptr);
+  for (int i = 0; (l = ListOf(h)) != nullptr && i < l->Count(); ++i) {
+    NMLISTVIEW nm;
+    nm.iItem = i;
+    nm.lParam = static_cast<LPARAM>(l->rows[static_cast<size_t>(i)].data);
+    NotifyParent(Get(h), LVN_DELETEITEM, &nm.hdr);
+  }
+  if ((l = ListOf(h)) == nullptr) return FALSE;
+  l->rows.clear();
+  l->selectionMark = -1;
+  l->topIndex = 0;
+  return TRUE;
+}
+
+int CListCtrl::GetItemCount() const {
+  ListProc* l = ListOf(m_hWnd);
+  return l == nullptr ? 0 : l->Count();
+}
+
+BOOL CListCtrl::SetItemText(int item, int subItem, LPCTSTR text) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || !l->Valid(item) || subItem < 0) return FALSE;
+  if (subItem > 0 && subItem >= static_cast<int>(l->columns.size())) return FALSE;
+  auto& texts = l->rows[static_cast<size_t>(item)].texts;
+  if (static_cast<int>(texts.size()) <= subItem) texts.resize(static_cast<size_t>(subItem) + 1);
+  texts[static_cast<size_t>(subItem)] = text != nullptr ? text : "";
+  return TRUE;
+}
+
+std::string CListCtrl::GetItemText(int item, int subItem) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || !l->Valid(item) || subItem < 0) return std::string();
+  return l->Text(item, subItem);
+}
+
+int CListCtrl::GetItemText(int item, int subItem, LPTSTR buffer, int size) const {
+  if (buffer == nullptr || size <= 0) return 0;
+  std::string text = GetItemText(item, subItem);
+  int n = std::min(static_cast<int>(text.size()), size - 1);
+  std::copy(text.begin(), text.begin() + n, buffer);
+  buffer[n] = '\0';
+  return n;
+}
+
+BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || !l->Valid(item)) return FALSE;
+  l->rows[static_cast<size_t>(item)].data = data;
+  return TRUE;
+}
+
+DWORD_PTR CListCtrl::GetItemData(int item) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || !l->Valid(item)) return 0;
+  return l->rows[static_cast<size_t>(item)].data;
+}
+
+UINT CListCtrl::GetItemState(int item, UINT mask) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || !l->Valid(item)) return 0;
+  return l->rows[static_cast<size_t>(item)].state & mask;
+}
+
+BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || (item >= 0 && !l->Valid(item)) || item < -1) return FALSE;
+  l->SetState(Get(m_hWnd), item, state, mask);
+  return TRUE;
+}
+
+int CListCtrl::GetSelectionMark() const {
+  ListProc* l = ListOf(m_hWnd);
+  return l == nullptr ? -1 : l->selectionMark;
+}
+
+int CListCtrl::SetSelectionMark(int item) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr) return -1;
+  int old = l->selectionMark;
+  l->selectionMark = item;
+  return old;
+}
+
+UINT CListCtrl::GetSelectedCount() const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr) return 0;
+  UINT n = 0;
+  for (const auto& r : l->rows) n += (r.state & LVIS_SELECTED) != 0 ? 1 : 0;
+  return n;
+}
+
+POSITION CListCtrl::GetFirstSelectedItemPosition() const {
+  int i = GetNextItem(-1, LVNI_SELECTED);
+  return i < 0 ? nullptr : reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(i + 1));
+}
+
+int CListCtrl::GetNextSelectedItem(POSITION& pos) const {
+  int i = static_cast<int>(reinterpret_cast<std::uintptr_t>(pos)) - 1;
+  int next = GetNextItem(i, LVNI_SELECTED);
+  pos = next < 0 ? nullptr : reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(next + 1));
+  return i;
+}
+
+int CListCtrl::GetNextItem(int start, int flags) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr) return -1;
+  for (int i = std::max(0, start + 1); i < l->Count(); ++i) {
+    UINT s = l->rows[static_cast<size_t>(i)].state;
+    if ((static_cast<UINT>(flags) & LVNI_SELECTED) != 0 && (s & LVIS_SELECTED) == 0) continue;
+    if ((static_cast<UINT>(flags) & LVNI_FOCUSED) != 0 && (s & LVIS_FOCUSED) == 0) continue;
+    return i;
+  }
+  return -1;
+}
+
+DWORD CListCtrl::GetExtendedStyle() const {
+  ListProc* l = ListOf(m_hWnd);
+  return l == nullptr ? 0 : l->extended;
+}
+
+DWORD CListCtrl::SetExtendedStyle(DWORD style) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr) return 0;
+  DWORD old = l->extended;
+  l->extended = style;
+  return old;
+}
+
+BOOL CListCtrl::GetItemRect(int item, LPRECT rect, UINT code) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || rect == nullptr || !l->Valid(item)) return FALSE;
+  CRect r = l->RowRect(Get(m_hWnd), item);
+  if (code == static_cast<UINT>(LVIR_LABEL) || code == static_cast<UINT>(LVIR_ICON)) {
+    r.right = r.left + (l->columns.empty() ? r.Width() : l->columns[0].width);
+  }
+  *rect = r;
+  return TRUE;
+}
+
+BOOL CListCtrl::GetSubItemRect(int item, int subItem, int code, CRect& rect) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || !l->Valid(item) || subItem < 0 ||
+      (subItem > 0 && subItem >= static_cast<int>(l->columns.size()))) {
+    return FALSE;
+  }
+  CRect r = l->RowRect(Get(m_hWnd), item);
+  if (subItem == 0 && code == LVIR_BOUNDS) {
+    rect = r;
+    return TRUE;
+  }
+  int left = r.left + l->ColumnLeft(subItem);
+  int width = l->columns.empty() ? r.Width() : l->columns[static_cast<size_t>(subItem)].width;
+  rect = CRect(left, r.top, left + width, r.bottom);
+  return TRUE;
+}
+
+int CListCtrl::HitTest(CPoint point, UINT* flags) const {
+  LVHITTESTINFO info;
+  info.pt = point;
+  int item = HitTest(&info);
+  if (flags != nullptr) *flags = info.flags;
+  return item;
+}
+
+int CListCtrl::HitTest(LVHITTESTINFO* info) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || info == nullptr) return -1;
+  int row = -1, col = -1;
+  l->HitCell(Get(m_hWnd), CPoint(info->pt), &row, &col, &info->flags);
+  bool full = (l->extended & LVS_EX_FULLROWSELECT) != 0;
+  if (row >= 0 && col != 0 && !full) {
+    info->flags = LVHT_NOWHERE;
+    row = -1;
+  }
+  info->iItem = row;
+  info->iSubItem = 0;
+  return row;
+}
+
+int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || info == nullptr) return -1;
+  int row = -1, col = -1;
+  l->HitCell(Get(m_hWnd), CPoint(info->pt), &row, &col, &info->flags);
+  info->iItem = row;
+  info->iSubItem = row < 0 ? -1 : col;
+  return row;
+}
+
+BOOL CListCtrl::Scroll(CSize size) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr) return FALSE;
+  WindowRecord& w = Get(m_hWnd);
+  l->scrollX += size.cx;
+  l->topIndex += size.cy / l->RowH(w);
+  l->ClampScroll(w);
+  return TRUE;
+}
+
+int CListCtrl::GetScrollPos(int bar) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr) return 0;
+  return bar == SB_HORZ ? l->scrollX : l->topIndex;
+}
+
+BOOL CListCtrl::EnsureVisible(int item, BOOL) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || !l->Valid(item)) return FALSE;
+  l->EnsureVisible(Get(m_hWnd), item);
+  return TRUE;
+}
+
+int CListCtrl::GetTopIndex() const {
+  ListProc* l = ListOf(m_hWnd);
+  return l == nullptr ? 0 : l->topIndex;
+}
+
+int CListCtrl::GetCountPerPage() const {
+  ListProc* l = ListOf(m_hWnd);
+  return l == nullptr ? 0 : l->PerPage(Get(m_hWnd));
+}

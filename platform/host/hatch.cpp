@@ -129,21 +129,17 @@ bool Crossing(const Piece& p, const ZcGeVector2d& u, const ZcGeVector2d& n, doub
   double h2 = r * r - off * off;
   double h = h2 > 0 ? std::sqrt(h2) : 0.0;
   double tc = u.dotProduct(c - ZcGePoint2d());
-  // Of the two circle points on the line, the one between the piece's ends
-  // along u.
-  double ta = u.dotProduct(p.a - ZcGePoint2d()), tb = u.dotProduct(p.b - ZcGePoint2d());
-  double lo = std::min(ta, tb) - 1e-9, hi = std::max(ta, tb) + 1e-9;
+  // Of the two circle points on the line, the one on the arc: the one whose
+  // angle lies nearest the middle of the sweep (a monotonic piece holds at
+  // most one).
+  double mid = s + w / 2;
+  auto offMiddle = [&](double tt) {
+    ZcGePoint2d q(n.x * d + u.x * tt, n.y * d + u.y * tt);
+    double delta = NormalizeAngle((q - c).angle() - mid);
+    return std::min(delta, 2 * kPi - delta);
+  };
   double t1 = tc - h, t2 = tc + h;
-  bool in1 = t1 >= lo && t1 <= hi, in2 = t2 >= lo && t2 <= hi;
-  if (in1 && in2) {
-    // Both lie in range only for a near-tangent crossing: take the one on
-    // the arc's side.
-    ZcGePoint2d mid = OnCircle(c, r, s + w / 2);
-    double tm = u.dotProduct(mid - ZcGePoint2d());
-    t = std::fabs(t1 - tm) < std::fabs(t2 - tm) ? t1 : t2;
-  } else {
-    t = in1 ? t1 : t2;
-  }
+  t = offMiddle(t1) <= offMiddle(t2) ? t1 : t2;
   return true;
 }
 

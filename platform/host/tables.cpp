@@ -49,7 +49,9 @@ Zcad::ErrorStatus ZcDbSymbolTableRecord::getName(std::string& name) const {
 
 Zcad::ErrorStatus ZcDbSymbolTableRecord::setName(const std::string& name) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (name.empty() || name.find_first_of("<>/\\\":;?*|,=`") != std::string::npos)
+  // A leading '*' marks the standard blocks ("*Model_Space").
+  if (name.empty() || name.find_first_of("<>/\\\":;?|,=`") != std::string::npos ||
+      name.find('*', 1) != std::string::npos)
     return Zcad::eInvalidInput;
   // Renaming onto another record of the same table is refused.
   if (ZcDbObjectId owner = ownerId(); !owner.isNull()) {

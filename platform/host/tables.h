@@ -21,7 +21,8 @@ class ZcDbSymbolTableRecord : public ZcDbObject {
   ZCRX_DECLARE_MEMBERS(ZcDbSymbolTableRecord)
   Zcad::ErrorStatus getName(std::string& name) const;
   const std::string& name() const { return name_; }
-  // Refused (eInvalidInput) for an empty name or one with any of <>/\":;?*|,=`
+  // Refused (eInvalidInput) for an empty name or one with any of <>/\":;?|,=`
+  // or a '*' after the first character.
   Zcad::ErrorStatus setName(const std::string& name);
 
  protected:

@@ -1,0 +1,355 @@
+#include "platform/host/entities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/host/host_fixture.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+void ExpectPoint(const ZcGePoint3d& actual, const ZcGePoint3d& expected, double tol) {
+  EXPECT_NEAR(actual.x, expected.x, tol);
+  EXPECT_NEAR(actual.y, expected.y, tol);
+  EXPECT_NEAR(actual.z, expected.z, tol);
+}
+
+std::vector<ZcGePoint3d> Sorted(const ZcGePoint3dArray& points) {
+  std::vector<ZcGePoint3d> v(points.begin(), points.end());
+  std::sort(v.begin(), v.end(), [](const ZcGePoint3d& a, const ZcGePoint3d& b) {
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+  });
+  return v;
+}
+
+using EntitiesTest = HostTest;
+
+// (0,0) - (10,0), a half circle bulging right to (10,10) (centre (10,5),
+// radius 5), then (10,10) - (0,10).
+ZcDbPolyline* Hook() {
+  return HostTest::Poly({{0, 0, 0}, {10, 0, 1}, {10, 10, 0}, {0, 10, 0}}, false);
+}
+
+struct ClosestCase {
+  const char* name;
+  ZcGePoint3d given;
+  bool extend;
+  ZcGePoint3d expected;
+};
+
+TEST_F(EntitiesTest, ClosestPointOnPolylineWithArcSegment) {
+  const double r2 = std::sqrt(0.5);
+  const ClosestCase cases[] = {
+      {"on the first segment", {5, -3, 0}, false, {5, 0, 0}},
+      {"on the arc's far point", {20, 5, 0}, false, {15, 5, 0}},
+      {"inside the arc", {12, 5, 0}, false, {15, 5, 0}},
+      {"on the arc at 45 degrees",
+       {10 + 10 * r2, 5 + 10 * r2, 0},
+       false,
+       {10 + 5 * r2, 5 + 5 * r2, 0}},
+      {"beyond the start", {-5, 0, 0}, false, {0, 0, 0}},
+      {"beyond the start, extended", {-5, 0, 0}, true, {-5, 0, 0}},
+      {"beyond the end", {-4, 10, 0}, false, {0, 10, 0}},
+      {"beyond the end, extended", {-4, 10, 0}, true, {-4, 10, 0}},
+      {"below the start, extended", {-3, -4, 0}, true, {-3, 0, 0}},
+      {"above the plane", {5, -3, 7}, false, {5, 0, 0}},
+  };
+  std::unique_ptr<ZcDbPolyline> p(Hook());
+  for (const ClosestCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZcGePoint3d found;
+    ASSERT_EQ(p->getClosestPointTo(c.given, found, c.extend), Zcad::eOk);
+    ExpectPoint(found, c.expected, 1e-9);
+  }
+}
+
+TEST_F(EntitiesTest, ExtendedArcEndSegmentBecomesItsCircle) {
+  // One half circle below (0,0) - (10,0): centre (5,0), radius 5.
+  std::unique_ptr<ZcDbPolyline> p(Poly({{0, 0, 1}, {10, 0, 0}}, false));
+  ZcGePoint3d found;
+  ASSERT_EQ(p->getClosestPointTo({6, 8, 0}, found, false), Zcad::eOk);
+  ExpectPoint(found, {10, 0, 0}, 1e-12);
+  ASSERT_EQ(p->getClosestPointTo({6, 8, 0}, found, true), Zcad::eOk);
+  ExpectPoint(found, {5 + 5 / std::sqrt(65.0), 40 / std::sqrt(65.0), 0}, 1e-9);
+}
+
+struct IntersectCase {
+  const char* name;
+  ZcGePoint3d lineStart, lineEnd;
+  ZcDb::Intersect mode;
+  std::vector<ZcGePoint3d> expected;  // sorted by x, then y
+};
+
+TEST_F(EntitiesTest, BulgedPolylineMeetsLineExtendedToInfinity) {
+  // The lower half of the circle of radius 5 about the origin.
+  std::unique_ptr<ZcDbPolyline> arc(Poly({{-5, 0, 1}, {5, 0, 0}}, false));
+  const IntersectCase cases[] = {
+      {"short vertical line, not extended", {0, -10, 0}, {0, -8, 0}, ZcDb::kOnBothOperands, {}},
+      {"short vertical line, extended", {0, -10, 0}, {0, -8, 0}, ZcDb::kExtendArg, {{0, -5, 0}}},
+      {"horizontal chord below",
+       {-10, -3, 0},
+       {-9, -3, 0},
+       ZcDb::kExtendArg,
+       {{-4, -3, 0}, {4, -3, 0}}},
+      {"above: the upper half is no part", {-10, 3, 0}, {-9, 3, 0}, ZcDb::kExtendArg, {}},
+      {"extending the polyline instead", {-10, 3, 0}, {-9, 3, 0}, ZcDb::kExtendThis, {}},
+      {"both extended", {-10, 3, 0}, {-9, 3, 0}, ZcDb::kExtendBoth, {{-4, 3, 0}, {4, 3, 0}}},
+      {"tangent at the bottom", {-1, -5, 0}, {1, -5, 0}, ZcDb::kOnBothOperands, {{0, -5, 0}}},
+  };
+  for (const IntersectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZcDbLine line(c.lineStart, c.lineEnd);
+    ZcGePoint3dArray points;
+    ASSERT_EQ(arc->intersectWith(&line, c.mode, points), Zcad::eOk);
+    std::vector<ZcGePoint3d> got = Sorted(points);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ExpectPoint(got[i], c.expected[i], 1e-7);
+  }
+}
+
+TEST_F(EntitiesTest, IntersectionAtASharedVertexIsReportedOnce) {
+  std::unique_ptr<ZcDbPolyline> p(Poly({{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}, false));
+  ZcDbLine line({0, 5, 0}, {1, 5, 0});
+  ZcGePoint3dArray points;
+  ASSERT_EQ(p->intersectWith(&line, ZcDb::kExtendArg, points), Zcad::eOk);
+  ASSERT_EQ(points.length(), 1);
+  ExpectPoint(points[0], {5, 5, 0}, 1e-12);
+}
+
+struct AreaCase {
+  const char* name;
+  std::vector<std::array<double, 3>> vertices;
+  bool closed;
+  double expected;
+};
+
+TEST_F(EntitiesTest, AreaOfClosedPolylinesWithBulges) {
+  const double quarter = std::tan(kPi / 8);
+  const AreaCase cases[] = {
+      {"circle of two half circles", {{3, 0, 1}, {-3, 0, 1}}, true, 9 * kPi},
+      {"same circle run clockwise", {{3, 0, -1}, {-3, 0, -1}}, true, 9 * kPi},
+      {"square", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true, 100},
+      {"square with a half disc outside",
+       {{0, 0, 1}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}},
+       true,
+       100 + 12.5 * kPi},
+      {"square with a half disc cut out",
+       {{0, 0, -1}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}},
+       true,
+       100 - 12.5 * kPi},
+      {"quarter disc", {{0, 0, 0}, {10, 0, quarter}, {0, 10, 0}}, true, 25 * kPi},
+      {"open polyline closed by its chord", {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}, false, 6},
+      {"a single vertex", {{1, 1, 0}}, true, 0},
+  };
+  for (const AreaCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<ZcDbPolyline> p(Poly(c.vertices, c.closed));
+    double area = -1;
+    ASSERT_EQ(p->getArea(area), Zcad::eOk);
+    EXPECT_NEAR(area, c.expected, 1e-9);
+  }
+}
+
+TEST_F(EntitiesTest, BulgedExtentsIncludeTheArcsFarPoints) {
+  std::unique_ptr<ZcDbPolyline> p(Hook());
+  ZcDbExtents box;
+  ASSERT_EQ(p->getGeomExtents(box), Zcad::eOk);
+  ExpectPoint(box.minPoint(), {0, 0, 0}, 1e-12);
+  ExpectPoint(box.maxPoint(), {15, 10, 0}, 1e-12);
+  ZcDbArc arc({0, 0, 0}, 2, kPi / 4, 3 * kPi / 4);  // passes the top at (0,2)
+  ASSERT_EQ(arc.getGeomExtents(box), Zcad::eOk);
+  ExpectPoint(box.minPoint(), {-std::sqrt(2.0), std::sqrt(2.0), 0}, 1e-12);
+  ExpectPoint(box.maxPoint(), {std::sqrt(2.0), 2, 0}, 1e-12);
+}
+
+struct MTextCase {
+  const char* contents;
+  double height, rotation;
+  ZcDbMText::AttachmentPoint attachment;
+  ZcGePoint3d location, min, max;
+};
+
+TEST_F(EntitiesTest, RotatedMTextExtentsFollowTheMetricModel) {
+  // "ABCD" at height 2 is 4 * 0.6 * 2 = 4.8 wide and 2 high.
+  const double c45 = std::sqrt(0.5);
+  const MTextCase cases[] = {
+      {"ABCD", 2, kPi / 2, ZcDbMText::kTopLeft, {10, 20, 0}, {10, 20, 0}, {12, 24.8, 0}},
+      {"ABCD", 2, kPi / 2, ZcDbMText::kMiddleCenter, {10, 20, 0}, {9, 17.6, 0}, {11, 22.4, 0}},
+      {"ABCD", 2, kPi / 2, ZcDbMText::kBottomRight, {10, 20, 0}, {8, 15.2, 0}, {10, 20, 0}},
+      {"AB\nCDEF", 1, 0, ZcDbMText::kBottomLeft, {0, 0, 0}, {0, 0, 0}, {2.4, 1 + 5.0 / 3, 0}},
+      {"AB",
+       1,
+       kPi / 4,
+       ZcDbMText::kTopLeft,
+       {0, 0, 0},
+       {0, -c45, 0},
+       {1.2 * c45 + c45, 1.2 * c45, 0}},
+      {"\xc5\x81\xc3\xb3\xc5\xbc", 1, 0, ZcDbMText::kTopLeft, {0, 0, 0}, {0, -1, 0}, {1.8, 0, 0}},
+  };
+  for (const MTextCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.contents << " attachment " << c.attachment);
+    ZcDbMText text;
+    text.setContents(c.contents);
+    text.setTextHeight(c.height);
+    text.setRotation(c.rotation);
+    text.setAttachment(c.attachment);
+    text.setLocation(c.location);
+    ZcDbExtents box;
+    ASSERT_EQ(text.getGeomExtents(box), Zcad::eOk);
+    ExpectPoint(box.minPoint(), c.min, 1e-9);
+    ExpectPoint(box.maxPoint(), c.max, 1e-9);
+  }
+}
+
+TEST_F(EntitiesTest, MTextTakesTheDrawingTextSize) {
+  resbuf size;
+  size.restype = RTREAL;
+  size.resval.rreal = 7.5;
+  ASSERT_EQ(zcedSetVar("TEXTSIZE", &size), RTNORM);
+  ZcDbMText text;
+  EXPECT_DOUBLE_EQ(text.textHeight(), 7.5);
+  EXPECT_EQ(text.setTextHeight(0), Zcad::eInvalidInput);
+  EXPECT_DOUBLE_EQ(text.textHeight(), 7.5);
+}
+
+struct LeaderCase {
+  const char* name;
+  ZcGeMatrix3d matrix;
+  std::vector<ZcGePoint3d> before, after;
+};
+
+TEST_F(EntitiesTest, LeaderTransformsEveryVertex) {
+  const LeaderCase cases[] = {
+      {"90 degrees about (0,-1,0): X turns into Z",
+       ZcGeMatrix3d::rotation(kPi / 2, ZcGeVector3d(0, -1, 0)),
+       {{5, 0, 0}, {0, 0, 0}, {1, 2, 3}},
+       {{0, 0, 5}, {0, 0, 0}, {-3, 2, 1}}},
+      {"90 degrees about Z through (10,0,0)",
+       ZcGeMatrix3d::rotation(kPi / 2, ZcGeVector3d::kZAxis, ZcGePoint3d(10, 0, 0)),
+       {{11, 0, 0}, {10, 0, 0}},
+       {{10, 1, 0}, {10, 0, 0}}},
+      {"translation",
+       ZcGeMatrix3d::translation({1, 2, 3}),
+       {{0, 0, 0}, {1, 1, 1}},
+       {{1, 2, 3}, {2, 3, 4}}},
+  };
+  for (const LeaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZcDbLeader leader;
+    for (const ZcGePoint3d& p : c.before) leader.appendVertex(p);
+    ASSERT_EQ(leader.transformBy(c.matrix), Zcad::eOk);
+    ASSERT_EQ(leader.numVertices(), static_cast<int>(c.after.size()));
+    for (int i = 0; i < leader.numVertices(); ++i)
+      ExpectPoint(leader.vertexAt(i), c.after[static_cast<std::size_t>(i)], 1e-12);
+  }
+}
+
+TEST_F(EntitiesTest, PlanarEntitiesFollowRotationAboutZ) {
+  ZcGeMatrix3d quarter = ZcGeMatrix3d::rotation(kPi / 2, ZcGeVector3d::kZAxis);
+  ZcDbArc arc({2, 0, 0}, 1, 0, kPi / 2);
+  ASSERT_EQ(arc.transformBy(quarter), Zcad::eOk);
+  ExpectPoint(arc.center(), {0, 2, 0}, 1e-12);
+  EXPECT_NEAR(arc.startAngle(), kPi / 2, 1e-12);
+  EXPECT_NEAR(arc.endAngle(), kPi, 1e-12);
+  ZcDbMText text;
+  text.setLocation({1, 0, 0});
+  ASSERT_EQ(text.transformBy(quarter), Zcad::eOk);
+  ExpectPoint(text.location(), {0, 1, 0}, 1e-12);
+  EXPECT_NEAR(text.rotation(), kPi / 2, 1e-12);
+  // A tilt out of the XY plane has no meaning for a planar entity here.
+  std::unique_ptr<ZcDbPolyline> p(Hook());
+  EXPECT_EQ(p->transformBy(ZcGeMatrix3d::rotation(kPi / 2, ZcGeVector3d::kXAxis)),
+            Zcad::eNotApplicable);
+}
+
+TEST_F(EntitiesTest, NonFiniteCoordinatesAreRefused) {
+  ZcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(zcdbOpenObject(ms, Db()->modelSpaceId(), ZcDb::kForWrite), Zcad::eOk);
+  std::unique_ptr<ZcDbLine> line(new ZcDbLine({0, 0, 0}, {kNaN, 0, 0}));
+  std::unique_ptr<ZcDbPoint> point(new ZcDbPoint({kInf, 0, 0}));
+  std::unique_ptr<ZcDbCircle> circle(new ZcDbCircle({0, 0, 0}, ZcGeVector3d::kZAxis, kInf));
+  ZcGePoint3dArray vertices{{0, 0, 0}, {1, kNaN, 0}};
+  std::unique_ptr<ZcDb3dPolyline> poly3d(new ZcDb3dPolyline(ZcDb::k3dSimplePoly, vertices));
+  EXPECT_EQ(ms->appendZcDbEntity(line.get()), Zcad::eInvalidInput);
+  EXPECT_EQ(ms->appendZcDbEntity(point.get()), Zcad::eInvalidInput);
+  EXPECT_EQ(ms->appendZcDbEntity(circle.get()), Zcad::eInvalidInput);
+  EXPECT_EQ(ms->appendZcDbEntity(poly3d.get()), Zcad::eInvalidInput);
+  ms->close();
+  EXPECT_TRUE(zchost::ModelSpaceEntities().empty());
+
+  ZcDbPolyline p;
+  EXPECT_EQ(p.addVertexAt(0, ZcGePoint2d(kNaN, 0)), Zcad::eInvalidInput);
+  EXPECT_EQ(p.addVertexAt(0, ZcGePoint2d(0, 0), kInf), Zcad::eInvalidInput);
+  EXPECT_EQ(p.numVerts(), 0u);
+  ZcDbMText text;
+  EXPECT_EQ(text.setLocation({0, kNaN, 0}), Zcad::eInvalidInput);
+  ZcDbLeader leader;
+  EXPECT_EQ(leader.appendVertex({kInf, 0, 0}), Zcad::eInvalidInput);
+  ZcDbLine ok({0, 0, 0}, {1, 0, 0});
+  EXPECT_EQ(ok.transformBy(ZcGeMatrix3d::scaling(kInf)), Zcad::eInvalidInput);
+  EXPECT_EQ(ok.endPoint(), ZcGePoint3d(1, 0, 0));
+}
+
+TEST_F(EntitiesTest, CloneIsAnIndependentCopyOutsideTheDrawing) {
+  ZcDbObjectId id = Add(Hook());
+  ASSERT_EQ(zchost::AddLayer("Curves", 3, ""), Zcad::eOk);
+  ZcDbPolyline* p = nullptr;
+  ASSERT_EQ(zcdbOpenObject(p, id, ZcDb::kForWrite), Zcad::eOk);
+  ASSERT_EQ(p->setLayer("curves"), Zcad::eOk);
+  EXPECT_EQ(p->layer(), "Curves");
+  p->setColorIndex(5);
+  std::unique_ptr<ZcDbPolyline> copy(ZcDbPolyline::cast(p->clone()));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->isNewObject());
+  EXPECT_EQ(copy->layer(), "Curves");
+  EXPECT_EQ(copy->colorIndex(), 5);
+  EXPECT_EQ(copy->numVerts(), 4u);
+  double bulge = 0;
+  copy->getBulgeAt(1, bulge);
+  EXPECT_EQ(bulge, 1.0);
+  copy->removeVertexAt(0);
+  EXPECT_EQ(p->numVerts(), 4u);
+  p->close();
+}
+
+TEST_F(EntitiesTest, PropertySettersCheckTheTables) {
+  ZcDbObjectId id = Add(new ZcDbLine({0, 0, 0}, {1, 0, 0}));
+  ZcDbEntity* e = nullptr;
+  ASSERT_EQ(zcdbOpenZcDbEntity(e, id, ZcDb::kForWrite), Zcad::eOk);
+  EXPECT_EQ(e->setLayer("NoSuchLayer"), Zcad::eKeyNotFound);
+  EXPECT_EQ(e->setLinetype("DASHED"), Zcad::eUndefinedLineType);
+  EXPECT_EQ(e->setLinetype("continuous"), Zcad::eOk);
+  EXPECT_EQ(e->linetype(), "Continuous");
+  EXPECT_EQ(e->setColorIndex(257), Zcad::eOutOfRange);
+  EXPECT_EQ(e->setLinetypeScale(0), Zcad::eInvalidInput);
+  EXPECT_EQ(e->layer(), "0");
+  EXPECT_EQ(e->colorIndex(), 256);
+  e->close();
+}
+
+TEST_F(EntitiesTest, ThreeDimensionalPolylineVerticesOpenById) {
+  ZcGePoint3dArray points{{0, 0, 0}, {1, 2, 3}, {4, 5, 6}};
+  ZcDbObjectId id = Add(new ZcDb3dPolyline(ZcDb::k3dSimplePoly, points));
+  ZcDb3dPolyline* poly = nullptr;
+  ASSERT_EQ(zcdbOpenObject(poly, id, ZcDb::kForRead), Zcad::eOk);
+  std::unique_ptr<ZcDbObjectIterator> it(poly->vertexIterator());
+  std::vector<ZcGePoint3d> seen;
+  for (it->start(); !it->done(); it->step()) {
+    ZcDb3dPolylineVertex* v = nullptr;
+    ASSERT_EQ(zcdbOpenObject(v, it->objectId(), ZcDb::kForRead), Zcad::eOk);
+    EXPECT_EQ(v->ownerId(), id);
+    seen.push_back(v->position());
+    v->close();
+  }
+  poly->close();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2], ZcGePoint3d(4, 5, 6));
+  // Only the polyline is a model-space entity.
+  EXPECT_EQ(zchost::ModelSpaceEntities().size(), 1u);
+}
+
+}  // namespace

@@ -369,6 +369,7 @@ TEST_F(ChartTest, XAxisLiesOnZeroOrOnTheLowEdge) {
   const Case cases[] = {{3, 17, 0}, {12, 17, 10}, {-17, -12, -20}};
   for (const Case& c : cases) {
     zchost::NewDrawing();
+    SetTextSize(2.0);
     UIGraph g;
     SetSeries(g, 0, {{3, c.ymin, 0}, {47, c.ymax, 0}});
     g.drawAxisY = g.drawAxisZ = 0;

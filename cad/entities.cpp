@@ -32,6 +32,22 @@ T* AppendAndKeepOpen(std::unique_ptr<T> entity) {
   return entity.release();
 }
 
+// Applies `set` to an entity open for write and to its sub-entities (the
+// vertices of a 3D polyline, which carry display properties of their own).
+template <typename Setter>
+void SetWithSubEntities(ZcDbEntity* entity, Setter set) {
+  set(entity);
+  const ZcDb3dPolyline* polyline = ZcDb3dPolyline::cast(entity);
+  if (polyline == nullptr) return;
+  std::unique_ptr<ZcDbObjectIterator> vertices(polyline->vertexIterator());
+  for (; vertices != nullptr && !vertices->done(); vertices->step()) {
+    ZcDbEntity* vertex = nullptr;
+    if (zcdbOpenZcDbEntity(vertex, vertices->objectId(), ZcDb::kForWrite) != Zcad::eOk) continue;
+    set(vertex);
+    vertex->close();
+  }
+}
+
 }  // namespace
 
 bool AppendToModelSpace(ZcDbEntity* entity) {
@@ -149,23 +165,27 @@ void SetPolylineClosed(const ZcDbObjectId& id, bool closed) {
 }
 
 void CopyEntityProperties(const ZcDbEntity* source, ZcDbEntity* target) {
-  target->setLayer(source->layer());
-  target->setColor(source->color());
-  target->setLinetype(source->linetype());
-  target->setLinetypeScale(source->linetypeScale());
-  target->setLineWeight(source->lineWeight());
+  SetWithSubEntities(target, [source](ZcDbEntity* e) {
+    e->setLayer(source->layer());
+    e->setColor(source->color());
+    e->setLinetype(source->linetype());
+    e->setLinetypeScale(source->linetypeScale());
+    e->setLineWeight(source->lineWeight());
+  });
 }
 
 void SetEntityProperties(const ZcDbObjectId& id, const std::string& layer, int colorIndex,
                          const std::string& linetype) {
   ZcDbEntity* entity = nullptr;
   if (zcdbOpenZcDbEntity(entity, id, ZcDb::kForWrite) != Zcad::eOk) return;
-  // Indices past the palette are refused here rather than wrapped into it.
-  if (colorIndex >= 0 && colorIndex <= ZcCmEntityColor::kACIbyLayer) {
-    entity->setColorIndex(static_cast<std::uint16_t>(colorIndex));
-  }
-  if (!layer.empty()) entity->setLayer(layer);
-  if (!linetype.empty()) entity->setLinetype(linetype);
+  SetWithSubEntities(entity, [&](ZcDbEntity* e) {
+    // Indices past the palette are refused here rather than wrapped into it.
+    if (colorIndex >= 0 && colorIndex <= ZcCmEntityColor::kACIbyLayer) {
+      e->setColorIndex(static_cast<std::uint16_t>(colorIndex));
+    }
+    if (!layer.empty()) e->setLayer(layer);
+    if (!linetype.empty()) e->setLinetype(linetype);
+  });
   entity->close();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,44 @@ TEST_F(EntitiesTest, CopyEntityProperties) {
   EXPECT_EQ(Dump(),
             "ZcDbLine layer=Osie color=4 ltype=KRESKA (0,0,0)-(1,0,0)\n"
             "ZcDbPoint layer=Osie color=4 ltype=KRESKA (3,3,0)\n");
+}
+
+TEST_F(EntitiesTest, PropertiesReachTheVerticesOfA3dPolyline) {
+  ASSERT_EQ(zchost::AddLayer("Osie", 1, ""), Zcad::eOk);
+  const ZcDbObjectId polyline = CreatePolyline3d(PointList{{0, 0, 0}, {1, 1, 1}, {2, 0, 2}});
+  const ZcDbObjectId source = CreatePointEntity({0, 0, 0});
+  const ZcDbObjectId copy = CreatePolyline3d(PointList{{0, 0, 0}, {1, 1, 1}});
+  SetEntityProperties(polyline, "Osie", 6, "");
+  SetEntityProperties(source, "", 2, "");
+  {
+    ZcDbEntity* from = nullptr;
+    ZcDbEntity* to = nullptr;
+    ASSERT_EQ(zcdbOpenZcDbEntity(from, source, ZcDb::kForRead), Zcad::eOk);
+    ASSERT_EQ(zcdbOpenZcDbEntity(to, copy, ZcDb::kForWrite), Zcad::eOk);
+    CopyEntityProperties(from, to);
+    from->close();
+    to->close();
+  }
+  struct Case {
+    ZcDbObjectId id;
+    std::string layer;
+    int color;
+  };
+  for (const Case& c : std::vector<Case>{{polyline, "Osie", 6}, {copy, "0", 2}}) {
+    ZcDb3dPolyline* opened = nullptr;
+    ASSERT_EQ(zcdbOpenObject(opened, c.id, ZcDb::kForRead), Zcad::eOk);
+    std::unique_ptr<ZcDbObjectIterator> vertices(opened->vertexIterator());
+    int count = 0;
+    for (; !vertices->done(); vertices->step(), ++count) {
+      ZcDbEntity* vertex = nullptr;
+      ASSERT_EQ(zcdbOpenZcDbEntity(vertex, vertices->objectId(), ZcDb::kForRead), Zcad::eOk);
+      EXPECT_EQ(vertex->layer(), c.layer);
+      EXPECT_EQ(vertex->colorIndex(), c.color);
+      vertex->close();
+    }
+    EXPECT_GE(count, 2);
+    opened->close();
+  }
 }
 
 TEST_F(EntitiesTest, EraseEntities) {

@@ -109,14 +109,23 @@ TEST_F(ViewTest, SnapExtents) {
 TEST_F(ViewTest, ZoomSendsSixDecimalCoordinates) {
   struct Case {
     ZcGePoint3d min, max;
-    ZcGePoint2d viewMin, viewMax;  // what the host read from the texts
+    std::string first, second;     // the texts handed to the host
+    ZcGePoint2d viewMin, viewMax;  // the window the host read from them
   };
   const std::vector<Case> cases = {
-      {{0, 0, 5}, {100, 50, -5}, {0, 0}, {100, 50}},
-      {{-1.23456789, 2, 0}, {3.0000004, 4.5, 0}, {-1.234568, 2}, {3, 4.5}},
+      {{0, 0, 5}, {100, 50, -5}, "0.000000,0.000000", "100.000000,50.000000", {0, 0}, {100, 50}},
+      {{-1.23456789, 2, 0},
+       {3.0000004, 4.5, 0},
+       "-1.234568,2.000000",
+       "3.000000,4.500000",
+       {-1.234568, 2},
+       {3, 4.5}},
   };
   for (const Case& c : cases) {
+    transcript_.clear();
     ZoomToExtents(Box(c.min, c.max));
+    EXPECT_NE(transcript_.find(c.first), std::string::npos) << transcript_;
+    EXPECT_NE(transcript_.find(c.second), std::string::npos) << transcript_;
     const zchost::View view = zchost::CurrentView();
     EXPECT_EQ(view.min, c.viewMin) << Pt(c.min);
     EXPECT_EQ(view.max, c.viewMax) << Pt(c.max);

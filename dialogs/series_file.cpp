@@ -47,14 +47,19 @@ std::string ColumnSeparatorText(const std::string& text) {
 
 namespace {
 
-double ReadField(std::string field, const std::string& decimalSeparator) {
-  if (!decimalSeparator.empty() && decimalSeparator != ".") {
-    for (size_t at = field.find(decimalSeparator); at != std::string::npos;
-         at = field.find(decimalSeparator, at + 1)) {
-      field.replace(at, decimalSeparator.size(), ".");
+double ReadField(const std::string& field, const std::string& decimalSeparator) {
+  if (decimalSeparator.empty() || decimalSeparator == ".") return ParseLeadingNumber(field);
+  std::string text;
+  text.reserve(field.size());
+  for (size_t i = 0; i < field.size();) {
+    if (field.compare(i, decimalSeparator.size(), decimalSeparator) == 0) {
+      text.push_back('.');
+      i += decimalSeparator.size();
+    } else {
+      text.push_back(field[i++]);
     }
   }
-  return ParseLeadingNumber(field);
+  return ParseLeadingNumber(text);
 }
 
 }  // namespace

@@ -32,11 +32,18 @@ for kind in sorted(counts):
 // Where mainUnitX lies in a profile whose nine layer names are "0".
 constexpr std::size_t kMainUnitXOffset = 36 + 48 + 36 + 18 + 24;
 
-std::string Scratch(const std::string& name) {
-  return ScratchDir() + "/" + name;
-}
+// Each test works in its own scratch folder, made once (asking for it again
+// would empty it).
+class GrafonCliE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = ScratchDir(); }
+  std::string Scratch(const std::string& name) const { return dir_ + "/" + name; }
+  void WriteSeriesFiles() const;
 
-void WriteSeriesFiles() {
+  std::string dir_;
+};
+
+void GrafonCliE2eTest::WriteSeriesFiles() const {
   WriteFile(Scratch("pomiar.csv"),
             "X;Y;Z;Opis\n1,0000;2,0000;0,0000;P1\n12,0000;9,5000;0,0000;\n"
             "27,0000;14,0000;0,0000;P3\n43,0000;6,0000;0,0000;P4\n");
@@ -61,7 +68,7 @@ std::string Profile(bool allGrids) {
   return b;
 }
 
-TEST(GrafonCliE2eTest, TwoDataFilesGiveAnAuditedChart) {
+TEST_F(GrafonCliE2eTest, TwoDataFilesGiveAnAuditedChart) {
   WriteSeriesFiles();
   const std::string dxf = Scratch("two.dxf"), svg = Scratch("two.svg");
   const std::string script =
@@ -85,7 +92,7 @@ TEST(GrafonCliE2eTest, TwoDataFilesGiveAnAuditedChart) {
   EXPECT_NE(picture.find("P3"), std::string::npos);
 }
 
-TEST(GrafonCliE2eTest, LogarithmicChartWithEveryGridFromAProfile) {
+TEST_F(GrafonCliE2eTest, LogarithmicChartWithEveryGridFromAProfile) {
   WriteSeriesFiles();
   WriteFile(Scratch("siatki.swc"), Profile(true));
   const std::string dxf = Scratch("log.dxf");
@@ -95,14 +102,16 @@ TEST(GrafonCliE2eTest, LogarithmicChartWithEveryGridFromAProfile) {
   ASSERT_EQ(run.exit_code, 0) << Describe(run);
   const auto audit = RunPython(kAuditDxf, {dxf});
   EXPECT_NE(audit.out.find("errors=0\n"), std::string::npos) << audit.out;
-  // Decade labels 10^0 and 10^1 for x from 1 to 43.
+  // Decade labels 10^0, 10^1 and 10^2 for x from 1 to 43: the walk stops
+  // once the decade below reaches 43.
   const std::string drawing = cadhost_test::ReadFile(dxf);
-  EXPECT_NE(drawing.find("\\S0^;"), std::string::npos);
-  EXPECT_NE(drawing.find("\\S1^;"), std::string::npos);
-  EXPECT_EQ(drawing.find("\\S2^;"), std::string::npos);
+  for (const char* label : {"\\S0^;", "\\S1^;", "\\S2^;"}) {
+    EXPECT_NE(drawing.find(label), std::string::npos) << label;
+  }
+  EXPECT_EQ(drawing.find("\\S3^;"), std::string::npos);
 }
 
-TEST(GrafonCliE2eTest, DensityQuestionIsAnsweredInTheTextEditDialog) {
+TEST_F(GrafonCliE2eTest, DensityQuestionIsAnsweredInTheTextEditDialog) {
   // x from 0 to 250 with the main X unit 2 from the profile: 125 intervals.
   std::string profile = Profile(false);
   const double two = 2.0;
@@ -120,7 +129,7 @@ TEST(GrafonCliE2eTest, DensityQuestionIsAnsweredInTheTextEditDialog) {
   EXPECT_NE(audit.out.find("LEADER=3\n"), std::string::npos) << audit.out;
 }
 
-TEST(GrafonCliE2eTest, FailuresDrawNothing) {
+TEST_F(GrafonCliE2eTest, FailuresDrawNothing) {
   WriteSeriesFiles();
   WriteFile(Scratch("cut.swc"), Profile(true).substr(0, 100));
   // The main X unit 0.1 makes the X grid too dense; the question is cancelled.
@@ -141,7 +150,7 @@ TEST(GrafonCliE2eTest, FailuresDrawNothing) {
       {"point refused", "-Grafon\n\n" + Scratch("pomiar.csv") + "\n\n\nNie\nESC\n", ""},
       {"density question cancelled",
        "-Grafon\n" + Scratch("drobna.swc") + "\n" + Scratch("pomiar.csv") +
-           "\n\n\nNie\n0,0\nclick 2\n",
+           "\n\n\nNie\n0,0\ndump\nclick 2\n",
        "Siatka X zbyt g"},
   };
   for (const Case& c : cases) {

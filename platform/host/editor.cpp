@@ -138,7 +138,8 @@ resbuf* zcutNewRb(int type) {
 int zcutRelRb(resbuf* rb) {
   while (rb != nullptr) {
     resbuf* next = rb->rbnext;
-    bool isString = rb->restype == RTSTR || (rb->restype >= 0 && rb->restype <= 9) ||
+    bool isString = rb->restype == RTSTR || rb->restype == RTDXF0 ||
+                    (rb->restype >= 0 && rb->restype <= 9) ||
                     (rb->restype >= 1000 && rb->restype <= 1003);
     if (isString) delete[] rb->resval.rstring;
     delete rb;
@@ -160,7 +161,7 @@ char* CopyString(const char* s) {
 enum class ArgKind { kString, kReal, kShort, kLong, kPoint, kNone, kBad };
 
 ArgKind KindOf(int type) {
-  if (type == RTSTR || (type >= 0 && type <= 9) || (type >= 1000 && type <= 1003))
+  if (type == RTSTR || type == RTDXF0 || (type >= 0 && type <= 9) || (type >= 1000 && type <= 1003))
     return ArgKind::kString;
   if (type == RTREAL || type == RTANG || (type >= 40 && type <= 59)) return ArgKind::kReal;
   if (type == RTSHORT || (type >= 60 && type <= 79)) return ArgKind::kShort;
@@ -472,7 +473,7 @@ bool MatchesList(const std::string& list, const std::string& value) {
 
 bool PassesFilter(const ZcDbEntity* e, const resbuf* filter) {
   for (const resbuf* rb = filter; rb != nullptr; rb = rb->rbnext) {
-    if (rb->restype == 0) {
+    if (rb->restype == 0 || rb->restype == RTDXF0) {
       if (rb->resval.rstring == nullptr || !MatchesList(rb->resval.rstring, e->isA()->dxfName()))
         return false;
     } else if (rb->restype == 8) {

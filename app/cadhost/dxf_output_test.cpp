@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -28,7 +29,9 @@ TEST(DxfOutput, RealsAreShortestAndReadBackExactly) {
     std::string text;
     AppendReal(text, c.value);
     EXPECT_EQ(text, c.text);
-    if (std::isfinite(c.value)) EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.value);
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.value);
+    }
   }
 }
 

@@ -43,6 +43,10 @@ class Builder : public DL_CreationAdapter {
  public:
   explicit Builder(const DxfFacts& facts) : facts_(facts) {
     db_ = zcdbHostApplicationServices()->workingDatabase();
+    for (const DxfFacts::Entity& e : facts_.entities) {
+      if (!e.associative) continue;
+      for (const auto& loop : e.sources) wanted_.insert(loop.begin(), loop.end());
+    }
   }
 
   int refused() const { return refused_; }
@@ -128,26 +132,29 @@ class Builder : public DL_CreationAdapter {
 
   // Entities.
   void addPoint(const DL_PointData& d) override {
-    if (Begin()) Add(new ZcDbPoint(ZcGePoint3d(d.x, d.y, d.z)));
+    if (Begin(Next())) Add(new ZcDbPoint(ZcGePoint3d(d.x, d.y, d.z)));
   }
 
   void addLine(const DL_LineData& d) override {
-    if (Begin()) Add(new ZcDbLine(ZcGePoint3d(d.x1, d.y1, d.z1), ZcGePoint3d(d.x2, d.y2, d.z2)));
+    if (Begin(Next()))
+      Add(new ZcDbLine(ZcGePoint3d(d.x1, d.y1, d.z1), ZcGePoint3d(d.x2, d.y2, d.z2)));
   }
 
   void addArc(const DL_ArcData& d) override {
-    if (!Begin()) return;
+    if (!Begin(Next())) return;
     Add(new ZcDbArc(ZcGePoint3d(d.cx, d.cy, d.cz), d.radius, d.angle1 * kRadians,
                     d.angle2 * kRadians));
   }
 
   void addCircle(const DL_CircleData& d) override {
-    if (Begin()) Add(new ZcDbCircle(ZcGePoint3d(d.cx, d.cy, d.cz), ZcGeVector3d::kZAxis, d.radius));
+    if (Begin(Next()))
+      Add(new ZcDbCircle(ZcGePoint3d(d.cx, d.cy, d.cz), ZcGeVector3d::kZAxis, d.radius));
   }
 
   void addPolyline(const DL_PolylineData& d) override {
     bool counted = !in_block_;
-    bool skip = !Begin();
+    const DxfFacts::Entity* entity = Next();
+    bool skip = !Begin(entity);
     // The scan lists the polylines of the ENTITIES section, the same ones
     // the library reports outside blocks.
     DxfFacts::Polyline facts;
@@ -167,6 +174,7 @@ class Builder : public DL_CreationAdapter {
     polyline_.is3d = (d.flags & 8) != 0;
     polyline_.elevation = d.elevation;
     polyline_.attributes = getAttributes();
+    polyline_.handle = entity != nullptr ? entity->handle : "";
     pending_ = Pending::kPolyline;
   }
 
@@ -191,7 +199,8 @@ class Builder : public DL_CreationAdapter {
   void addMTextChunk(const std::string& text) override { chunks_ += text; }
 
   void addMText(const DL_MTextData& d) override {
-    if (!Begin()) return;
+    const DxfFacts::Entity* entity = Next();
+    if (!Begin(entity)) return;
     auto* text = new ZcDbMText();
     text->setContents(Text(chunks_ + d.text));
     chunks_.clear();
@@ -200,7 +209,9 @@ class Builder : public DL_CreationAdapter {
     if (d.attachmentPoint >= 1 && d.attachmentPoint <= 9) {
       text->setAttachment(static_cast<ZcDbMText::AttachmentPoint>(d.attachmentPoint));
     }
-    text->setRotation(d.angle);
+    // The library reads the angle of files it did not write as radians; the
+    // scan has it right.
+    text->setRotation(entity != nullptr ? entity->rotation : d.angle);
     if (d.width > 0.0) text->setWidth(d.width);
     SetStyle(*text, d.style);
     Add(text);
@@ -208,7 +219,7 @@ class Builder : public DL_CreationAdapter {
 
   // A single-line text becomes a multiline text anchored at the same point.
   void addText(const DL_TextData& d) override {
-    if (!Begin()) return;
+    if (!Begin(Next())) return;
     auto* text = new ZcDbMText();
     text->setContents(Text(d.text));
     bool aligned = d.hJustification != 0 || d.vJustification != 0;
@@ -227,12 +238,17 @@ class Builder : public DL_CreationAdapter {
   }
 
   void addHatch(const DL_HatchData& d) override {
-    if (!Begin()) {
+    const DxfFacts::Entity* entity = Next();
+    if (!Begin(entity)) {
       pending_ = Pending::kSkippedHatch;
       return;
     }
     hatch_ = {};
     hatch_.data = d;
+    if (entity != nullptr) {
+      hatch_.handle = entity->handle;
+      if (entity->associative) hatch_.sources = entity->sources;
+    }
     hatch_.attributes = getAttributes();
     pending_ = Pending::kHatch;
   }
@@ -267,12 +283,14 @@ class Builder : public DL_CreationAdapter {
   }
 
   void addLeader(const DL_LeaderData& d) override {
-    if (!Begin()) {
+    const DxfFacts::Entity* entity = Next();
+    if (!Begin(entity)) {
       pending_ = Pending::kSkippedLeader;
       return;
     }
     leader_ = {};
     leader_.data = d;
+    leader_.handle = entity != nullptr ? entity->handle : "";
     leader_.attributes = getAttributes();
     leader_.dimasz = xdata_.count(41) ? xdata_[41] : -1.0;
     pending_ = Pending::kLeader;
@@ -308,6 +326,7 @@ class Builder : public DL_CreationAdapter {
     std::vector<std::pair<double, double>> widths;
     std::vector<DL_VertexData> vertices;
     DL_Attributes attributes;
+    std::string handle;
   };
   struct HatchLoop {
     ZcGePoint2dArray points;
@@ -318,12 +337,15 @@ class Builder : public DL_CreationAdapter {
     DL_HatchData data{0, false, 1.0, 0.0, ""};
     std::vector<HatchLoop> loops;
     DL_Attributes attributes;
+    std::string handle;
+    std::vector<std::vector<std::string>> sources;  // of an associative hatch, per loop
   };
   struct LeaderData {
     DL_LeaderData data{0, 0, 0, 0, 0, 0.0, 0.0, 0};
     std::vector<DL_LeaderVertexData> vertices;
     double dimasz = -1.0;
     DL_Attributes attributes;
+    std::string handle;
   };
 
   static bool Supported(const std::string& type) {
@@ -339,13 +361,21 @@ class Builder : public DL_CreationAdapter {
     if (problems_.size() < 20) problems_.push_back(what);
   }
 
+  // The scan's facts of the entity the library reports now (null inside
+  // blocks, or when the two disagree).
+  const DxfFacts::Entity* Next() {
+    if (in_block_ || entity_index_ >= facts_.entities.size()) return nullptr;
+    return &facts_.entities[entity_index_++];
+  }
+
   // Completes what is pending and tells whether the entity now reported
-  // belongs to model space.
-  bool Begin() {
+  // belongs to model space; `entity` gives its handle.
+  bool Begin(const DxfFacts::Entity* entity) {
     FlushPolyline();
     if (pending_ == Pending::kHatch) FlushHatch();
     if (pending_ == Pending::kLeader) FlushLeader();
     pending_ = Pending::kNone;
+    handle_ = entity != nullptr ? entity->handle : "";
     if (in_block_) return false;
     if (getAttributes().isInPaperSpace()) {
       ++paper_space_;
@@ -418,11 +448,16 @@ class Builder : public DL_CreationAdapter {
     if (weight >= -3 && weight <= 211) entity.setLineWeight(static_cast<ZcDb::LineWeight>(weight));
   }
 
-  void Add(ZcDbEntity* entity) { Add(entity, getAttributes()); }
+  void Add(ZcDbEntity* entity) { Add(entity, getAttributes(), handle_); }
 
-  void Add(ZcDbEntity* entity, const DL_Attributes& attributes) {
+  void Add(ZcDbEntity* entity, const DL_Attributes& attributes, const std::string& handle) {
     Apply(*entity, attributes);
-    if (zchost::AppendEntity(entity).isNull()) ++refused_;
+    ZcDbObjectId id = zchost::AppendEntity(entity);
+    if (id.isNull()) {
+      ++refused_;
+    } else if (wanted_.count(handle) > 0) {
+      ids_by_handle_[handle] = id;
+    }
   }
 
   void FlushPolyline() {
@@ -438,7 +473,7 @@ class Builder : public DL_CreationAdapter {
         if (poly->appendVertex(vertex) != Zcad::eOk) delete vertex;
       }
       poly->setClosed(p.closed);
-      Add(poly, p.attributes);
+      Add(poly, p.attributes, p.handle);
       return;
     }
     auto* poly = new ZcDbPolyline();
@@ -452,7 +487,7 @@ class Builder : public DL_CreationAdapter {
     double elevation = p.light || p.vertices.empty() ? p.elevation : p.vertices.front().z;
     poly->setElevation(elevation);
     poly->setClosed(p.closed);
-    Add(poly, p.attributes);
+    Add(poly, p.attributes, p.handle);
   }
 
   void FlushHatch() {
@@ -467,15 +502,32 @@ class Builder : public DL_CreationAdapter {
     }
     if (std::isfinite(h.data.scale) && h.data.scale > 0.0) hatch->setPatternScale(h.data.scale);
     if (std::isfinite(h.data.angle)) hatch->setPatternAngle(h.data.angle * kRadians);
-    for (const HatchLoop& loop : h.loops) {
+    bool associated = false;
+    for (std::size_t i = 0; i < h.loops.size(); ++i) {
+      // An associative loop is rebuilt from its boundary entities when they
+      // were all read; otherwise the loop keeps its recorded outline.
+      if (i < h.sources.size() && !h.sources[i].empty()) {
+        ZcDbObjectIdArray ids;
+        for (const std::string& source : h.sources[i]) {
+          auto found = ids_by_handle_.find(source);
+          if (found != ids_by_handle_.end()) ids.append(found->second);
+        }
+        if (ids.length() == static_cast<int>(h.sources[i].size()) &&
+            hatch->appendLoop(ZcDbHatch::kExternal, ids) == Zcad::eOk) {
+          associated = true;
+          continue;
+        }
+      }
+      const HatchLoop& loop = h.loops[i];
       if (loop.unsupported || loop.points.length() < 2) {
         Problem("a hatch boundary of curves other than lines and arcs was left out");
         continue;
       }
       hatch->appendLoop(ZcDbHatch::kExternal | ZcDbHatch::kPolyline, loop.points, loop.bulges);
     }
+    if (associated) hatch->setAssociative(true);
     hatch->evaluateHatch();
-    Add(hatch, h.attributes);
+    Add(hatch, h.attributes, h.handle);
   }
 
   void FlushLeader() {
@@ -488,14 +540,17 @@ class Builder : public DL_CreationAdapter {
       leader->setDimscale(l.data.dimScale);
     if (std::isfinite(l.dimasz) && l.dimasz >= 0.0) leader->setDimasz(l.dimasz);
     if (l.data.arrowHeadFlag == 0) leader->disableArrowHead();
-    Add(leader, l.attributes);
+    Add(leader, l.attributes, l.handle);
   }
 
   const DxfFacts& facts_;
   ZcDbDatabase* db_;
   bool in_block_ = false;
   int paper_space_ = 0, skipped_meshes_ = 0, refused_ = 0;
-  std::size_t polyline_index_ = 0;
+  std::size_t polyline_index_ = 0, entity_index_ = 0;
+  std::string handle_;
+  std::set<std::string> wanted_;
+  std::map<std::string, ZcDbObjectId> ids_by_handle_;
   std::vector<double> dashes_;
   std::set<std::string> layers_;
   std::string chunks_;

@@ -1,7 +1,9 @@
 #include "app/cadhost/dxf_scan.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace cadhost {
 namespace {
@@ -36,7 +38,87 @@ class LineReader {
   int number_ = 0;
 };
 
+double Number(std::string_view value) {
+  return std::strtod(std::string(value).c_str(), nullptr);
+}
+
+// Gathers the facts of the entities of the ENTITIES section, group by group.
+class EntityCollector {
+ public:
+  explicit EntityCollector(DxfFacts& facts) : facts_(facts) {}
+
+  void Start(std::string_view type) {
+    End();
+    light_ = type == "LWPOLYLINE";
+    if (light_ || type == "POLYLINE") {
+      facts_.polylines.push_back({light_, {}});
+      constant_width_ = 0.0;
+    }
+    entity_ = IsReadEntity(type);
+    if (entity_) facts_.entities.push_back({std::string(type), "", 0.0, false, {}});
+    has_angle_ = has_direction_ = false;
+    direction_x_ = direction_y_ = 0.0;
+    sources_left_ = 0;
+  }
+
+  void Group(int code, std::string_view value) {
+    if (light_) Width(code, value);
+    if (!entity_) return;
+    DxfFacts::Entity& e = facts_.entities.back();
+    if (code == 5) e.handle = std::string(value);
+    if (e.type == "MTEXT") {
+      if (code == 50) {
+        has_angle_ = true;
+        e.rotation = Number(value) * std::numbers::pi / 180.0;
+      }
+      if (code == 11) direction_x_ = Number(value), has_direction_ = true;
+      if (code == 21) direction_y_ = Number(value), has_direction_ = true;
+    } else if (e.type == "HATCH") {
+      if (code == 71) e.associative = Number(value) != 0.0;
+      if (code == 97) {
+        sources_left_ = static_cast<int>(Number(value));
+        e.sources.emplace_back();
+      }
+      if (code == 330 && sources_left_ > 0) {
+        e.sources.back().push_back(std::string(value));
+        --sources_left_;
+      }
+    }
+  }
+
+  void End() {
+    if (entity_ && facts_.entities.back().type == "MTEXT" && !has_angle_ && has_direction_) {
+      facts_.entities.back().rotation = std::atan2(direction_y_, direction_x_);
+    }
+    entity_ = light_ = false;
+  }
+
+ private:
+  void Width(int code, std::string_view value) {
+    auto& widths = facts_.polylines.back().widths;
+    if (code == 43) constant_width_ = Number(value);
+    if (code == 10) widths.emplace_back(constant_width_, constant_width_);
+    if (code == 40 && !widths.empty()) widths.back().first = Number(value);
+    if (code == 41 && !widths.empty()) widths.back().second = Number(value);
+  }
+
+  DxfFacts& facts_;
+  bool light_ = false, entity_ = false;
+  double constant_width_ = 0.0;
+  bool has_angle_ = false, has_direction_ = false;
+  double direction_x_ = 0.0, direction_y_ = 0.0;
+  int sources_left_ = 0;
+};
+
 }  // namespace
+
+bool IsReadEntity(std::string_view type) {
+  for (std::string_view kind : {"LINE", "ARC", "CIRCLE", "POINT", "LWPOLYLINE", "POLYLINE", "MTEXT",
+                                "TEXT", "HATCH", "LEADER"}) {
+    if (type == kind) return true;
+  }
+  return false;
+}
 
 bool ScanDxf(std::string_view text, const std::string& name, DxfFacts* facts, std::string* error) {
   auto fail = [&](int line, const std::string& what) {
@@ -50,8 +132,8 @@ bool ScanDxf(std::string_view text, const std::string& name, DxfFacts* facts, st
   LineReader lines(text);
   DxfFacts result;
   bool in_section = false, seen_section = false, seen_eof = false;
-  bool expect_section_name = false, in_entities = false, in_lwpolyline = false;
-  double constant_width = 0.0;
+  bool expect_section_name = false, in_entities = false;
+  EntityCollector collector(result);
   std::string_view previous_variable;
   std::string_view code_line, value;
   while (lines.Next(&code_line)) {
@@ -69,20 +151,13 @@ bool ScanDxf(std::string_view text, const std::string& name, DxfFacts* facts, st
     value = Trim(value);
     if (expect_section_name && code == 2) in_entities = value == "ENTITIES";
     expect_section_name = false;
-    if (code == 0) {
-      in_lwpolyline = in_entities && value == "LWPOLYLINE";
-      if (in_entities && (in_lwpolyline || value == "POLYLINE")) {
-        result.polylines.push_back({in_lwpolyline, {}});
-        constant_width = 0.0;
+    if (in_entities) {
+      if (code == 0) {
+        collector.Start(value);
+        if (value != "ENDSEC") ++result.entity_counts[std::string(value)];
+      } else {
+        collector.Group(code, value);
       }
-      if (in_entities && value != "ENDSEC") ++result.entity_counts[std::string(value)];
-    } else if (in_lwpolyline) {
-      auto& widths = result.polylines.back().widths;
-      double number = std::strtod(std::string(value).c_str(), nullptr);
-      if (code == 43) constant_width = number;
-      if (code == 10) widths.emplace_back(constant_width, constant_width);
-      if (code == 40 && !widths.empty()) widths.back().first = number;
-      if (code == 41 && !widths.empty()) widths.back().second = number;
     }
     if (code == 0) {
       if (value == "SECTION") {

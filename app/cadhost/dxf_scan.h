@@ -26,7 +26,22 @@ struct DxfFacts {
     std::vector<std::pair<double, double>> widths;
   };
   std::vector<Polyline> polylines;
+  // Every entity of the ENTITIES section of a kind the host reads (LINE,
+  // ARC, CIRCLE, POINT, LWPOLYLINE, POLYLINE, MTEXT, TEXT, HATCH, LEADER),
+  // in file order, with what the library does not report right: a
+  // multiline text's rotation (radians, from its angle or its direction)
+  // and a hatch's associativity and the handles of its boundary entities.
+  struct Entity {
+    std::string type, handle;
+    double rotation = 0.0;
+    bool associative = false;
+    std::vector<std::vector<std::string>> sources;  // per boundary loop
+  };
+  std::vector<Entity> entities;
 };
+
+// True for the entity kinds DxfFacts::entities lists.
+bool IsReadEntity(std::string_view type);
 
 // Checks that `text` is an ASCII DXF file: pairs of lines, each group code an
 // integer, sections opened with "0 SECTION" and closed with "0 ENDSEC", the

@@ -70,6 +70,15 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t* cp) {
   return length;
 }
 
+// The code page 1250 byte of `cp`, or 0 when the code page lacks it.
+unsigned char ToWindows1250(char32_t cp) {
+  if (cp < 0x80) return static_cast<unsigned char>(cp);
+  for (int i = 0; i < 128; ++i) {
+    if (kWindows1250[i] == cp && cp != 0xFFFD) return static_cast<unsigned char>(0x80 + i);
+  }
+  return 0;
+}
+
 void AppendEscape(std::string& out, unsigned unit) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   out += "\\U+";
@@ -134,7 +143,9 @@ std::string EncodeDxfText(std::string_view utf8) {
       cp = FromCodePage(b, DxfCodePage::kWindows1252);
       length = 1;
     }
-    if (cp >= 0x10000) {
+    if (unsigned char byte = ToWindows1250(cp); byte != 0) {
+      out += static_cast<char>(byte);
+    } else if (cp >= 0x10000) {
       char32_t v = cp - 0x10000;
       AppendEscape(out, 0xD800 + static_cast<unsigned>(v >> 10));
       AppendEscape(out, 0xDC00 + static_cast<unsigned>(v & 0x3FF));

@@ -1,10 +1,10 @@
 // Text values between the host (UTF-8) and DXF files.
 //
-// A drawing saved as DXF 2000 is read in the code page its header names; we
-// write "ANSI_1252" and keep every value ASCII: each character outside ASCII
-// becomes a "\U+XXXX" escape (UTF-16 code units, so characters beyond the
-// basic plane become a surrogate pair), which every DXF reader turns back
-// into the character.
+// A drawing saved as DXF 2000 is read in the code page its header names. We
+// write "ANSI_1250", the Central European code page that holds the Polish
+// letters, so names and texts in it read back as they are in every reader;
+// a character outside it becomes a "\U+XXXX" escape (UTF-16 code units, so
+// characters beyond the basic plane become a surrogate pair).
 #ifndef RIRUDIR_APP_CADHOST_DXF_TEXT_H_
 #define RIRUDIR_APP_CADHOST_DXF_TEXT_H_
 
@@ -13,8 +13,12 @@
 
 namespace cadhost {
 
-// UTF-8 to ASCII with "\U+XXXX" escapes. Bytes that are not valid UTF-8 are
-// taken as code page 1252 characters, so nothing is silently dropped.
+// The code page name EncodeDxfText writes for ($DWGCODEPAGE).
+inline constexpr char kDxfCodePageName[] = "ANSI_1250";
+
+// UTF-8 to code page 1250 with "\U+XXXX" escapes for what it lacks. Bytes
+// that are not valid UTF-8 are taken as code page 1252 characters, so
+// nothing is silently dropped.
 std::string EncodeDxfText(std::string_view utf8);
 
 // The code page of a DXF file's text values: how bytes of 0x80 and above

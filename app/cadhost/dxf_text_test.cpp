@@ -5,31 +5,33 @@
 namespace cadhost {
 namespace {
 
-TEST(DxfText, EncodesOutsideAsciiAsEscapesAndDecodesBack) {
+TEST(DxfText, EncodesInCodePage1250AndEscapesTheRest) {
   struct Case {
     std::string utf8;
     std::string encoded;
   };
   const Case cases[] = {
       {"plain \\P text", "plain \\P text"},
-      {"Współczynnik korelacji", "Wsp\\U+00F3\\U+0142czynnik korelacji"},
+      {"Współczynnik korelacji",
+       "Wsp\xF3\xB3"
+       "czynnik korelacji"},
       {"ĄĘŚŻŹĆŃŁÓ ąęśżźćńłó",
-       "\\U+0104\\U+0118\\U+015A\\U+017B\\U+0179\\U+0106\\U+0143\\U+0141\\U+00D3 "
-       "\\U+0105\\U+0119\\U+015B\\U+017C\\U+017A\\U+0107\\U+0144\\U+0142\\U+00F3"},
-      {"x\xC2\xB0", "x\\U+00B0"},
+       "\xA5\xCA\x8C\xAF\x8F\xC6\xD1\xA3\xD3 \xB9\xEA\x9C\xBF\x9F\xE6\xF1\xB3\xF3"},
+      {"x\xC2\xB0", "x\xB0"},
+      {"\xE2\x86\x92", "\\U+2192"},              // an arrow: not in the code page
       {"\xF0\x9F\x98\x80", "\\U+D83D\\U+DE00"},  // beyond the basic plane: a surrogate pair
       {"", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EncodeDxfText(c.utf8), c.encoded);
-    EXPECT_EQ(DecodeDxfText(c.encoded, DxfCodePage::kWindows1252), c.utf8);
+    EXPECT_EQ(DecodeDxfText(c.encoded, DxfCodePage::kWindows1250), c.utf8);
   }
 }
 
 TEST(DxfText, InvalidUtf8IsKeptAsCodePage1252) {
   // A lone byte 0xE9 is "é" in code page 1252; it must not vanish.
-  EXPECT_EQ(EncodeDxfText("caf\xE9"), "caf\\U+00E9");
-  EXPECT_EQ(EncodeDxfText("\xC5"), "\\U+00C5");  // a sequence cut short
+  EXPECT_EQ(EncodeDxfText("caf\xE9"), "caf\xE9");
+  EXPECT_EQ(EncodeDxfText("\xC5"), "\\U+00C5");  // a sequence cut short; "Å" is not in 1250
 }
 
 TEST(DxfText, DecodesBytesInTheFilesCodePage) {

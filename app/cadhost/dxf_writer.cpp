@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -197,7 +198,7 @@ class Writer {
     Variable("$ACADVER");
     dw_.dxfString(1, "AC1015");
     Variable("$DWGCODEPAGE");
-    dw_.dxfString(3, "ANSI_1252");
+    dw_.dxfString(3, kDxfCodePageName);
     Variable("$INSBASE");
     dw_.coord(10, 0.0, 0.0, 0.0);
     ZcDbExtents extents = DrawingExtents();
@@ -320,7 +321,18 @@ class Writer {
     dxf_.writeAppid(dw_, "ACAD");
     dw_.tableEnd();
     dxf_.writeDimStyle(dw_, RealVar("DIMASZ", 2.5), 1.25, 0.625, 0.625, db_.textsize());
-    dxf_.writeBlockRecord(dw_);
+    // Model space and paper space, each pointing at its layout.
+    dw_.table("BLOCK_RECORD", 2, 1);
+    for (auto [handle, name, layout] :
+         {std::tuple{kModelSpaceRecord, "*Model_Space", kModelLayout},
+          std::tuple{kPaperSpaceRecord, "*Paper_Space", kPaperLayout}}) {
+      dw_.dxfString(0, "BLOCK_RECORD");
+      dw_.dxfHex(5, handle);
+      dw_.dxfString(100, "AcDbSymbolTableRecord");
+      dw_.dxfString(100, "AcDbBlockTableRecord");
+      dw_.dxfString(2, name);
+      dw_.dxfHex(340, layout);
+    }
     dw_.tableEnd();
     dw_.sectionEnd();
   }

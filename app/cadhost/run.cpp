@@ -75,6 +75,16 @@ bool LoadRegistry(const Options& options, const std::string& program_dir) {
   return true;
 }
 
+std::string Trim(std::string text) {
+  std::size_t start = text.find_first_not_of(" \n");
+  std::size_t end = text.find_last_not_of(" \n");
+  return start == std::string::npos ? "" : text.substr(start, end - start + 1);
+}
+
+// Loads the modules in order through the host's dynamic linker. The host
+// explains a failure on its command line; that explanation goes to standard
+// error with the module's name, and what a module prints while it loads
+// (its banner) goes on to the transcript.
 bool LoadModules(const Options& options, const std::string& program_dir) {
   std::vector<std::string> modules = options.modules;
   if (modules.empty()) modules.push_back(program_dir + "/rirudir.zrx");
@@ -87,15 +97,27 @@ bool LoadModules(const Options& options, const std::string& program_dir) {
       linker->unloadAll();
       return false;
     }
-    if (!linker->loadModule(path.string(), true)) {
-      Report(module +
-             ": the module could not be loaded (not a module, or its entry point "
-             "zcrxEntryPoint is missing or failed)");
+    std::string printed;
+    zchost::SetTranscriptSink([&printed](std::string_view text) { printed += text; });
+    bool loaded = linker->loadModule(path.string(), false);
+    zchost::SetTranscriptSink({});
+    if (!loaded) {
+      Report(module + ": the module could not be loaded: " + Trim(printed));
       linker->unloadAll();
       return false;
     }
+    zchost::WriteTranscript(printed);
   }
   return true;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+void ReportTime(const Options& options, const std::string& step, double ms) {
+  if (options.timing) std::fprintf(stderr, "cadhost: timing: %s %.3f ms\n", step.c_str(), ms);
 }
 
 bool Save(const Options& options) {
@@ -103,18 +125,22 @@ bool Save(const Options& options) {
   std::string error, warning;
   ZcDbDatabase* db = zcdbHostApplicationServices()->workingDatabase();
   if (!options.out.empty()) {
+    auto start = std::chrono::steady_clock::now();
     if (!WriteDxf(*db, options.out, &error, &warning)) {
       Report(error);
       ok = false;
     } else if (!warning.empty()) {
       Report(warning);
     }
+    ReportTime(options, "saving the DXF drawing", MillisecondsSince(start));
   }
   if (!options.svg.empty()) {
+    auto start = std::chrono::steady_clock::now();
     if (!WriteSvg(*db, options.svg, &error)) {
       Report(error);
       ok = false;
     }
+    ReportTime(options, "saving the SVG picture", MillisecondsSince(start));
   }
   return ok;
 }
@@ -127,11 +153,13 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
   zchost::NewDrawing();
   if (!options.in.empty()) {
     std::string error, warning;
+    auto start = std::chrono::steady_clock::now();
     if (!ReadDxf(options.in, &error, &warning)) {
       Report(error);
       return kExitFailed;
     }
     if (!warning.empty()) Report(warning);
+    ReportTime(options, "opening the DXF drawing", MillisecondsSince(start));
   }
 
   std::ifstream script;
@@ -148,13 +176,12 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
   }
   SessionInput input(*in, interactive);
   zchost::SetInputSource(&input);
-  std::unique_ptr<TerminalTranscript> terminal_transcript;
-  if (interactive) terminal_transcript = std::make_unique<TerminalTranscript>();
-
   if (!LoadModules(options, program_dir)) {
     zchost::SetInputSource(nullptr);
     return kExitFailed;
   }
+  std::unique_ptr<TerminalTranscript> terminal_transcript;
+  if (interactive) terminal_transcript = std::make_unique<TerminalTranscript>();
 
   bool ended_in_prompt = false, left_open = false;
   std::string line;
@@ -170,11 +197,7 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
     } catch (const std::exception& e) {
       Report("command " + name + " ended with an error: " + e.what());
     }
-    double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (options.timing && !name.empty()) {
-      std::fprintf(stderr, "cadhost: timing: %s %.3f ms\n", name.c_str(), ms);
-    }
+    if (!name.empty()) ReportTime(options, name, MillisecondsSince(start));
     if (!zchost::CheckOpenObjects(true).empty()) {
       left_open = true;
       Report("command " + name + " left objects open");

@@ -1,0 +1,266 @@
+// The host program itself: command line, scripts, the end of input inside a
+// prompt, module loading, the open-object check, and the drawing saved as
+// DXF (checked by an independent reader), opened again and drawn as SVG.
+// Drawing content comes from the test module entity_kinds.zrx, so these
+// tests do not depend on the real module.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/cadhost_harness.h"
+
+namespace {
+
+using cadhost_test::Describe;
+using cadhost_test::ReadFile;
+using cadhost_test::RunCadhost;
+using cadhost_test::RunProgram;
+using cadhost_test::RunPython;
+using cadhost_test::ScratchDir;
+using cadhost_test::WriteFile;
+
+std::string KindsModule() {
+  return cadhost_test::TestBinDir() + "/entity_kinds.zrx";
+}
+
+// Every run of these tests loads only the test module.
+std::vector<std::string> Args(std::vector<std::string> more = {}) {
+  std::vector<std::string> args = {"--module", KindsModule()};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// Audits a DXF file with ezdxf and prints one line per model-space entity
+// in file order (kind, layer, colour, linetype, linetype scale, geometry).
+const char kDumpDxf[] = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+print("audit errors=%d fixes=%d" % (len(auditor.errors), len(auditor.fixes)))
+for name in ("Osie", "Opisy\u0142"):
+    layer = doc.layers.get(name)
+    print("layer %s color=%d ltype=%s" % (layer.dxf.name, layer.dxf.color, layer.dxf.linetype))
+lt = doc.linetypes.get("DASHED")
+print("linetype DASHED pattern=%s" % ",".join("%g" % t.value for t in lt.pattern_tags.tags if t.code in (40, 49)))
+def p(v): return "(" + ",".join("%g" % c for c in v) + ")"
+for e in doc.modelspace():
+    t = e.dxftype()
+    s = "%s layer=%s color=%d ltype=%s ltscale=%g" % (t, e.dxf.layer, e.dxf.color, e.dxf.linetype, e.dxf.ltscale)
+    if t == "LINE":
+        s += " %s-%s" % (p(e.dxf.start), p(e.dxf.end))
+    elif t == "ARC":
+        s += " c=%s r=%g %g..%g" % (p(e.dxf.center), e.dxf.radius, e.dxf.start_angle, e.dxf.end_angle)
+    elif t == "CIRCLE":
+        s += " c=%s r=%g lw=%d" % (p(e.dxf.center), e.dxf.radius, e.dxf.lineweight)
+    elif t == "POINT":
+        s += " %s" % p(e.dxf.location)
+    elif t == "LWPOLYLINE":
+        s += " closed=%d %s" % (e.closed, " ".join(p(v) for v in e.get_points("xyseb")))
+    elif t == "POLYLINE":
+        s += " 3d=%d %s" % (e.is_3d_polyline, " ".join(p(v.dxf.location) for v in e.vertices))
+    elif t == "MTEXT":
+        s += " at=%s h=%g attach=%d rot=%.4g text=%s" % (p(e.dxf.insert), e.dxf.char_height,
+             e.dxf.attachment_point, e.dxf.rotation, e.text)
+    elif t == "HATCH":
+        path = e.paths.paths[0]
+        s += " pattern=%s solid=%d assoc=%d scale=%g lines=%d loop=%s" % (e.dxf.pattern_name,
+             e.dxf.solid_fill, e.dxf.associative, e.dxf.pattern_scale, len(e.pattern.lines),
+             " ".join(p(v[:2]) for v in path.vertices))
+    elif t == "LEADER":
+        s += " arrow=%d %s" % (e.dxf.has_arrowhead, " ".join(p(v) for v in e.vertices))
+    print(s)
+)PY";
+
+TEST(CadhostTest, HostCommandsRunAndTheScriptEndsCleanly) {
+  auto run = RunCadhost(Args(), "; a comment line is skipped\nZOOM _W 0,0 100,50\nREGEN\n");
+  EXPECT_EQ(run.exit_code, 0) << Describe(run);
+  EXPECT_EQ(run.out,
+            "\nCommand: ZOOM _W 0,0 100,50"
+            "\nSpecify corner of window or [All/Extents/Window] <real time>: _W"
+            "\nSpecify first corner: 0,0"
+            "\nSpecify opposite corner: 100,50"
+            "\nCommand: REGEN"
+            "\nRegenerating model.")
+      << Describe(run);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(CadhostTest, AnUnknownCommandIsReportedAndTheScriptGoesOn) {
+  auto run = RunCadhost(Args(), "NOSUCHCOMMAND\nREGEN\n");
+  EXPECT_EQ(run.exit_code, 0) << Describe(run);
+  std::size_t unknown = run.out.find("Unknown command \"NOSUCHCOMMAND\".  Press F1 for help.");
+  std::size_t regen = run.out.find("Command: REGEN");
+  ASSERT_NE(unknown, std::string::npos) << Describe(run);
+  EXPECT_NE(regen, std::string::npos) << Describe(run);
+  EXPECT_LT(unknown, regen);
+}
+
+TEST(CadhostTest, EndOfInputInsideAPromptAnswersEscapeSavesAndFails) {
+  struct Case {
+    const char* script;
+    const char* command;
+  };
+  const Case cases[] = {
+      {"ZOOM _W 0,0\n", "ZOOM"},
+      {"KINDS\nMANYLINES\n", "MANYLINES"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::string dxf = ScratchDir() + "/ended.dxf";
+    auto run = RunCadhost(Args({"--out", dxf}), c.script);
+    EXPECT_EQ(run.exit_code, 1) << Describe(run);
+    EXPECT_NE(run.err.find(std::string("the script ended while command ") + c.command +
+                           " was waiting for input"),
+              std::string::npos)
+        << Describe(run);
+    EXPECT_NE(ReadFile(dxf).find("EOF"), std::string::npos) << "the drawing was not saved";
+  }
+}
+
+TEST(CadhostTest, ModulesThatCannotBeLoadedAreReported) {
+  std::string not_a_module = ScratchDir() + "/plain.zrx";
+  WriteFile(not_a_module, "this is no shared object");
+  struct Case {
+    std::string module;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"/nonexistent/rirudir.zrx", "cadhost: /nonexistent/rirudir.zrx: no such module"},
+      {not_a_module, "cadhost: " + not_a_module + ": the module could not be loaded"},
+      // A shared object without the entry point.
+      {cadhost_test::BinDir() + "/libzchost.so",
+       "cadhost: " + cadhost_test::BinDir() + "/libzchost.so: the module could not be loaded"},
+  };
+  for (const Case& c : cases) {
+    auto run = RunCadhost({"--module", c.module}, "REGEN\n");
+    EXPECT_EQ(run.exit_code, 1) << Describe(run);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << Describe(run);
+    EXPECT_EQ(run.out.find("Command: REGEN"), std::string::npos) << "ran without its module";
+  }
+}
+
+TEST(CadhostTest, CommandLineErrorsHelpAndVersion) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, 2, "", "cadhost: unknown option '--bogus'\nTry 'cadhost --help'.\n"},
+      {{"a.scr", "b.scr"}, 2, "", "only one script may be given"},
+      {{"--help"}, 0, "Usage: cadhost [OPTION]... [SCRIPT]", ""},
+      {{"--version"}, 0, "cadhost 1.1\n", ""},
+      {{"--module", KindsModule(), "/nonexistent/script.scr"},
+       1,
+       "",
+       "cadhost: /nonexistent/script.scr: cannot read the script"},
+      {{"--registry", "/nonexistent/x.reg"}, 1, "", "cadhost: /nonexistent/x.reg"},
+  };
+  for (const Case& c : cases) {
+    auto run = RunCadhost(c.args, "");
+    EXPECT_EQ(run.exit_code, c.exit_code) << Describe(run);
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << Describe(run);
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << Describe(run);
+  }
+}
+
+TEST(CadhostTest, ObjectsLeftOpenAreReportedAndFailAStrictRun) {
+  auto relaxed = RunCadhost(Args(), "LEAVEOPEN\nREGEN\n");
+  EXPECT_EQ(relaxed.exit_code, 0) << Describe(relaxed);
+  EXPECT_NE(relaxed.err.find("open object: ZcDbLine"), std::string::npos) << Describe(relaxed);
+  EXPECT_NE(relaxed.out.find("Command: REGEN"), std::string::npos) << "the session did not go on";
+
+  auto strict = RunCadhost(Args({"--strict"}), "LEAVEOPEN\n");
+  EXPECT_EQ(strict.exit_code, 1) << Describe(strict);
+  EXPECT_NE(strict.err.find("--strict"), std::string::npos) << Describe(strict);
+
+  auto clean = RunCadhost(Args({"--strict", "--timing"}), "KINDS\n");
+  EXPECT_EQ(clean.exit_code, 0) << Describe(clean);
+  EXPECT_NE(clean.err.find("cadhost: timing: KINDS "), std::string::npos) << Describe(clean);
+}
+
+// The drawing of every entity kind, as ezdxf reads it back.
+const char kKindsDump[] =
+    "audit errors=0 fixes=0\n"
+    "layer Osie color=1 ltype=CENTER\n"
+    "layer Opisy\xC5\x82 color=4 ltype=Continuous\n"
+    "linetype DASHED pattern=19.05,12.7,-6.35\n"
+    "LINE layer=Osie color=256 ltype=ByLayer ltscale=1 (0,0,0)-(100,50,0)\n"
+    "ARC layer=0 color=1 ltype=DASHED ltscale=2 c=(50,50,0) r=20 0..90\n"
+    "CIRCLE layer=0 color=3 ltype=ByLayer ltscale=1 c=(150,50,0) r=10 lw=50\n"
+    "LWPOLYLINE layer=0 color=5 ltype=DASHED ltscale=0.5 closed=1 (0,100,0.5,1,0) "
+    "(40,100,0,0,0.5) (40,140,0,0,0) (0,140,0,0,0)\n"
+    "POLYLINE layer=0 color=6 ltype=ByLayer ltscale=1 3d=1 (0,0,0) (10,10,5) (20,0,10)\n"
+    "POINT layer=0 color=2 ltype=ByLayer ltscale=1 (200,20,0)\n"
+    "MTEXT layer=Opisy\xC5\x82 color=256 ltype=ByLayer ltscale=1 at=(60,160,0) h=5 attach=5 "
+    "rot=17.19 text=Wsp\xC3\xB3\xC5\x82"
+    "czynnik korelacji\\P{\\H0.7x;R\\S2^;} = 0,98\n"
+    "LWPOLYLINE layer=0 color=8 ltype=ByLayer ltscale=1 closed=1 (100,100,0,0,0) "
+    "(140,100,0,0,0) (140,140,0,0,0) (100,140,0,0,0)\n"
+    "HATCH layer=0 color=9 ltype=ByLayer ltscale=1 pattern=ANSI31 solid=0 assoc=1 scale=2 "
+    "lines=1 loop=(100,100) (140,100) (140,140) (100,140)\n"
+    "LEADER layer=0 color=1 ltype=ByLayer ltscale=1 arrow=1 (160,120,0) (180,140,0) "
+    "(200,140,0)\n";
+
+TEST(CadhostTest, EveryEntityKindSurvivesDxfAndOpensAgain) {
+  std::string dir = ScratchDir();
+  std::string first = dir + "/kinds.dxf", second = dir + "/again.dxf", svg = dir + "/kinds.svg";
+  auto run = RunCadhost(Args({"--strict", "--out", first, "--svg", svg}), "KINDS\n");
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+
+  auto dump = RunPython(kDumpDxf, {first});
+  ASSERT_EQ(dump.exit_code, 0) << Describe(dump);
+  EXPECT_EQ(dump.out, kKindsDump);
+  // The Polish letters are written in the file's code page, 1250.
+  EXPECT_NE(ReadFile(first).find("Wsp\xF3\xB3"
+                                 "czynnik korelacji"),
+            std::string::npos);
+
+  auto reopened = RunCadhost(Args({"--strict", "--in", first, "--out", second}), "");
+  ASSERT_EQ(reopened.exit_code, 0) << Describe(reopened);
+  auto again = RunPython(kDumpDxf, {second});
+  ASSERT_EQ(again.exit_code, 0) << Describe(again);
+  EXPECT_EQ(again.out, dump.out) << "opening and saving again changed the drawing";
+}
+
+TEST(CadhostTest, ThePictureRenders) {
+  std::string dir = ScratchDir();
+  std::string svg = dir + "/kinds.svg", png = dir + "/kinds.png";
+  auto run = RunCadhost(Args({"--svg", svg}), "KINDS\n");
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  std::string picture = ReadFile(svg);
+  // The text, the dashes of DASHED, the arrowhead, the point and the hatch
+  // lines are all there.
+  for (const char* part : {"Wsp\xC3\xB3\xC5\x82"
+                           "czynnik korelacji",
+                           "stroke-dasharray=", "fill=\"#ff0000\"/>", "r=\"1.5\"", "<rect "}) {
+    EXPECT_NE(picture.find(part), std::string::npos) << part;
+  }
+  auto render = RunProgram({"/usr/bin/rsvg-convert", "-o", png, svg}, "");
+  EXPECT_EQ(render.exit_code, 0) << Describe(render);
+  EXPECT_GT(ReadFile(png).size(), 1000u);
+}
+
+TEST(CadhostTest, ABadDrawingIsRefusedAndNothingIsSaved) {
+  std::string dir = ScratchDir();
+  std::string out = dir + "/kept.dxf";
+  WriteFile(out, "the old drawing");
+  WriteFile(dir + "/text.dxf", "just some text\n");
+  WriteFile(dir + "/cut.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n");
+  struct Case {
+    std::string in, message;
+  };
+  const Case cases[] = {
+      {dir + "/text.dxf", "text.dxf:1: not a DXF drawing"},
+      {dir + "/cut.dxf", "cut.dxf:7: file ends after group code 10"},
+      {dir + "/missing.dxf", "missing.dxf: cannot read"},
+  };
+  for (const Case& c : cases) {
+    auto run = RunCadhost(Args({"--in", c.in, "--out", out}), "REGEN\n");
+    EXPECT_EQ(run.exit_code, 1) << Describe(run);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << Describe(run);
+    EXPECT_EQ(ReadFile(out), "the old drawing");
+  }
+}
+
+}  // namespace

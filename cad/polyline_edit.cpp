@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <unordered_set>
 
 #include "cad/entities.h"
 #include "cad/geometry_helpers.h"
@@ -464,8 +465,9 @@ void BreakPolylinesAtPoints(const ZcDbObjectId& id, const PointList& points, Ent
   const std::vector<PlannedPiece> plan = PlanCuts(paths, points2d);
   EntityIdList made;
   ApplyCuts(sources, plan, made);
+  std::unordered_set<ZcDbObjectId> held(list.begin(), list.end());
   for (const ZcDbObjectId& piece : made) {
-    if (!list.Find(piece)) list.Append(piece);
+    if (held.insert(piece).second) list.Append(piece);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/geometry_helpers.h"
+#include "platform/host/zcad.h"
 
 namespace {
 
@@ -246,6 +247,255 @@ TEST(PlanCuts, ClosedOutlineOpensAtVertexZero) {
   EXPECT_EQ(pieces[0], "0.000000,-1.000000 b=" + q + "\n1.000000,0.000000 b=0.000000\n");
   EXPECT_EQ(pieces[1], "1.000000,0.000000 b=1.000000\n-1.000000,0.000000 b=" + q +
                            "\n0.000000,-1.000000 b=0.000000\n");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The operations on a drawing ----
+
+ZcDbObjectId AddPolyline(const PolylineVertices& vertices, bool closed = false) {
+  auto* polyline = new ZcDbPolyline;
+  for (const PolylineVertex& v : vertices) {
+    polyline->addVertexAt(polyline->numVerts(), v.point, v.bulge, v.startWidth, v.endWidth);
+  }
+  polyline->setClosed(closed);
+  return zchost::AppendEntity(polyline);
+}
+
+// The polyline's vertices as Dump shows them, "closed" added when it is;
+// "-" for an id that does not open as a polyline (erased, or another kind).
+std::string Shape(const ZcDbObjectId& id) {
+  ZcDbPolyline* polyline = nullptr;
+  if (zcdbOpenObject(polyline, id, ZcDb::kForRead) != Zcad::eOk) return "-";
+  PolylineVertices vertices(polyline->numVerts());
+  for (unsigned int i = 0; i < polyline->numVerts(); ++i) {
+    polyline->getPointAt(i, vertices[i].point);
+    polyline->getBulgeAt(i, vertices[i].bulge);
+  }
+  const bool closed = polyline->isClosed();
+  polyline->close();
+  return Dump(vertices) + (closed ? "closed\n" : "");
+}
+
+std::vector<std::string> Shapes(const EntityIdList& ids) {
+  std::vector<std::string> out;
+  for (const ZcDbObjectId& id : ids) out.push_back(Shape(id));
+  return out;
+}
+
+class PolylineEditing : public ::testing::Test {
+ protected:
+  void SetUp() override { zchost::NewDrawing(); }
+  void TearDown() override {
+    EXPECT_TRUE(zchost::CheckOpenObjects(true).empty());
+    zchost::ForceCloseAll();
+  }
+};
+
+const PolylineVertices kStraight = Path({{{0, 0}, 0.0}, {{10, 0}, 0.0}});
+const PolylineVertices kBent = Path({{{0, 0}, 0.0}, {{5, 0}, 0.0}, {{10, 0}, 0.0}});
+
+TEST_F(PolylineEditing, BreakPolylineAtCases) {
+  struct Case {
+    const char* name;
+    PolylineVertices vertices;
+    ZcGePoint3d point;
+    std::vector<std::string> pieces;  // the list: own id first, then the copy
+  } cases[] = {
+      {"near the start", kStraight, {0.0008, 0.3, 0}, {Dump(kStraight)}},
+      {"near the end", kStraight, {10.0005, 0, 0}, {Dump(kStraight)}},
+      {"straight cut at (4,0)",
+       kStraight,
+       {4, 0, 0},
+       {"4.000000,0.000000 b=0.000000\n10.000000,0.000000 b=0.000000\n",
+        "0.000000,0.000000 b=0.000000\n4.000000,0.000000 b=0.000000\n"}},
+      {"closest point of a point beside the polyline",
+       kStraight,
+       {6, 2, 0},
+       {"6.000000,0.000000 b=0.000000\n10.000000,0.000000 b=0.000000\n",
+        "0.000000,0.000000 b=0.000000\n6.000000,0.000000 b=0.000000\n"}},
+      {"at the inner vertex",
+       kBent,
+       {5, 0, 0},
+       {"5.000000,0.000000 b=0.000000\n10.000000,0.000000 b=0.000000\n",
+        "0.000000,0.000000 b=0.000000\n5.000000,0.000000 b=0.000000\n"
+        "5.000000,0.000000 b=0.000000\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ZcDbObjectId id = AddPolyline(c.vertices);
+    const EntityIdList pieces = BreakPolylineAt(id, c.point);
+    ASSERT_FALSE(pieces.isEmpty());
+    EXPECT_EQ(pieces[0], id);
+    EXPECT_EQ(Shapes(pieces), c.pieces);
+  }
+  EXPECT_TRUE(BreakPolylineAt(ZcDbObjectId::kNull, {1, 0, 0}).isEmpty());
+}
+
+TEST_F(PolylineEditing, RemoveVerticesFromKeepsTheFirstK) {
+  const ZcDbObjectId id = AddPolyline(kBent);
+  ZcDbPolyline* polyline = nullptr;
+  ASSERT_EQ(zcdbOpenObject(polyline, id, ZcDb::kForWrite), Zcad::eOk);
+  RemoveVerticesFrom(polyline, 1);
+  EXPECT_EQ(polyline->numVerts(), 1u);
+  RemoveVerticesFrom(polyline, 5);  // fewer vertices than that: nothing to do
+  EXPECT_EQ(polyline->numVerts(), 1u);
+  polyline->close();
+}
+
+TEST_F(PolylineEditing, ConvertToPolylineByClass) {
+  zchost::AddLayer("KRZYWE", 3, "");
+  auto onLayer = [](ZcDbEntity* e) {
+    e->setLayer("KRZYWE");
+    e->setColorIndex(5);
+    return zchost::AppendEntity(e);
+  };
+  const ZcDbObjectId line = onLayer(new ZcDbLine({1, 2, 3}, {4, 6, 3}));
+  const ZcDbObjectId arc = onLayer(new ZcDbArc({0, 0, 0}, 1, 0, Pi() / 2));
+  const ZcDbObjectId circle = onLayer(new ZcDbCircle({2, 1, 7}, ZcGeVector3d::kZAxis, 3));
+  const ZcDbObjectId poly3d = zchost::AppendEntity(
+      new ZcDb3dPolyline(ZcDb::k3dSimplePoly, {{0, 0, 1}, {2, 3, 4}, {5, 1, 9}}));
+  const ZcDbObjectId point = zchost::AppendEntity(new ZcDbPoint({1, 1, 0}));
+  const ZcDbObjectId own = AddPolyline(kStraight);
+
+  const std::string quarter = std::to_string(std::tan(Pi() / 8));
+  struct Case {
+    const char* name;
+    ZcDbObjectId source;
+    std::string shape;
+    bool sourceKept;
+  } cases[] = {
+      {"line", line, "1.000000,2.000000 b=0.000000\n4.000000,6.000000 b=0.000000\n", false},
+      {"counter-clockwise quarter arc", arc,
+       "1.000000,0.000000 b=" + quarter + "\n0.000000,1.000000 b=0.000000\n", false},
+      {"circle: two half circles from its rightmost point", circle,
+       "5.000000,1.000000 b=1.000000\n-1.000000,1.000000 b=1.000000\nclosed\n", false},
+      {"3D polyline: its plan, the 3D polyline kept", poly3d,
+       "0.000000,0.000000 b=0.000000\n2.000000,3.000000 b=0.000000\n5.000000,1.000000 "
+       "b=0.000000\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ZcDbObjectId made = ConvertToPolyline(c.source);
+    ASSERT_FALSE(made.isNull());
+    EXPECT_NE(made, c.source);
+    EXPECT_EQ(Shape(made), c.shape);
+    EXPECT_EQ(c.source.isErased(), !c.sourceKept);
+    ZcDbPolyline* polyline = nullptr;
+    ASSERT_EQ(zcdbOpenObject(polyline, made, ZcDb::kForRead), Zcad::eOk);
+    EXPECT_EQ(polyline->elevation(), 0.0);
+    // Properties come from a replaced source; a 3D polyline's plan takes the
+    // drawing's current ones.
+    EXPECT_EQ(polyline->layer(), c.sourceKept ? "0" : "KRZYWE");
+    polyline->close();
+  }
+  EXPECT_EQ(ConvertToPolyline(own), own);
+  EXPECT_TRUE(ConvertToPolyline(point).isNull());
+  EXPECT_FALSE(point.isErased());
+}
+
+TEST_F(PolylineEditing, ExtractPolylineSectionCases) {
+  struct Case {
+    const char* name;
+    PolylineVertices vertices;
+    ZcGePoint3d a, b;
+    std::string section;  // "" for none
+    int entitiesLeft;
+  } cases[] = {
+      {"between two points",
+       kBent,
+       {2, 1, 0},
+       {7, -1, 0},
+       "2.000000,0.000000 b=0.000000\n5.000000,0.000000 b=0.000000\n7.000000,0.000000 b=0.000000\n",
+       1},
+      {"points given in reverse",
+       kBent,
+       {7, -1, 0},
+       {2, 1, 0},
+       "2.000000,0.000000 b=0.000000\n5.000000,0.000000 b=0.000000\n7.000000,0.000000 b=0.000000\n",
+       1},
+      {"beyond both ends: the whole polyline",
+       kStraight,
+       {-3, 0, 0},
+       {12, 1, 0},
+       Dump(kStraight),
+       1},
+      {"one end and a point inside",
+       kStraight,
+       {-3, 0, 0},
+       {6, 0, 0},
+       "0.000000,0.000000 b=0.000000\n6.000000,0.000000 b=0.000000\n",
+       1},
+      {"the same point twice: nothing changes", kStraight, {3, 0, 0}, {3, 0.5, 0}, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zchost::NewDrawing();
+    const ZcDbObjectId id = AddPolyline(c.vertices);
+    const ZcDbObjectId section = ExtractPolylineSection(id, c.a, c.b);
+    EXPECT_EQ(section.isNull() ? "" : Shape(section), c.section);
+    EXPECT_EQ(static_cast<int>(zchost::ModelSpaceEntities().size()), c.entitiesLeft);
+    if (section.isNull()) EXPECT_EQ(Shape(id), Dump(c.vertices));
+  }
+}
+
+TEST_F(PolylineEditing, IntersectWithXAxisOfWorldAndUcs) {
+  const ZcDbObjectId wave = AddPolyline(Path({{{0, 1}, 0.0}, {{2, -1}, 0.0}, {{4, 3}, 0.0}}));
+  const ZcDbObjectId above = AddPolyline(Path({{{0, 1}, 0.0}, {{4, 2}, 0.0}}));
+  const std::size_t entities = zchost::ModelSpaceEntities().size();
+
+  PointList world = IntersectWithXAxis(wave, false);
+  ASSERT_EQ(world.length(), 2);
+  EXPECT_NEAR(world[0].x, 1.0, 1e-9);
+  EXPECT_NEAR(world[1].x, 2.5, 1e-9);
+  EXPECT_TRUE(IntersectWithXAxis(above, true).isEmpty());
+  EXPECT_TRUE(IntersectWithXAxis(ZcDbObjectId::kNull, false).isEmpty());
+
+  zchost::Ucs ucs;
+  ucs.origin = {0, 1.5, 0};
+  ASSERT_TRUE(zchost::SetCurrentUcs(ucs));
+  const PointList moved = IntersectWithXAxis(above, true);
+  ASSERT_EQ(moved.length(), 1);
+  EXPECT_NEAR(moved[0].x, 2.0, 1e-9);
+  EXPECT_NEAR(moved[0].y, 1.5, 1e-9);
+  // The temporary axis line is gone again.
+  EXPECT_EQ(zchost::ModelSpaceEntities().size(), entities);
+}
+
+TEST_F(PolylineEditing, BreakPolylinesAtPointsCutsOnlyWherePointsLie) {
+  // Two pieces side by side: the point (3,0) lies on the first only; the
+  // second would be cut at its nearest point if every point were applied to
+  // every piece.
+  const ZcDbObjectId first = AddPolyline(Path({{{0, 0}, 0.0}, {{6, 0}, 0.0}}));
+  const ZcDbObjectId second = AddPolyline(Path({{{0, 1}, 0.0}, {{6, 1}, 0.0}}));
+  EntityIdList list;
+  list.Append(second);
+  BreakPolylinesAtPoints(first, {{3, 0, 0}, {0, 0, 0}}, list);
+  ASSERT_EQ(list.length(), 3);
+  EXPECT_EQ(list[0], second);
+  EXPECT_EQ(list[1], first);
+  EXPECT_EQ(Shapes(list), (std::vector<std::string>{
+                              "0.000000,1.000000 b=0.000000\n6.000000,1.000000 b=0.000000\n",
+                              "3.000000,0.000000 b=0.000000\n6.000000,0.000000 b=0.000000\n",
+                              "0.000000,0.000000 b=0.000000\n3.000000,0.000000 b=0.000000\n"}));
+}
+
+TEST_F(PolylineEditing, EndpointsMatchAndMergeIdLists) {
+  const ZcDbObjectId id = AddPolyline(kStraight);
+  ZcDbCurve* curve = nullptr;
+  ASSERT_EQ(zcdbOpenObject(curve, id, ZcDb::kForRead), Zcad::eOk);
+  EXPECT_TRUE(EndpointsMatch(curve, {0, 0, 0}, {10, 0, 0}));
+  EXPECT_TRUE(EndpointsMatch(curve, {10, 0.00005, 0}, {0, 0, 0}));
+  EXPECT_FALSE(EndpointsMatch(curve, {0, 0, 0}, {10, 0.0002, 0}));
+  EXPECT_FALSE(EndpointsMatch(curve, {0, 0, 0}, {0, 0, 0}));
+  curve->close();
+
+  const ZcDbObjectId other = AddPolyline(kBent);
+  const EntityIdList merged = MergeIdLists({id}, {other, id, other});
+  EXPECT_EQ(merged, (EntityIdList{id, other}));
 }
 
 }  // namespace

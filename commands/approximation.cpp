@@ -10,6 +10,7 @@
 #include "cad/text.h"
 #include "platform/host/zcad.h"
 #include "platform/window/resources.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -24,9 +25,6 @@ bool IsDegenerate(double spread, double n, double sumOfSquares) {
   return !(spread > kDegenerate * n * sumOfSquares);
 }
 
-constexpr unsigned kPromptSelectPoints = 1021;
-constexpr unsigned kCorrelationLabel = 7087;
-constexpr unsigned kDeviationLabel = 7088;
 
 constexpr int kMiddleCenter = 5;
 constexpr int kTopCenter = 2;
@@ -131,14 +129,14 @@ void DrawRegressionLine(const Box& extents, const LineFit& fit) {
                 FormatFitValue(fit.b).c_str());
   PlaceText(equation, middle, angle, kBottomCenter);
 
-  const std::string statistics = LoadResString(kCorrelationLabel) + ": " + FormatFitValue(fit.r) +
-                                 "\n" + LoadResString(kDeviationLabel) + ": " +
+  const std::string statistics = LoadResString(IDS_CORRELATION) + ": " + FormatFitValue(fit.r) +
+                                 "\n" + LoadResString(IDS_STANDARD_DEVIATION) + ": " +
                                  FormatFitValue(fit.s);
   PlaceText(statistics, middle, angle, kTopCenter);
 }
 
 void CommandAproksymacja() {
-  const PointList points = SelectPointEntities(LoadResString(kPromptSelectPoints));
+  const PointList points = SelectPointEntities(LoadResString(IDS_PROMPT_SELECT_POINTS));
   if (points.length() < 2) return;
   const LineFit fit = FitLine(points);
   if (std::isnan(fit.a)) {

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/host/zcad.h"
+#include "platform/window/resources.h"
 
 namespace {
 
@@ -85,6 +90,149 @@ TEST(FitLine, FormatsValuesAndUndefined) {
   EXPECT_EQ(FormatFitValue(2.0), "2.000000");
   EXPECT_EQ(FormatFitValue(-1.0), "-1.000000");
   EXPECT_EQ(FormatFitValue(std::nan("")), "nieokreślone");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The command on a drawing ----
+
+constexpr char kStrings[] =
+    "STRINGTABLE\nBEGIN\n"
+    "  1021 \"\\nWybierz punkty\"\n"
+    "  7087 \"Współczynnik korelacji\"\n"
+    "  7088 \"Odcylenie standardowe\"\n"
+    "END\n";
+
+std::string Fixed(double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.6f", std::fabs(v) < 5e-7 ? 0.0 : v);
+  return buffer;
+}
+
+std::string Point(const ZcGePoint3d& p) {
+  return "(" + Fixed(p.x) + "," + Fixed(p.y) + "," + Fixed(p.z) + ")";
+}
+
+// One line per entity of model space not in `before`.
+std::string DrawnDump(const std::vector<ZcDbObjectId>& before) {
+  std::string out;
+  zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
+    if (std::find(before.begin(), before.end(), e.objectId()) != before.end()) return;
+    if (auto* line = ZcDbLine::cast(&e)) {
+      out += "LINE " + Point(line->startPoint()) + "-" + Point(line->endPoint()) + "\n";
+    } else if (auto* text = ZcDbMText::cast(&e)) {
+      out += "MTEXT att=" + std::to_string(text->attachment()) + " rot=" + Fixed(text->rotation()) +
+             " " + Point(text->location()) + " \"" + text->contents() + "\"\n";
+    } else {
+      out += std::string(e.isA()->name()) + "\n";
+    }
+  });
+  return out;
+}
+
+class AproksymacjaCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    module_ = zcwin::RegisterResources(kStrings, "");
+    ASSERT_NE(module_, 0);
+    zchost::NewDrawing();
+    zchost::SetInputSource(&input_);
+    zchost::SetTranscriptSink([this](std::string_view text) { transcript_ += text; });
+  }
+  void TearDown() override {
+    EXPECT_TRUE(zchost::CheckOpenObjects(true).empty());
+    zchost::ForceCloseAll();
+    zchost::SetInputSource(nullptr);
+    zchost::SetTranscriptSink({});
+    zchost::ResetInputExhausted();
+    zcwin::ReleaseResources(module_);
+  }
+
+  // Adds point entities, a line and a circle (which the filter leaves out),
+  // then runs the command selecting everything.
+  std::string RunOn(const std::vector<ZcGePoint3d>& points) {
+    for (const ZcGePoint3d& p : points) zchost::AppendEntity(new ZcDbPoint(p));
+    zchost::AppendEntity(new ZcDbLine({-50, -50, 0}, {-40, -45, 0}));
+    zchost::AppendEntity(new ZcDbCircle({-60, 0, 0}, ZcGeVector3d::kZAxis, 3));
+    input_.Add("ALL");
+    input_.Add("");
+    const std::vector<ZcDbObjectId> before = zchost::ModelSpaceEntities();
+    CommandAproksymacja();
+    EXPECT_FALSE(zchost::InputExhausted());
+    return DrawnDump(before);
+  }
+
+  int module_ = 0;
+  zchost::ScriptInput input_;
+  std::string transcript_;
+};
+
+TEST_F(AproksymacjaCommand, DrawsLineEquationAndStatistics) {
+  struct Case {
+    const char* name;
+    std::vector<ZcGePoint3d> points;
+    std::string dump;
+  } cases[] = {
+      {"exact line",
+       {{0, 0, 0}, {1, 2, 0}, {2, 4, 0}},
+       "LINE (0.000000,0.000000,0.000000)-(2.000000,4.000000,0.000000)\n"
+       "MTEXT att=8 rot=1.107149 (1.000000,2.000000,0.000000) \"Y = 2.000000 * X + 0.000000\"\n"
+       "MTEXT att=2 rot=1.107149 (1.000000,2.000000,0.000000) \"Współczynnik korelacji: "
+       "1.000000\nOdcylenie standardowe: 0.000000\"\n"},
+      {"negative intercept printed after the plus sign, z ignored",
+       {{0, -1, 4}, {1, 0, -2}, {2, 1, 9}},
+       "LINE (0.000000,-1.000000,0.000000)-(2.000000,1.000000,0.000000)\n"
+       "MTEXT att=8 rot=0.785398 (1.000000,0.000000,0.000000) \"Y = 1.000000 * X + -1.000000\"\n"
+       "MTEXT att=2 rot=0.785398 (1.000000,0.000000,0.000000) \"Współczynnik korelacji: "
+       "1.000000\nOdcylenie standardowe: 0.000000\"\n"},
+      {"two points: no standard deviation",
+       {{0, 1, 0}, {2, 5, 0}},
+       "LINE (0.000000,1.000000,0.000000)-(2.000000,5.000000,0.000000)\n"
+       "MTEXT att=8 rot=1.107149 (1.000000,3.000000,0.000000) \"Y = 2.000000 * X + 1.000000\"\n"
+       "MTEXT att=2 rot=1.107149 (1.000000,3.000000,0.000000) \"Współczynnik korelacji: "
+       "1.000000\nOdcylenie standardowe: nieokreślone\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zchost::NewDrawing();
+    EXPECT_EQ(RunOn(c.points), c.dump);
+  }
+}
+
+TEST_F(AproksymacjaCommand, NoisyDataTextsCarryTheFit) {
+  // numpy: a 1.975, b 1.075, r 0.998983, s 0.210950 (see kFitCases).
+  const std::string dump = RunOn({{0, 1.1, 0},
+                                  {1, 2.9, 0},
+                                  {2, 5.2, 0},
+                                  {3, 6.8, 0},
+                                  {4, 9.1, 0},
+                                  {5, 11.2, 0},
+                                  {6, 12.7, 0}});
+  EXPECT_NE(dump.find("\"Y = 1.975000 * X + 1.075000\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"Współczynnik korelacji: 0.998983\nOdcylenie standardowe: 0.210950\""),
+            std::string::npos)
+      << dump;
+}
+
+TEST_F(AproksymacjaCommand, TooFewOrVerticalPointsDrawNothing) {
+  struct Case {
+    const char* name;
+    std::vector<ZcGePoint3d> points;
+    bool message;
+  } cases[] = {
+      {"no point", {}, false},
+      {"one point among a line and a circle", {{1, 1, 0}}, false},
+      {"all at one x", {{3, 0, 0}, {3, 1, 0}, {3, 5, 0}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zchost::NewDrawing();
+    transcript_.clear();
+    EXPECT_EQ(RunOn(c.points), "");
+    EXPECT_EQ(transcript_.find("X: prostej") != std::string::npos, c.message) << transcript_;
+  }
 }
 
 }  // namespace

@@ -9,11 +9,10 @@
 #include "cad/polyline_edit.h"
 #include "cad/symbol_tables.h"
 #include "cad/text.h"
+#include "resources/resource.h"
 
 namespace {
 
-constexpr unsigned kPromptFirstPoint = 1005;
-constexpr unsigned kPromptSecondPoint = 1004;
 constexpr int kSectionColor = 1;
 constexpr int kLabelDecimals = 2;
 // The labels' baseline lies this far below the lowest piece, the total this
@@ -104,8 +103,8 @@ void MeasureAreaUnderChart() {
   picked->close();
 
   ZcGePoint3d first, second;
-  if (GetPointByPromptId(first, kPromptFirstPoint) != RTNORM) return;
-  if (GetPointFromBase(second, &first, kPromptSecondPoint) != RTNORM) return;
+  if (GetPointByPromptId(first, IDS_PROMPT_FIRST_POINT) != RTNORM) return;
+  if (GetPointFromBase(second, &first, IDS_PROMPT_SECOND_POINT) != RTNORM) return;
 
   const ZcDbObjectId polyline = ConvertToPolyline(curveId);
   if (polyline.isNull()) return;

@@ -7,22 +7,10 @@
 #include "cad/input.h"
 #include "cad/symbol_tables.h"
 #include "cad/text.h"
+#include "resources/resource.h"
 
 namespace {
 
-enum : int {
-  kIdPrefix = 8073,
-  kIdPrefixLabel = 8074,
-  kIdSuffix = 8075,
-  kIdSuffixLabel = 8076,
-  kIdStartNumber = 8077,
-  kIdStartNumberLabel = 8078,
-  kIdAutoNumber = 8079,
-  kIdPrecision = 8080,
-  kIdPrecisionLabel = 8081,
-};
-
-constexpr unsigned kPromptPoint = 1009;
 constexpr int kMiddleCenter = 5;
 
 // One coordinate with `decimals` decimals, as "%.Nf" prints it in the C
@@ -39,7 +27,7 @@ std::string Coordinate(double value, int decimals) {
 IMPLEMENT_DYNAMIC(Oznacz_dlg, CZdUiDialog)
 
 BEGIN_MESSAGE_MAP(Oznacz_dlg, CZdUiDialog)
-ON_BN_CLICKED(IDOK, MarkPoints)
+ON_BN_CLICKED(IDC_OZNACZ_MARK, MarkPoints)
 END_MESSAGE_MAP()
 
 Oznacz_dlg::Oznacz_dlg(CWnd* parent) : CZdUiDialog(IDD, parent) {}
@@ -48,23 +36,23 @@ Oznacz_dlg::~Oznacz_dlg() = default;
 
 void Oznacz_dlg::DoDataExchange(CDataExchange* dx) {
   CZdUiDialog::DoDataExchange(dx);
-  DDX_Text(dx, kIdPrefix, prefix);
-  DDX_Text(dx, kIdSuffix, suffix);
-  DDX_Text(dx, kIdStartNumber, startNumber);
-  DDX_Check(dx, kIdAutoNumber, autoNumber);
-  DDX_CBIndex(dx, kIdPrecision, precisionIndex);
-  DDX_Control(dx, kIdPrecision, precisionCombo);
+  DDX_Text(dx, IDC_OZNACZ_PREFIX, prefix);
+  DDX_Text(dx, IDC_OZNACZ_SUFFIX, suffix);
+  DDX_Text(dx, IDC_OZNACZ_START, startNumber);
+  DDX_Check(dx, IDC_OZNACZ_AUTONUMBER, autoNumber);
+  DDX_CBIndex(dx, IDC_OZNACZ_PRECISION, precisionIndex);
+  DDX_Control(dx, IDC_OZNACZ_PRECISION, precisionCombo);
 }
 
 BOOL Oznacz_dlg::OnInitDialog() {
   CZdUiDialog::OnInitDialog();
-  SetDlgItemText(IDCANCEL, LoadResString(1010));
-  SetDlgItemText(IDOK, LoadResString(7070));
-  SetDlgItemText(kIdPrefixLabel, LoadResString(7071));
-  SetDlgItemText(kIdSuffixLabel, LoadResString(7072));
-  SetDlgItemText(kIdStartNumberLabel, LoadResString(7073));
-  SetDlgItemText(kIdAutoNumber, LoadResString(7074));
-  SetDlgItemText(kIdPrecisionLabel, LoadResString(7054));
+  SetDlgItemText(IDC_OZNACZ_CLOSE, LoadResString(IDS_CLOSE_MARKING));
+  SetDlgItemText(IDC_OZNACZ_MARK, LoadResString(IDS_MARK));
+  SetDlgItemText(IDC_OZNACZ_PREFIX_LABEL, LoadResString(IDS_PREFIX));
+  SetDlgItemText(IDC_OZNACZ_SUFFIX_LABEL, LoadResString(IDS_SUFFIX));
+  SetDlgItemText(IDC_OZNACZ_START_LABEL, LoadResString(IDS_START_NUMBER));
+  SetDlgItemText(IDC_OZNACZ_AUTONUMBER, LoadResString(IDS_NUMBERING_ON));
+  SetDlgItemText(IDC_OZNACZ_PRECISION_LABEL, LoadResString(IDS_LABEL_PRECISION));
   return TRUE;
 }
 
@@ -86,14 +74,14 @@ void Oznacz_dlg::MarkPoints() {
   if (precisionIndex < 0 || precisionIndex >= kPrecisionCount) {
     // A precision typed into the combo's edit part: an entry's text counts
     // as that entry; anything else keeps the precision used before.
-    const int typed = precisionCombo.FindStringExact(-1, GetDlgItemText(kIdPrecision).c_str());
+    const int typed = precisionCombo.FindStringExact(-1, GetDlgItemText(IDC_OZNACZ_PRECISION).c_str());
     precisionIndex = typed >= 0 && typed < kPrecisionCount ? typed : previousPrecision;
   }
 
   BeginEditorCommand();
   for (;;) {
     ZcGePoint3d point;
-    if (GetPointByPromptId(point, kPromptPoint) != RTNORM) break;
+    if (GetPointByPromptId(point, IDS_PROMPT_POINT) != RTNORM) break;
     const std::string text =
         MarkText(prefix, suffix, startNumber, autoNumber != 0, precisionIndex, WcsToUcs(point));
     if (ZcDbMText* label = CreateMText(text, point, GetTextSize(), kMiddleCenter)) {

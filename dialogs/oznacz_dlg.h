@@ -16,7 +16,7 @@ class Oznacz_dlg : public CZdUiDialog {
   DECLARE_DYNAMIC(Oznacz_dlg)
 
  public:
-  enum { IDD = 8006 };
+  enum { IDD = 8006 };  // IDD_OZNACZ
 
   explicit Oznacz_dlg(CWnd* parent = nullptr);
   ~Oznacz_dlg() override;

@@ -19,21 +19,27 @@ std::vector<std::string> Items(const CStringArray& list) {
   return items;
 }
 
-class SymbolTablesTest : public CadTest {};
+class SymbolTablesTest : public CadTest {
+ protected:
+  // Erases the record `name` of the symbol table `tableId`.
+  static void EraseRecord(const ZcDbObjectId& tableId, const std::string& name) {
+    ZcDbSymbolTable* table = nullptr;
+    ASSERT_EQ(zcdbOpenObject(table, tableId, ZcDb::kForRead), Zcad::eOk);
+    ZcDbSymbolTableRecord* record = nullptr;
+    const Zcad::ErrorStatus found = table->getAt(name, record, ZcDb::kForWrite);
+    table->close();
+    ASSERT_EQ(found, Zcad::eOk) << name;
+    record->erase();
+    record->close();
+  }
+};
 
 TEST_F(SymbolTablesTest, ListingAppendsInTableOrderWithoutClearing) {
   ASSERT_EQ(zchost::AddLayer("Osie", 1, ""), Zcad::eOk);
   ASSERT_EQ(zchost::AddLayer("Siatka", 3, ""), Zcad::eOk);
   ASSERT_EQ(zchost::AddLayer("Usunięta", 5, ""), Zcad::eOk);
   // An erased record is not listed.
-  ZcDbLayerTable* table = nullptr;
-  ASSERT_EQ(zcdbHostApplicationServices()->workingDatabase()->getLayerTable(table, ZcDb::kForRead),
-            Zcad::eOk);
-  ZcDbLayerTableRecord* gone = nullptr;
-  ASSERT_EQ(table->getAt("Usunięta", gone, ZcDb::kForWrite), Zcad::eOk);
-  table->close();
-  gone->erase();
-  gone->close();
+  EraseRecord(zcdbHostApplicationServices()->workingDatabase()->layerTableId(), "Usunięta");
 
   CStringArray layers;
   layers.Add("kept");
@@ -101,15 +107,7 @@ TEST_F(SymbolTablesTest, TextSizeFromFixedStyleHeightOrTextSize) {
       // The style the variable names is erased after being made current.
       ASSERT_EQ(zchost::AddTextStyle("Opisy", 5.0), Zcad::eOk);
       SetVar("TEXTSTYLE", "Opisy");
-      ZcDbTextStyleTable* table = nullptr;
-      ASSERT_EQ(zcdbHostApplicationServices()->workingDatabase()->getTextStyleTable(table,
-                                                                                    ZcDb::kForRead),
-                Zcad::eOk);
-      ZcDbTextStyleTableRecord* style = nullptr;
-      ASSERT_EQ(table->getAt("Opisy", style, ZcDb::kForWrite), Zcad::eOk);
-      table->close();
-      style->erase();
-      style->close();
+      EraseRecord(zcdbHostApplicationServices()->workingDatabase()->textStyleTableId(), "Opisy");
     }
     EXPECT_DOUBLE_EQ(GetTextSize(), c.expected) << c.name;
   }

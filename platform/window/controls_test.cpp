@@ -1,0 +1,342 @@
+// Controls under clicks and keys, driven through the input path by the same
+// actions a script uses.
+#include "platform/window/controls.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/window/window_testing.h"
+
+namespace zcwin::testing {
+namespace {
+
+enum {
+  IDD_PLAIN = 9001,
+  IDD_CONTROLS = 9002,
+  IDC_TEXT = 1001,
+  IDC_NUMBER = 1002,
+  IDC_CHECK = 1004,
+  IDC_PLAIN_CHECK = 1005,
+  IDC_COMBO = 1006,
+  IDC_EDITCOMBO = 1007,
+  IDC_MULTI = 1009,
+  IDC_SHORT = 1026,
+  IDC_LIST = 1020,
+  IDC_TREE = 1021,
+  IDC_TAB = 1022,
+  IDC_INSIDE = 1024,
+};
+
+// A modeless dialog that records the notifications of its controls.
+class RecordingDlg : public CDialog {
+ public:
+  explicit RecordingDlg(UINT id) : CDialog(id) {}
+  std::vector<std::string> events;
+
+ protected:
+  void OnCheck() { events.push_back("check clicked"); }
+  void OnPlainCheck() { events.push_back("plain clicked"); }
+  void OnComboChange() { events.push_back("combo selchange"); }
+  void OnTabChange(NMHDR*, LRESULT* result) {
+    events.push_back("tab " +
+                     std::to_string(static_cast<CTabCtrl*>(GetDlgItem(IDC_TAB))->GetCurSel()));
+    *result = 0;
+  }
+  void OnListClick(NMHDR* header, LRESULT*) {
+    auto* nm = reinterpret_cast<NMITEMACTIVATE*>(header);
+    events.push_back("list click " + std::to_string(nm->iItem) + "," +
+                     std::to_string(nm->iSubItem));
+  }
+  void OnTreeSel(NMHDR*, LRESULT*) { events.push_back("tree selchanged"); }
+  void OnInside() { events.push_back("inside clicked"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RecordingDlg, CDialog)
+ON_BN_CLICKED(IDC_CHECK, OnCheck)
+ON_BN_CLICKED(IDC_PLAIN_CHECK, OnPlainCheck)
+ON_BN_CLICKED(IDC_INSIDE, OnInside)
+ON_CBN_SELCHANGE(IDC_COMBO, OnComboChange)
+ON_NOTIFY(TCN_SELCHANGE, IDC_TAB, OnTabChange)
+ON_NOTIFY(NM_CLICK, IDC_LIST, OnListClick)
+ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, OnTreeSel)
+END_MESSAGE_MAP()
+
+class ControlsTest : public WindowTest {
+ protected:
+  void Open(UINT id) {
+    dlg_ = std::make_unique<RecordingDlg>(id);
+    ASSERT_TRUE(dlg_->Create(id));
+    dlg_->ShowWindow(SW_SHOW);
+  }
+  void TearDown() override {
+    dlg_.reset();
+    WindowTest::TearDown();
+  }
+  template <typename T>
+  T* Item(int id) {
+    return static_cast<T*>(dlg_->GetDlgItem(id));
+  }
+  RecordingDlg& dlg() { return *dlg_; }
+
+ private:
+  std::unique_ptr<RecordingDlg> dlg_;
+};
+
+struct EditCase {
+  const char* name;
+  int id;
+  const char* preset;
+  std::vector<std::string> actions;
+  const char* expected;
+};
+
+TEST_F(ControlsTest, EditTakesTypingAsAUserExpects) {
+  const EditCase cases[] = {
+      {"typing", IDC_TEXT, "", {"click 1001", "type abc"}, "abc"},
+      {"caret and backspace",
+       IDC_TEXT,
+       "",
+       {"click 1001", "type abc", "key LEFT", "key BACKSPACE"},
+       "ac"},
+      {"delete at the caret",
+       IDC_TEXT,
+       "",
+       {"click 1001", "type abc", "key HOME", "key DELETE"},
+       "bc"},
+      {"polish letters",
+       IDC_TEXT,
+       "",
+       {"click 1001", "type żółw", "key LEFT", "key BACKSPACE"},
+       "żów"},
+      {"shift selection replaced",
+       IDC_TEXT,
+       "",
+       {"click 1001", "type hello", "key SHIFT+HOME", "type x"},
+       "x"},
+      {"digits only refuses . and -", IDC_NUMBER, "", {"click 1002", "type -12.5e3"}, "1253"},
+      {"digits only keeps a preset point",
+       IDC_NUMBER,
+       "0.5",
+       {"click 1002", "key END", "type 7."},
+       "0.57"},
+      {"read-only multi-line",
+       IDC_MULTI,
+       "a\r\nb",
+       {"click 1009", "type x", "key DELETE", "key BACKSPACE"},
+       "a\r\nb"},
+      {"no auto-scroll: 45 pixels hold six characters",
+       IDC_SHORT,
+       "",
+       {"click 1026", "type 0123456789"},
+       "012345"},
+      {"tab selects the next edit whole",
+       IDC_TEXT,
+       "",
+       {"click 1001", "type a", "key TAB", "type 9"},
+       "a"},
+  };
+  Open(IDD_PLAIN);
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int id : {IDC_TEXT, IDC_NUMBER, IDC_MULTI, IDC_SHORT}) dlg().SetDlgItemText(id, "");
+    dlg().SetDlgItemText(c.id, c.preset);
+    Act(c.actions);
+    EXPECT_EQ(dlg().GetDlgItemText(c.id), c.expected);
+  }
+  EXPECT_EQ(dlg().GetDlgItemText(IDC_NUMBER), "9") << "Tab moved the focus on to the number edit";
+}
+
+TEST_F(ControlsTest, CheckBoxesToggleOnlyWhenAutomatic) {
+  Open(IDD_PLAIN);
+  auto* check = Item<CButton>(IDC_CHECK);
+  auto* plain = Item<CButton>(IDC_PLAIN_CHECK);
+  struct Step {
+    const char* action;
+    int checked;
+    int plainChecked;
+  } steps[] = {
+      {"click 1004", 1, 0},
+      {"click 1005", 1, 0},
+      {"click 1004", 0, 0},
+      {"key SPACE", 1, 0},  // the focus is on the automatic box
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.action);
+    Act({s.action});
+    EXPECT_EQ(check->GetCheck(), s.checked);
+    EXPECT_EQ(plain->GetCheck(), s.plainChecked);
+  }
+  EXPECT_EQ(dlg().events, (std::vector<std::string>{"check clicked", "plain clicked",
+                                                    "check clicked", "check clicked"}));
+}
+
+TEST_F(ControlsTest, DropDownListOpensAndChooses) {
+  Open(IDD_PLAIN);
+  auto* combo = Item<CComboBox>(IDC_COMBO);
+  for (const char* t : {"zero", "jeden", "dwa", "trzy", "cztery", "pięć", "sześć"})
+    combo->AddString(t);
+  ASSERT_EQ(combo->GetCount(), 7);
+  Act({"click 1006"});
+  EXPECT_TRUE(combo->GetDroppedState());
+  Act({"click 1006"});
+  EXPECT_FALSE(combo->GetDroppedState());
+  // Entry 6 lies below the rows the list shows: the action scrolls to it.
+  Act({"select 1006 6"});
+  EXPECT_FALSE(combo->GetDroppedState());
+  EXPECT_EQ(combo->GetCurSel(), 6);
+  EXPECT_EQ(combo->GetWindowText(), "sześć");
+  Act({"key UP", "type z"});
+  EXPECT_EQ(combo->GetCurSel(), 0) << "typing a letter picks the next entry that starts with it";
+  EXPECT_EQ(dlg().events,
+            (std::vector<std::string>{"combo selchange", "combo selchange", "combo selchange"}));
+}
+
+TEST_F(ControlsTest, SortedDropDownTakesTypingAndEntries) {
+  Open(IDD_PLAIN);
+  auto* combo = Item<CComboBox>(IDC_EDITCOMBO);
+  for (const char* t : {"c", "A", "b"}) combo->AddString(t);
+  EXPECT_EQ(combo->GetLBText(0) + combo->GetLBText(1) + combo->GetLBText(2), "Abc");
+  Act({"select 1007 2"});
+  EXPECT_EQ(combo->GetCurSel(), 2);
+  Act({"clickat 1007 5 5", "key END", "type x"});
+  EXPECT_EQ(combo->GetWindowText(), "cx");
+  EXPECT_EQ(combo->GetCurSel(), -1) << "a typed text that is no entry selects none";
+  Act({"key BACKSPACE"});
+  EXPECT_EQ(combo->GetCurSel(), 2);
+  EXPECT_EQ(combo->FindString(0, "C"), 2);
+  EXPECT_EQ(combo->FindString(2, "a"), 0) << "the prefix search wraps round";
+}
+
+TEST_F(ControlsTest, ReportListSelectsAndHitTestsSubItems) {
+  Open(IDD_CONTROLS);
+  auto* list = Item<CListCtrl>(IDC_LIST);
+  const int widths[] = {40, 60, 60, 80};
+  for (int c = 0; c < 4; ++c)
+    list->InsertColumn(c, ("k" + std::to_string(c)).c_str(), LVCFMT_LEFT, widths[c]);
+  for (int r = 0; r < 5; ++r) {
+    list->InsertItem(r, "r" + std::to_string(r));
+    for (int c = 1; c < 4; ++c)
+      list->SetItemText(r, c, std::to_string(r) + "." + std::to_string(c));
+  }
+  Act({"cell 1020 2 0"});
+  EXPECT_EQ(list->GetItemState(2, LVIS_SELECTED), LVIS_SELECTED);
+  EXPECT_EQ(list->GetSelectionMark(), 2);
+  // A press on a sub-item without full-row selection selects nothing.
+  Act({"cell 1020 3 2"});
+  EXPECT_EQ(list->GetSelectedCount(), 0u);
+
+  struct Hit {
+    int row, col;
+  } hits[] = {{0, 0}, {1, 1}, {4, 2}, {3, 3}};
+  for (const Hit& h : hits) {
+    CRect cell;
+    ASSERT_TRUE(list->GetSubItemRect(h.row, h.col, h.col == 0 ? LVIR_LABEL : LVIR_BOUNDS, cell));
+    LVHITTESTINFO info;
+    info.pt = CPoint(cell.left + 1, cell.bottom - 1);
+    EXPECT_EQ(list->SubItemHitTest(&info), h.row);
+    EXPECT_EQ(info.iSubItem, h.col);
+  }
+  // The last column lies beyond the client area: clicking it scrolls.
+  Act({"cell 1020 1 3"});
+  EXPECT_GT(list->GetScrollPos(SB_HORZ), 0);
+  CRect row;
+  list->GetItemRect(1, &row, LVIR_BOUNDS);
+  EXPECT_EQ(row.left, -list->GetScrollPos(SB_HORZ));
+  EXPECT_EQ(dlg().events,
+            (std::vector<std::string>{"list click 2,0", "list click 3,2", "list click 1,3"}));
+  Act({"cell 1020 0 0", "key DOWN", "key DOWN"});
+  EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 2);
+}
+
+TEST_F(ControlsTest, TreeExpandsAndHitTestsItems) {
+  Open(IDD_CONTROLS);
+  auto* tree = Item<CTreeCtrl>(IDC_TREE);
+  HTREEITEM a = tree->InsertItem("A");
+  HTREEITEM a1 = tree->InsertItem("A1", a);
+  tree->InsertItem("A2", a);
+  HTREEITEM b = tree->InsertItem("B");
+  CRect label;
+  ASSERT_TRUE(tree->GetItemRect(b, &label, TRUE));
+  UINT flags = 0;
+  EXPECT_EQ(tree->HitTest(label.CenterPoint(), &flags), b);
+  EXPECT_EQ(flags, TVHT_ONITEMLABEL);
+  EXPECT_FALSE(tree->GetItemRect(a1, &label, TRUE)) << "a collapsed child shows nowhere";
+
+  // The button left of the label expands; then item 1 is the first child.
+  CRect aLabel;
+  tree->GetItemRect(a, &aLabel, TRUE);
+  EXPECT_EQ(tree->HitTest(CPoint(aLabel.left - 10, aLabel.top + 3), &flags), a);
+  EXPECT_EQ(flags, TVHT_ONITEMBUTTON);
+  Act({"clickat 1021 " + std::to_string(aLabel.left - 10) + " " + std::to_string(aLabel.top + 3)});
+  EXPECT_EQ(tree->GetItemState(a, TVIS_EXPANDED), TVIS_EXPANDED);
+  Act({"item 1021 1"});
+  EXPECT_EQ(tree->GetSelectedItem(), a1);
+  EXPECT_EQ(tree->HitTest(CPoint(aLabel.right + 20, aLabel.top + 3), &flags), a);
+  EXPECT_EQ(flags, TVHT_ONITEMRIGHT);
+  Act({"key LEFT", "key LEFT"});  // to the parent, then collapse it
+  EXPECT_EQ(tree->GetSelectedItem(), a);
+  EXPECT_EQ(tree->GetItemState(a, TVIS_EXPANDED), 0u);
+  Act({"dblclick 1021"});  // the centre of the tree lies under the items: nothing happens
+  EXPECT_EQ(tree->GetSelectedItem(), a);
+  EXPECT_EQ(dlg().events, (std::vector<std::string>{"tree selchanged", "tree selchanged"}));
+}
+
+TEST_F(ControlsTest, TabControlSwitchesAndNotifiesItsParent) {
+  Open(IDD_CONTROLS);
+  auto* tab = Item<CTabCtrl>(IDC_TAB);
+  tab->InsertItem(0, "Dane");
+  tab->InsertItem(1, "Ustawienia");
+  tab->InsertItem(2, "Funkcje");
+  EXPECT_EQ(tab->GetCurSel(), 0) << "the first tab inserted is selected";
+  Act({"tab 1022 2", "tab 1022 2", "key LEFT"});
+  EXPECT_EQ(tab->GetCurSel(), 1);
+  EXPECT_EQ(dlg().events, (std::vector<std::string>{"tab 2", "tab 1"}));
+  CRect r0, r1;
+  tab->GetItemRect(0, &r0);
+  tab->GetItemRect(1, &r1);
+  EXPECT_EQ(r1.left, r0.right);
+  TCHITTESTINFO info;
+  info.pt = r1.CenterPoint();
+  EXPECT_EQ(tab->HitTest(&info), 1);
+  info.pt = CPoint(r0.left, r0.bottom + 30);
+  EXPECT_EQ(tab->HitTest(&info), -1);
+  char buffer[5];
+  TCITEM item;
+  item.mask = TCIF_TEXT;
+  item.pszText = buffer;
+  item.cchTextMax = sizeof buffer;
+  ASSERT_TRUE(tab->GetItem(1, &item));
+  EXPECT_STREQ(buffer, "Usta") << "the text is cut to the buffer";
+}
+
+TEST_F(ControlsTest, GroupBoxLetsClicksThroughToWhatItHolds) {
+  Open(IDD_CONTROLS);
+  Act({"click 1024"});
+  EXPECT_EQ(dlg().events, (std::vector<std::string>{"inside clicked"}));
+  EXPECT_FALSE(RunDialogAction("click 4711"));
+  EXPECT_NE(transcript.find("no control 4711"), std::string::npos);
+}
+
+TEST_F(ControlsTest, ToolTipShowsWhileActiveAndTheMouseRestsOnItsTool) {
+  Open(IDD_PLAIN);
+  CToolTipCtrl tip;
+  ASSERT_TRUE(tip.Create(&dlg(), TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON));
+  ASSERT_TRUE(tip.AddTool(dlg().GetDlgItem(IDC_CHECK), "Ostrzeżenie"));
+  tip.SendMessage(TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+  EXPECT_EQ(tip.GetDelayTime(TTDT_INITIAL), 10);
+  Act({"hover 1004"});
+  EXPECT_EQ(tip.GetShownText(), "Ostrzeżenie");
+  Act({"hover 1001"});
+  EXPECT_EQ(tip.GetShownText(), "");
+  tip.Activate(FALSE);
+  Act({"hover 1004"});
+  EXPECT_EQ(tip.GetShownText(), "");
+  tip.Activate(TRUE);
+  Act({"hover 1004"});
+  EXPECT_EQ(tip.GetShownText(), "Ostrzeżenie");
+}
+
+}  // namespace
+}  // namespace zcwin::testing

@@ -103,9 +103,9 @@ int zcedGetString(int allowSpaces, const char* prompt, char* result, std::size_t
 // Asks for one entity by a picked point ("x,y" in the current UCS): the
 // entity of model space nearest to it within the pick box (PICKBOX pixels
 // at the current view's scale; see zchost::PickBoxSize), the latest created
-// winning a tie. RTNORM with `entity` and `pickPoint` (current UCS);
-// RTERROR when nothing lies there ("\nNothing found." is printed, as the
-// host does... once); RTCAN on Escape/end of input; RTNONE on Enter.
+// winning a tie; entities on frozen layers are skipped. RTNORM with
+// `entity` and `pickPoint` (current UCS); RTERROR when nothing lies there
+// (nothing is printed); RTCAN on Escape/end of input; RTNONE on Enter.
 int zcedEntSel(const char* prompt, ads_name entity, ads_point pickPoint);
 
 // Builds a selection set of model-space entities.

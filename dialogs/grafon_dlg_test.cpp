@@ -41,18 +41,41 @@ class GrafonDlgTest : public ::testing::Test {
   std::string shown_;
 };
 
+// The lines of a dump that describe control `id` ("kind id "text" ...").
+std::string ControlLine(const std::string& dump, const std::string& kindAndId) {
+  const std::size_t at = dump.find("  " + kindAndId + " ");
+  if (at == std::string::npos) return "";
+  return dump.substr(at, dump.find('\n', at) - at);
+}
+
 TEST_F(GrafonDlgTest, OpensWithItsTabsAndClosesOnlyByTheCloseButton) {
   Grafon_dlg dialog;
-  const INT_PTR result = Run(dialog, {"key ENTER", "key ESC", "dump", "click 2", "dump"});
+  const INT_PTR result =
+      Run(dialog, {"key ENTER", "key ESC", "tab 8000 2", "dump", "click 2", "dump"});
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_FALSE(zchost::InputExhausted()) << "the dialog was closed by the end of input";
-  // One dump ran while the dialog was open after Return and Escape; the
-  // second came after it had closed and was read by nobody.
-  const std::size_t dump = shown_.find("8000");
+  // Exactly one dump ran: after Return and Escape the dialog was still open;
+  // the second dump came after the close button and was read by nobody.
+  const std::size_t dump = shown_.find("template=8000");
   ASSERT_NE(dump, std::string::npos) << shown_;
-  for (const char* text :
-       {"Dane", "Ustawienia", "Funkcje", "Zamknij", "Rysuj pełny grafon", kProductCaption}) {
-    EXPECT_NE(shown_.find(text), std::string::npos) << text << "\n" << shown_;
+  EXPECT_EQ(shown_.find("template=8000", dump + 1), std::string::npos) << shown_;
+  EXPECT_NE(shown_.find(std::string("\"") + kProductCaption + "\""), std::string::npos) << shown_;
+  EXPECT_NE(ControlLine(shown_, "tab 8000").find("cur=2 tabs=[Dane|Ustawienia|Funkcje]"),
+            std::string::npos)
+      << shown_;
+  struct Button {
+    const char* kindAndId;
+    const char* text;
+    bool hidden;
+  };
+  const Button buttons[] = {{"defbutton 1", "Rysuj pełny grafon", true},
+                            {"button 2", "Zamknij", false},
+                            {"button 3", "Rysuj przebieg funkcji", true}};
+  for (const Button& b : buttons) {
+    SCOPED_TRACE(b.kindAndId);
+    const std::string line = ControlLine(shown_, b.kindAndId);
+    EXPECT_NE(line.find(std::string("\"") + b.text + "\""), std::string::npos) << shown_;
+    EXPECT_EQ(line.find("hidden disabled") != std::string::npos, b.hidden) << line;
   }
 }
 

@@ -32,11 +32,13 @@ void OnLoad() {
   zcutPrintf("%s", kVersionLine);
   zcutPrintf("\n");
   zcutPrintf("%s\n", kProductCaption);
+  ZcEdCommandStack* commands = zcedRegCmds;
+  if (commands == nullptr) return;
   for (const CommandEntry& command : CommandTable()) {
     // A name already taken (by another module) is refused by the host; the
     // module starts without that command, as the table is not examined.
-    zcedRegCmds->addCommand(kCommandGroup, command.name, command.name, ZCRX_CMD_TRANSPARENT,
-                            command.body);
+    commands->addCommand(kCommandGroup, command.name, command.name, ZCRX_CMD_TRANSPARENT,
+                         command.body);
   }
 }
 
@@ -44,12 +46,12 @@ extern "C" ZcRx::AppRetCode zcrxEntryPoint(ZcRx::AppMsgCode message, void* appId
   if (!ModuleAttached()) return ZcRx::kRetOK;
   switch (message) {
     case ZcRx::kInitAppMsg:
-      zcrxDynamicLinker->unlockApplication(appId);
+      if (ZcRxDynamicLinker* linker = zcrxDynamicLinker) linker->unlockApplication(appId);
       zcrxRegisterAppMDIAware(appId);
       OnLoad();
       break;
     case ZcRx::kUnloadAppMsg:
-      zcedRegCmds->removeGroup(kCommandGroup);
+      if (ZcEdCommandStack* commands = zcedRegCmds) commands->removeGroup(kCommandGroup);
       break;
     default:
       break;

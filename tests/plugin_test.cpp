@@ -1,0 +1,106 @@
+// The module in the host program: banner, command table, menu toggle, the
+// registry's error boxes and the chart dialog's repeated runs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/cadhost_harness.h"
+
+namespace {
+
+using cadhost_test::Describe;
+using cadhost_test::RunCadhost;
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// A registry file of the given body in the scratch folder; returns its path.
+std::string RegistryFile(const std::string& name, const std::string& body) {
+  const std::string path = cadhost_test::ScratchDir() + "/" + name;
+  cadhost_test::WriteFile(path, "Windows Registry Editor Version 5.00\r\n\r\n" + body);
+  return path;
+}
+
+TEST(PluginE2eTest, LoadPrintsTheBanner) {
+  const auto run = RunCadhost({}, "");
+  EXPECT_EQ(run.exit_code, 0) << Describe(run);
+  EXPECT_NE(run.out.find("\nRirudir v1.1(10.04.2012)\nRirudir - grafony inżynierskie\n"),
+            std::string::npos)
+      << Describe(run);
+}
+
+TEST(PluginE2eTest, EveryCommandNameStartsItsCommandInAnyCase) {
+  struct Case {
+    const char* script;
+    const char* shows;  // a text only that command prints
+  };
+  const Case cases[] = {
+      {"gRAFON\ndump\nclick 2\n", "Ustawienia"},          {"OZNACZ\ndump\nclick 2\n", "8006"},
+      {"aproksymacja\nESC\n", "Wybierz punkty"},          {"POWIERZCHNIA\nESC\n", "Wskaż obiekty"},
+      {"rirudir\n", "Menu group \"Rirudir1_1\" loaded."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto run = RunCadhost({}, c.script);
+    EXPECT_EQ(run.out.find("Unknown command"), std::string::npos) << Describe(run);
+    EXPECT_NE(run.out.find(c.shows), std::string::npos) << Describe(run);
+  }
+}
+
+TEST(PluginE2eTest, TwoMenuTogglesLoadThenUnloadTheMenuGroup) {
+  const auto run = RunCadhost({}, "Rirudir\nRirudir\nRirudir\n");
+  EXPECT_EQ(run.exit_code, 0) << Describe(run);
+  const std::string loaded = "Menu group \"Rirudir1_1\" loaded.";
+  const std::string unloaded = "Menu group \"Rirudir1_1\" unloaded.";
+  const std::size_t first = run.out.find(loaded);
+  const std::size_t second = run.out.find(unloaded);
+  ASSERT_NE(first, std::string::npos) << Describe(run);
+  ASSERT_NE(second, std::string::npos) << Describe(run);
+  EXPECT_LT(first, second);
+  EXPECT_NE(run.out.find(loaded, second), std::string::npos) << Describe(run);
+  // The menu file's path is the installation folder's, as the module built it.
+  EXPECT_NE(run.out.find("\\Rirudir\\Menu\\Rirudir.mnu"), std::string::npos) << Describe(run);
+  EXPECT_EQ(run.err.find("open object"), std::string::npos) << Describe(run);
+}
+
+TEST(PluginE2eTest, MissingInstallationFolderShowsTheErrorBoxesAndTheSessionGoesOn) {
+  struct Case {
+    const char* name;
+    std::string body;
+    int boxes;
+  };
+  const Case cases[] = {
+      {"novalue.reg", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\TRELAN\\Rirudir]\r\n\"Other\"=\"x\"\r\n", 1},
+      {"nokey.reg", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each box waits for its OK.
+    std::string script = "Rirudir\n";
+    for (int i = 0; i < c.boxes; ++i) script += "OK\n";
+    script += "Grafon\ndump\nclick 2\n";
+    const auto run = RunCadhost({"--registry", RegistryFile(c.name, c.body)}, script);
+    EXPECT_EQ(run.exit_code, 0) << Describe(run);
+    EXPECT_EQ(Count(run.out, "Błąd podczas operacji na rejestrach"), c.boxes) << Describe(run);
+    EXPECT_NE(run.out.find("The system cannot find the file specified."), std::string::npos)
+        << Describe(run);
+    EXPECT_EQ(Count(run.out, "Registry read failed"), 1) << Describe(run);
+    EXPECT_EQ(run.out.find("menu file"), std::string::npos) << Describe(run);
+    EXPECT_EQ(run.out.find("loaded."), std::string::npos) << Describe(run);
+    // The next command runs as usual.
+    EXPECT_NE(run.out.find("Ustawienia"), std::string::npos) << Describe(run);
+  }
+}
+
+TEST(PluginE2eTest, ChartDialogOpensOnEveryRun) {
+  const auto run = RunCadhost({}, "Grafon\ndump\nclick 2\nGrafon\ndump\nclick 2\n");
+  EXPECT_EQ(run.exit_code, 0) << Describe(run);
+  EXPECT_EQ(Count(run.out, "tabs=[Dane|Ustawienia|Funkcje]"), 2) << Describe(run);
+}
+
+}  // namespace

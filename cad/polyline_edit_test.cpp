@@ -438,7 +438,9 @@ TEST_F(PolylineEditing, ExtractPolylineSectionCases) {
     const ZcDbObjectId section = ExtractPolylineSection(id, c.a, c.b);
     EXPECT_EQ(section.isNull() ? "" : Shape(section), c.section);
     EXPECT_EQ(static_cast<int>(zchost::ModelSpaceEntities().size()), c.entitiesLeft);
-    if (section.isNull()) EXPECT_EQ(Shape(id), Dump(c.vertices));
+    if (section.isNull()) {
+      EXPECT_EQ(Shape(id), Dump(c.vertices));
+    }
   }
 }
 

@@ -99,7 +99,11 @@ ZcDbObjectId CreatePointEntity(const ZcGePoint3d& point) {
 ZcDbMText* CreateMText(const std::string& contents, const ZcGePoint3d& location, double height,
                        int attachment) {
   auto text = std::make_unique<ZcDbMText>();
-  text->setAttachment(static_cast<ZcDbMText::AttachmentPoint>(attachment));
+  // Only the nine published codes name an attachment; any other keeps the
+  // host's default instead of forming an invalid value.
+  if (attachment >= ZcDbMText::kTopLeft && attachment <= ZcDbMText::kBottomRight) {
+    text->setAttachment(static_cast<ZcDbMText::AttachmentPoint>(attachment));
+  }
   text->setLocation(ZcGePoint3d::kOrigin);
   text->setContents(contents);
   if (height > 0) text->setTextHeight(height);

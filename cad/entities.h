@@ -34,10 +34,10 @@ ZcDbObjectId CreatePolyline3d(const PointList& points);
 ZcDbObjectId CreatePointEntity(const ZcGePoint3d& point);
 
 // A multiline text with attachment code `attachment` (1 top left .. 9 bottom
-// right), made at the origin and then moved to `location` with MoveEntity, so
-// a text on a locked current layer stays at the origin. A height of 0 or less
-// keeps the host's default. Returned open for write; null when it could not
-// be appended.
+// right; other codes keep the host's default, top left), made at the origin
+// and then moved to `location` with MoveEntity, so a text on a locked layer
+// stays at the origin. A height of 0 or less keeps the host's default.
+// Returned open for write; null when it could not be appended.
 ZcDbMText* CreateMText(const std::string& contents, const ZcGePoint3d& location, double height,
                        int attachment);
 

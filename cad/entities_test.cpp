@@ -74,6 +74,8 @@ TEST_F(EntitiesTest, MTextIsPlacedByAMove) {
        "ZcDbMText layer=0 color=256 ltype=ByLayer \"Oś X\" at (10,20,1) h=2.5 att=1\n"},
       {"negative height", false, -4, 5,
        "ZcDbMText layer=0 color=256 ltype=ByLayer \"Oś X\" at (10,20,1) h=2.5 att=5\n"},
+      {"attachment out of range", false, 1, 12,
+       "ZcDbMText layer=0 color=256 ltype=ByLayer \"Oś X\" at (10,20,1) h=1 att=1\n"},
       {"locked layer", true, 1, 5,
        "ZcDbMText layer=0 color=256 ltype=ByLayer \"Oś X\" at (0,0,0) h=1 att=5\n"},
   };

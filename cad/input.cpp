@@ -72,6 +72,8 @@ bool SelectEntity(ZcDbEntity*& entity, ZcGePoint3d& pickPoint, ZcDb::OpenMode mo
     PrintMessage("\nError opening the entity!");
     return false;
   }
-  pickPoint = ZcGePoint3d(picked[X], picked[Y], picked[Z]);
+  // The host gives the pick point in the user system; like every point this
+  // layer hands out, it is returned in world coordinates.
+  pickPoint = UcsToWcs(ZcGePoint3d(picked[X], picked[Y], picked[Z]));
   return true;
 }

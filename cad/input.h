@@ -28,7 +28,7 @@ int GetPointFromBase(ZcGePoint3d& point, const ZcGePoint3d* base, unsigned promp
 
 // Asks the user to pick one entity (prompt 1001) and opens it in `mode`.
 // On true `entity` is open and the caller closes it, and `pickPoint` holds
-// the pick point (user coordinates, as the host gives it). On false nothing
+// the pick point in world coordinates. On false `entity` is null, nothing
 // is left open and one of "\nError selecting the entity!" or
 // "\nError opening the entity!" was printed.
 bool SelectEntity(ZcDbEntity*& entity, ZcGePoint3d& pickPoint, ZcDb::OpenMode mode);

@@ -129,6 +129,14 @@ TEST_F(InputTest, SelectEntity) {
   EXPECT_NE(transcript_.find("\n Wskaż obiekty"), std::string::npos);
   entity->close();
 
+  // The pick point comes back in world coordinates.
+  MoveUcs({2, 0, 0});
+  Answer({"5,0"});
+  ASSERT_TRUE(SelectEntity(entity, pick, ZcDb::kForRead));
+  EXPECT_EQ(pick, ZcGePoint3d(7, 0, 0));
+  entity->close();
+  MoveUcs({0, 0, 0});
+
   struct Case {
     std::string name;
     std::string answer;

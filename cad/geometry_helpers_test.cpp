@@ -30,7 +30,7 @@ TEST(GeometryHelpersTest, PlanarAngleIgnoresZAndStaysBelowFullTurn) {
   const std::vector<Case> cases = {
       {{0, 0, 5}, {1, 1, -3}, kPi / 4},           {{0, 0, 0}, {-1, 0, 0}, kPi},
       {{0, 0, 0}, {0, -1, 9}, 1.5 * kPi},         {{2, 2, 0}, {3, 2, 0}, 0},
-      {{0, 0, 0}, {1, -1e-9, 0}, 2 * kPi - 1e-9},
+      {{0, 0, 0}, {1, -1e-9, 0}, 2 * kPi - 1e-9}, {{1, 1, 0}, {1, 1, 5}, 0},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(PlanarAngle(c.from, c.to), c.angle, 1e-12) << c.angle;

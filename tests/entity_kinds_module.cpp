@@ -116,8 +116,11 @@ void Kinds() {
 }
 
 void ManyLines() {
-  int count = 0;
-  if (zcedGetInt("\nNumber of lines: ", &count) != RTNORM || count < 0) return;
+  // Integer prompts take 16-bit values only; a count of a million is a real.
+  double count = 0.0;
+  if (zcedGetReal("\nNumber of lines: ", &count) != RTNORM || !(count >= 0.0 && count <= 1e8)) {
+    return;
+  }
   ZcDbBlockTableRecord* space = OpenModelSpace();
   if (space == nullptr) return;
   for (int i = 0; i < count; ++i) {

@@ -1,7 +1,9 @@
 #include "app/cadhost/dxf_output.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace cadhost {
@@ -25,7 +27,7 @@ void AppendReal(std::string& out, double value) {
       break;
     }
   }
-  out.append(text, end);
+  out.append(text, static_cast<std::size_t>(end - text));
   if (!has_mark) out += ".0";
 }
 
@@ -76,19 +78,51 @@ bool DxfOutput::Flush() const {
   return !failed_;
 }
 
-void DxfOutput::Code(int gc) const {
-  // Group codes are right-aligned in three columns, as CAD programs write them.
-  char text[16];
-  char* begin = text + 3;
-  auto [end, ec] = std::to_chars(begin, text + sizeof text, gc);
+namespace {
+
+// The text of a group code line, right-aligned in three columns as CAD
+// programs write them ("  0\n", " 10\n", "1001\n").
+struct CodeText {
+  char text[8];
+  std::uint8_t length;
+};
+
+CodeText MakeCode(int gc) {
+  CodeText code{};
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, gc);
   (void)ec;
-  int digits = static_cast<int>(end - begin);
-  while (digits < 3) {
-    *--begin = ' ';
-    ++digits;
+  int n = static_cast<int>(end - digits);
+  int pad = n < 3 ? 3 - n : 0;
+  if (n + pad + 1 > static_cast<int>(sizeof code.text))
+    n = static_cast<int>(sizeof code.text) - 1 - pad;
+  for (int i = 0; i < pad; ++i) code.text[i] = ' ';
+  std::memcpy(code.text + pad, digits, static_cast<std::size_t>(n));
+  code.text[pad + n] = '\n';
+  code.length = static_cast<std::uint8_t>(pad + n + 1);
+  return code;
+}
+
+// Group codes run from 0 to 1071; the table covers them all.
+const std::array<CodeText, 1072>& CodeTable() {
+  static const std::array<CodeText, 1072> table = [] {
+    std::array<CodeText, 1072> t{};
+    for (int gc = 0; gc < 1072; ++gc) t[static_cast<std::size_t>(gc)] = MakeCode(gc);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void DxfOutput::Code(int gc) const {
+  if (gc >= 0 && gc < 1072) {
+    const CodeText& code = CodeTable()[static_cast<std::size_t>(gc)];
+    buffer_.append(code.text, code.length);
+    return;
   }
-  *end++ = '\n';
-  buffer_.append(begin, end);
+  CodeText code = MakeCode(gc);
+  buffer_.append(code.text, code.length);
 }
 
 void DxfOutput::dxfReal(int gc, double value) const {
@@ -105,7 +139,7 @@ void DxfOutput::dxfInt(int gc, int value) const {
   char text[16];
   auto [end, ec] = std::to_chars(text, text + sizeof text, value);
   (void)ec;
-  buffer_.append(text, end);
+  buffer_.append(text, static_cast<std::size_t>(end - text));
   buffer_ += '\n';
 }
 
@@ -118,7 +152,7 @@ void DxfOutput::dxfHex(int gc, int value) const {
   for (char* c = text; c != end; ++c) {
     if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
   }
-  buffer_.append(text, end);
+  buffer_.append(text, static_cast<std::size_t>(end - text));
   buffer_ += '\n';
 }
 

@@ -6,6 +6,7 @@
 #include "platform/host/host_state.h"
 #include "platform/host/input.h"
 #include "platform/host/store.h"
+#include "platform/win32/path.h"
 
 namespace zchost::detail {
 
@@ -140,13 +141,6 @@ int UcsCommand(Answers& answers) {
   return RTNORM;
 }
 
-// Menu file paths may be written with backslashes; here they are '/'.
-std::string MapPath(std::string path) {
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return path;
-}
-
 std::string MenuGroupName(const std::string& path) {
   std::ifstream in(path);
   std::string line;
@@ -169,7 +163,7 @@ int MenuLoad(Answers& answers) {
   std::string text;
   Answer a = answers.Next("\nEnter name of menu file to load: ", text);
   if (a != Answer::kText) return a == Answer::kEscape ? RTCAN : RTNORM;
-  std::string path = MapPath(text);
+  std::string path = zcwin32::NativePath(text);  // menu paths come Windows style
   std::string found = zchost::FindSupportFile(path);
   std::ifstream probe(found);
   if (found.empty() || !probe) {

@@ -83,6 +83,19 @@ TEST_F(HostCommandsTest, TypedLineGivesTheFirstAnswers) {
   EXPECT_TRUE(zchost::InputExhausted());
 }
 
+TEST_F(HostCommandsTest, TranscriptReadsLikeACommandLineSession) {
+  zcedRegCmds->addCommand("TESTGROUP", "Hello", "Hello", ZCRX_CMD_MODAL, [] { zcutPrintf("Hi."); });
+  Script({"2,3"});
+  zchost::ExecuteCommandLine("UCS _O");
+  zchost::ExecuteCommandLine("hello");
+  zcedRegCmds->removeGroup("TESTGROUP");
+  EXPECT_EQ(transcript_,
+            "\nCommand: UCS _O"
+            "\nSpecify origin of UCS or [Previous/World/Origin] <World>: _O"
+            "\nSpecify new origin point <0,0,0>: 2,3"
+            "\nCommand: hello\nHi.");
+}
+
 TEST_F(HostCommandsTest, EmptyDrawingIsHarmless) {
   ads_name ss;
   EXPECT_EQ(zcedSSGet("X", nullptr, nullptr, nullptr, ss), RTERROR);

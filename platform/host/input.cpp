@@ -69,8 +69,12 @@ void WriteTranscript(std::string_view text) {
 
 void EchoAnswer(std::string_view answer) {
   if (g_source != nullptr && g_source->IsInteractive()) return;
-  WriteTranscript(answer);
-  g_lineOpen = true;
+  WriteEchoedLine(answer);
+}
+
+void WriteEchoedLine(std::string_view text) {
+  WriteTranscript(text);
+  g_lineOpen = g_source == nullptr || !g_source->IsInteractive();
 }
 
 }  // namespace zchost

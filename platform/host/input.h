@@ -78,6 +78,9 @@ void WriteTranscript(std::string_view text);
 // transcript and the line is ended before the next output (unless that
 // output starts a line itself); an interactive terminal already shows it.
 void EchoAnswer(std::string_view answer);
+// Writes `text` (the echo of a typed command line) like an echoed answer:
+// for a non-interactive source the line is ended before the next output.
+void WriteEchoedLine(std::string_view text);
 
 }  // namespace zchost
 

@@ -50,7 +50,7 @@ CommandResult ExecuteCommandLine(const std::string& line) {
   if (tokens.empty()) return CommandResult::kEmpty;
   std::string name = tokens.front();
   tokens.erase(tokens.begin());
-  WriteTranscript("\nCommand: " + line);
+  WriteEchoedLine("\nCommand: " + line);
   while (!name.empty() && (name[0] == '_' || name[0] == '.')) name = name.substr(1);
   ZcEdCommand* command = nullptr;
   ZcEdCommandStack* stack = zcedRegCmds;

@@ -45,6 +45,7 @@ BOOL Grafon_dlg::PreTranslateMessage(MSG* msg) {
 
 BOOL Grafon_dlg::OnInitDialog() {
   CZdUiDialog::OnInitDialog();
+  CreatePages();
   for (int i = 0; i < kPageCount; ++i) {
     tabControl.InsertItem(i, LoadResString(kTabCaptions[i]));
   }
@@ -60,14 +61,18 @@ BOOL Grafon_dlg::OnInitDialog() {
   return TRUE;
 }
 
-void Grafon_dlg::GatherModel(UIGraph& target) {
+// The page classes come with the chart dialog's pages; until then the slots
+// stay empty and the dialog shows its tabs alone.
+void Grafon_dlg::CreatePages() {}
+
+void Grafon_dlg::GatherModel([[maybe_unused]] UIGraph& target) {
+  // Each page reads its controls; the pages that carry model fields (data
+  // and settings) write them into `target`. The series count stays the
+  // target's own.
   UpdateData(TRUE);
   for (const auto& page : pages) {
     if (page) page->UpdateData(TRUE);
   }
-  // The series count is the target's own; the pages that fill the other
-  // fields write them here when they are built.
-  (void)target;
 }
 
 void Grafon_dlg::CloseDialog() {

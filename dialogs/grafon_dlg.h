@@ -57,6 +57,10 @@ class Grafon_dlg : public CZdUiDialog {
   // the dialog manager.
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnInitDialog() override;
+  // Fills the page slots: each page is created as a child of tabControl.
+  // Runs in OnInitDialog once the controls are bound, before the tabs are
+  // inserted and the model is handed to the pages.
+  virtual void CreatePages();
 
   // Button 2 and the close box: gathers the model, then ends the dialog.
   void CloseDialog();

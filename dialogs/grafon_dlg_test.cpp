@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,44 @@ TEST_F(GrafonDlgTest, OpensWithItsTabsAndClosesOnlyByTheCloseButton) {
     const std::string line = ControlLine(shown_, b.kindAndId);
     EXPECT_NE(line.find(std::string("\"") + b.text + "\""), std::string::npos) << shown_;
     EXPECT_EQ(line.find("hidden disabled") != std::string::npos, b.hidden) << line;
+  }
+}
+
+// The main dialog with plain pages from the three page templates in its
+// slots, as the page classes will fill them.
+class PagedGrafonDlg : public Grafon_dlg {
+ protected:
+  void CreatePages() override {
+    const UINT templates[kPageCount] = {8007, 8004, 8002};
+    for (int i = 0; i < kPageCount; ++i) {
+      pages[i] = std::make_unique<CDialog>();
+      ASSERT_TRUE(pages[i]->Create(templates[i], &tabControl));
+      pages[i]->ShowWindow(SW_HIDE);
+    }
+  }
+};
+
+TEST_F(GrafonDlgTest, TabSelectionShowsItsPageOnly) {
+  PagedGrafonDlg dialog;
+  Run(dialog, {"dump", "tab 8000 1", "dump", "tab 8000 2", "dump", "click 2"});
+  // One dump per state: which of the page dialogs is shown.
+  std::vector<std::string> dumps;
+  for (std::size_t at = shown_.find("template=8000"); at != std::string::npos;) {
+    const std::size_t next = shown_.find("template=8000", at + 1);
+    dumps.push_back(shown_.substr(at, next == std::string::npos ? next : next - at));
+    at = next;
+  }
+  ASSERT_EQ(dumps.size(), 3u) << shown_;
+  const char* const pageTemplates[] = {"template=8007", "template=8004", "template=8002"};
+  for (int shown = 0; shown < 3; ++shown) {
+    for (int page = 0; page < 3; ++page) {
+      SCOPED_TRACE(std::to_string(shown) + " " + std::to_string(page));
+      const std::size_t at = dumps[shown].find(pageTemplates[page]);
+      ASSERT_NE(at, std::string::npos) << dumps[shown];
+      const std::size_t begin = dumps[shown].rfind('\n', at) + 1;
+      const std::string line = dumps[shown].substr(begin, dumps[shown].find('\n', at) - begin);
+      EXPECT_EQ(line.find("hidden") == std::string::npos, page == shown) << line;
+    }
   }
 }
 

@@ -51,6 +51,23 @@ TEST_F(EntitiesTest, NothingIsCreatedForBadInput) {
   EXPECT_EQ(Dump(), "");
 }
 
+TEST_F(EntitiesTest, NothingIsCreatedWhileModelSpaceIsBusy) {
+  ZcDbObject* modelSpace = nullptr;
+  ASSERT_EQ(
+      zcdbOpenObject(modelSpace, zcdbHostApplicationServices()->workingDatabase()->modelSpaceId(),
+                     ZcDb::kForRead),
+      Zcad::eOk);
+  auto* line = new ZcDbLine({0, 0, 0}, {1, 1, 0});
+  EXPECT_FALSE(AppendToModelSpace(line));
+  delete line;  // still the caller's
+  EXPECT_TRUE(CreateLine({0, 0, 0}, {1, 1, 0}).isNull());
+  EXPECT_TRUE(CreatePointEntity({0, 0, 0}).isNull());
+  EXPECT_EQ(CreateMText("x", {1, 1, 0}, 1, 1), nullptr);
+  EXPECT_EQ(CreateNumberLabel(1.5, {1, 1, 0}, 1, 1), nullptr);
+  modelSpace->close();
+  EXPECT_EQ(Dump(), "");
+}
+
 TEST_F(EntitiesTest, LeaderTakesDimensionVariables) {
   SetVar("DIMSCALE", 2.0);
   SetVar("DIMASZ", 0.5);

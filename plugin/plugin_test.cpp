@@ -7,6 +7,7 @@
 
 #include "cad/registry_key.h"
 #include "model/persistent_model.h"
+#include "model/profile_file.h"
 #include "platform/host/zcad.h"
 #include "plugin/commands.h"
 #include "plugin/entry.h"
@@ -196,6 +197,21 @@ TEST_F(PluginTest, ChartCommandCarriesThePersistentModelThroughTheDialog) {
   EXPECT_EQ(PersistentModel().seriesNames[1], "pomiar");
   EXPECT_EQ(zchost::CheckOpenObjects().size(), 0u);
   PersistentModel().CopyFrom(saved);
+}
+
+TEST(InstallationFolderTest, RegistryFilePointsAtTheMenuAndTheExampleProfile) {
+  std::string err;
+  ASSERT_TRUE(zcwin32::LoadRegistryFile(std::string(RIRUDIR_BIN_DIR) + "/cadhost.reg", &err))
+      << err;
+  const std::string folder = ReadMachineSetting("SOFTWARE\\TRELAN\\Rirudir", "Path");
+  zcwin32::ClearRegistry();
+  EXPECT_TRUE(std::filesystem::is_regular_file(zcwin32::NativePath(folder + "\\Menu\\Rirudir.mnu")))
+      << folder;
+  const auto example = LoadProfileFile(folder + "\\Profile\\Przyklad.swc");
+  ASSERT_NE(example, nullptr) << folder;
+  EXPECT_EQ(example->drawAuxGridX, 1);
+  EXPECT_EQ(example->precisionY, 1);
+  EXPECT_EQ(example->mainUnitX, 10.0);
 }
 
 }  // namespace

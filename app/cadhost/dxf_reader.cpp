@@ -22,13 +22,6 @@ namespace {
 
 constexpr double kRadians = std::numbers::pi / 180.0;
 
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 // The bulge of an arc of `sweep` radians, counter-clockwise when positive.
 double BulgeOf(double sweep) {
   return std::tan(sweep / 4.0);
@@ -78,7 +71,7 @@ class Builder : public DL_CreationAdapter {
     std::vector<double> dashes;
     dashes.swap(dashes_);
     std::string name = Text(data.name);
-    std::string upper = Upper(name);
+    std::string upper = UpperAscii(name);
     if (upper == "BYBLOCK" || upper == "BYLAYER" || upper == "CONTINUOUS") return;
     Zcad::ErrorStatus es = zchost::AddLinetype(name, Text(data.description), dashes);
     if (es != Zcad::eOk && es != Zcad::eDuplicateKey) Problem("linetype '" + name + "' refused");
@@ -97,7 +90,7 @@ class Builder : public DL_CreationAdapter {
       Problem("layer '" + name + "' refused");
       return;
     }
-    layers_.insert(Upper(name));
+    layers_.insert(UpperAscii(name));
     ZcDbLayerTable* table = nullptr;
     if (db_->getLayerTable(table, ZcDb::kForRead) != Zcad::eOk) return;
     ZcDbLayerTableRecord* record = nullptr;
@@ -385,7 +378,7 @@ class Builder : public DL_CreationAdapter {
   }
 
   std::string LinetypeName(const std::string& name, const std::string& fallback) {
-    std::string upper = Upper(name);
+    std::string upper = UpperAscii(name);
     if (upper.empty()) return fallback;
     if (upper == "BYLAYER") return "ByLayer";
     if (upper == "BYBLOCK") return "ByBlock";
@@ -405,7 +398,7 @@ class Builder : public DL_CreationAdapter {
   }
 
   void EnsureLayer(const std::string& name) {
-    if (layers_.count(Upper(name)) > 0) return;
+    if (layers_.count(UpperAscii(name)) > 0) return;
     ZcDbLayerTable* table = nullptr;
     bool known = false;
     if (db_->getLayerTable(table, ZcDb::kForRead) == Zcad::eOk) {
@@ -413,7 +406,7 @@ class Builder : public DL_CreationAdapter {
       table->close();
     }
     if (!known) zchost::AddLayer(name, 7, "Continuous");
-    layers_.insert(Upper(name));
+    layers_.insert(UpperAscii(name));
   }
 
   void SetStyle(ZcDbMText& text, const std::string& style_name) {

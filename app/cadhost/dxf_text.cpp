@@ -157,9 +157,15 @@ std::string EncodeDxfText(std::string_view utf8) {
   return out;
 }
 
+std::string UpperAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
 DxfCodePage CodePageFromName(std::string_view name) {
-  std::string upper;
-  for (char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  std::string upper = UpperAscii(std::string(name));
   if (upper == "ANSI_1250") return DxfCodePage::kWindows1250;
   if (upper == "UTF8" || upper == "UTF-8") return DxfCodePage::kUtf8;
   return DxfCodePage::kWindows1252;

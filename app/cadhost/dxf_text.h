@@ -34,6 +34,9 @@ DxfCodePage CodePageFromName(std::string_view name);
 // UTF-8 as U+FFFD). Other escapes are left as they are.
 std::string DecodeDxfText(std::string_view text, DxfCodePage page);
 
+// `s` with ASCII letters in upper case (symbol table names compare so).
+std::string UpperAscii(std::string s);
+
 // Appends the UTF-8 form of code point `cp` (invalid ones as U+FFFD).
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -12,6 +12,7 @@
 #include "app/cadhost/atomic_file.h"
 #include "app/cadhost/dxf_output.h"
 #include "app/cadhost/dxf_text.h"
+#include "app/cadhost/entity_kinds.h"
 #include "app/cadhost/hatch_definition.h"
 #include "platform/host/zcad.h"
 
@@ -373,35 +374,33 @@ class Writer {
   void Entity(const ZcDbObjectId& id, const ZcDbEntity& e) {
     auto found = sources_.find(id);
     if (found != sources_.end()) found->second = dw_.getNextHandle();
-    if (auto* line = ZcDbLine::cast(&e)) {
-      ZcGePoint3d s = line->startPoint(), t = line->endPoint();
-      dxf_.writeLine(dw_, DL_LineData(s.x, s.y, s.z, t.x, t.y, t.z), Attributes(e));
-    } else if (auto* arc = ZcDbArc::cast(&e)) {
-      ZcGePoint3d c = arc->center();
-      dxf_.writeArc(dw_,
-                    DL_ArcData(c.x, c.y, c.z, arc->radius(), arc->startAngle() * kDegrees,
-                               arc->endAngle() * kDegrees),
-                    Attributes(e));
-    } else if (auto* circle = ZcDbCircle::cast(&e)) {
-      ZcGePoint3d c = circle->center();
-      dxf_.writeCircle(dw_, DL_CircleData(c.x, c.y, c.z, circle->radius()), Attributes(e));
-    } else if (auto* point = ZcDbPoint::cast(&e)) {
-      ZcGePoint3d p = point->position();
-      dxf_.writePoint(dw_, DL_PointData(p.x, p.y, p.z), Attributes(e));
-    } else if (auto* poly = ZcDbPolyline::cast(&e)) {
-      Polyline(*poly);
-    } else if (auto* poly3d = ZcDb3dPolyline::cast(&e)) {
-      Polyline3d(*poly3d);
-    } else if (auto* text = ZcDbMText::cast(&e)) {
-      MText(*text);
-    } else if (auto* hatch = ZcDbHatch::cast(&e)) {
-      Hatch(*hatch);
-    } else if (auto* leader = ZcDbLeader::cast(&e)) {
-      Leader(*leader);
-    }
+    VisitEntity(e, [this](const auto& entity) { Write(entity); });
   }
 
-  void Polyline(const ZcDbPolyline& poly) {
+  void Write(const ZcDbLine& line) {
+    ZcGePoint3d s = line.startPoint(), t = line.endPoint();
+    dxf_.writeLine(dw_, DL_LineData(s.x, s.y, s.z, t.x, t.y, t.z), Attributes(line));
+  }
+
+  void Write(const ZcDbArc& arc) {
+    ZcGePoint3d c = arc.center();
+    dxf_.writeArc(dw_,
+                  DL_ArcData(c.x, c.y, c.z, arc.radius(), arc.startAngle() * kDegrees,
+                             arc.endAngle() * kDegrees),
+                  Attributes(arc));
+  }
+
+  void Write(const ZcDbCircle& circle) {
+    ZcGePoint3d c = circle.center();
+    dxf_.writeCircle(dw_, DL_CircleData(c.x, c.y, c.z, circle.radius()), Attributes(circle));
+  }
+
+  void Write(const ZcDbPoint& point) {
+    ZcGePoint3d p = point.position();
+    dxf_.writePoint(dw_, DL_PointData(p.x, p.y, p.z), Attributes(point));
+  }
+
+  void Write(const ZcDbPolyline& poly) {
     unsigned int n = poly.numVerts();
     bool constant = true, any_width = false;
     double first_start = 0.0, first_end = 0.0;
@@ -435,7 +434,7 @@ class Writer {
     }
   }
 
-  void Polyline3d(const ZcDb3dPolyline& poly) {
+  void Write(const ZcDb3dPolyline& poly) {
     DL_Attributes attributes = Attributes(poly);
     dw_.entity("POLYLINE");
     dw_.dxfString(100, "AcDbEntity");
@@ -458,7 +457,7 @@ class Writer {
     dw_.entityAttributes(attributes);
   }
 
-  void MText(const ZcDbMText& text) {
+  void Write(const ZcDbMText& text) {
     ZcGePoint3d p = text.location();
     ZcGeVector3d d = text.direction();
     dxf_.writeMText(
@@ -469,7 +468,7 @@ class Writer {
         Attributes(text));
   }
 
-  void Hatch(const ZcDbHatch& hatch) {
+  void Write(const ZcDbHatch& hatch) {
     dw_.entity("HATCH");
     Common(hatch);
     dw_.dxfString(100, "AcDbHatch");
@@ -539,7 +538,7 @@ class Writer {
     dw_.dxfInt(98, 0);
   }
 
-  void Leader(const ZcDbLeader& leader) {
+  void Write(const ZcDbLeader& leader) {
     dw_.entity("LEADER");
     Common(leader);
     dw_.dxfString(100, "AcDbLeader");

@@ -10,6 +10,7 @@
 
 #include "app/cadhost/atomic_file.h"
 #include "app/cadhost/dxf_text.h"
+#include "app/cadhost/entity_kinds.h"
 #include "app/cadhost/mtext_format.h"
 #include "platform/host/zcad.h"
 
@@ -57,13 +58,6 @@ struct LayerStyle {
   int lineweight = ZcDb::kLnWtByLwDefault;
   bool hidden = false;
 };
-
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
 
 class Picture {
  public:
@@ -122,7 +116,7 @@ class Picture {
       }
       style.lineweight = layer->lineWeight();
       style.hidden = layer->isOff() || layer->isFrozen();
-      layers_[Upper(layer->name())] = style;
+      layers_[UpperAscii(layer->name())] = style;
       layer->close();
     }
     table->close();
@@ -136,7 +130,7 @@ class Picture {
       if (zcdbOpenObject(linetype, id, ZcDb::kForRead) != Zcad::eOk) continue;
       std::vector<double> dashes;
       for (int i = 0; i < linetype->numDashes(); ++i) dashes.push_back(linetype->dashLengthAt(i));
-      linetypes_[Upper(linetype->name())] = dashes;
+      linetypes_[UpperAscii(linetype->name())] = dashes;
       linetype->close();
     }
     table->close();
@@ -144,7 +138,7 @@ class Picture {
 
   const LayerStyle& Layer(const ZcDbEntity& e) {
     static const LayerStyle kDefault;
-    auto found = layers_.find(Upper(e.layer()));
+    auto found = layers_.find(UpperAscii(e.layer()));
     return found == layers_.end() ? kDefault : found->second;
   }
 
@@ -178,8 +172,8 @@ class Picture {
 
   std::string Dashes(const ZcDbEntity& e) {
     std::string name = e.linetype();
-    std::string upper = Upper(name);
-    if (upper == "BYLAYER") upper = Upper(Layer(e).linetype);
+    std::string upper = UpperAscii(name);
+    if (upper == "BYLAYER") upper = UpperAscii(Layer(e).linetype);
     if (upper == "BYBLOCK" || upper == "CONTINUOUS") return "";
     auto found = linetypes_.find(upper);
     if (found == linetypes_.end() || found->second.empty()) return "";
@@ -221,39 +215,37 @@ class Picture {
   }
 
   void Entity(const ZcDbEntity& e) {
-    if (auto* line = ZcDbLine::cast(&e)) {
-      ZcGePoint3d s = line->startPoint(), t = line->endPoint();
-      out_ += "<line x1=\"" + Number(X(s.x)) + "\" y1=\"" + Number(Y(s.y)) + "\" x2=\"" +
-              Number(X(t.x)) + "\" y2=\"" + Number(Y(t.y)) + "\"" + Stroke(e) + "/>\n";
-    } else if (auto* arc = ZcDbArc::cast(&e)) {
-      Arc(*arc);
-    } else if (auto* circle = ZcDbCircle::cast(&e)) {
-      ZcGePoint3d c = circle->center();
-      out_ += "<circle cx=\"" + Number(X(c.x)) + "\" cy=\"" + Number(Y(c.y)) + "\" r=\"" +
-              Number(circle->radius() * scale_) + "\"" + Stroke(e) + "/>\n";
-    } else if (auto* point = ZcDbPoint::cast(&e)) {
-      ZcGePoint3d p = point->position();
-      out_ += "<circle cx=\"" + Number(X(p.x)) + "\" cy=\"" + Number(Y(p.y)) +
-              "\" r=\"1.5\" fill=\"" + Color(e) + "\"/>\n";
-    } else if (auto* poly = ZcDbPolyline::cast(&e)) {
-      Polyline(*poly);
-    } else if (auto* poly3d = ZcDb3dPolyline::cast(&e)) {
-      std::vector<ZcGePoint3d> points = poly3d->vertexPositions();
-      if (points.empty()) return;
-      std::string d = "M" + P(points[0].x, points[0].y);
-      for (std::size_t i = 1; i < points.size(); ++i) d += " L" + P(points[i].x, points[i].y);
-      if (poly3d->isClosed()) d += " Z";
-      out_ += "<path d=\"" + d + "\"" + Stroke(e) + "/>\n";
-    } else if (auto* text = ZcDbMText::cast(&e)) {
-      MText(*text);
-    } else if (auto* hatch = ZcDbHatch::cast(&e)) {
-      Hatch(*hatch);
-    } else if (auto* leader = ZcDbLeader::cast(&e)) {
-      Leader(*leader);
-    }
+    VisitEntity(e, [this](const auto& entity) { Draw(entity); });
   }
 
-  void Arc(const ZcDbArc& arc) {
+  void Draw(const ZcDbLine& line) {
+    ZcGePoint3d s = line.startPoint(), t = line.endPoint();
+    out_ += "<line x1=\"" + Number(X(s.x)) + "\" y1=\"" + Number(Y(s.y)) + "\" x2=\"" +
+            Number(X(t.x)) + "\" y2=\"" + Number(Y(t.y)) + "\"" + Stroke(line) + "/>\n";
+  }
+
+  void Draw(const ZcDbCircle& circle) {
+    ZcGePoint3d c = circle.center();
+    out_ += "<circle cx=\"" + Number(X(c.x)) + "\" cy=\"" + Number(Y(c.y)) + "\" r=\"" +
+            Number(circle.radius() * scale_) + "\"" + Stroke(circle) + "/>\n";
+  }
+
+  void Draw(const ZcDbPoint& point) {
+    ZcGePoint3d p = point.position();
+    out_ += "<circle cx=\"" + Number(X(p.x)) + "\" cy=\"" + Number(Y(p.y)) +
+            "\" r=\"1.5\" fill=\"" + Color(point) + "\"/>\n";
+  }
+
+  void Draw(const ZcDb3dPolyline& poly) {
+    std::vector<ZcGePoint3d> points = poly.vertexPositions();
+    if (points.empty()) return;
+    std::string d = "M" + P(points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i) d += " L" + P(points[i].x, points[i].y);
+    if (poly.isClosed()) d += " Z";
+    out_ += "<path d=\"" + d + "\"" + Stroke(poly) + "/>\n";
+  }
+
+  void Draw(const ZcDbArc& arc) {
     ZcGePoint3d c = arc.center();
     double r = arc.radius(), a0 = arc.startAngle(), sweep = arc.sweep();
     double a1 = a0 + sweep;
@@ -270,7 +262,7 @@ class Picture {
     out_ += "<path d=\"" + d + "\"" + Stroke(arc) + "/>\n";
   }
 
-  void Polyline(const ZcDbPolyline& poly) {
+  void Draw(const ZcDbPolyline& poly) {
     unsigned int n = poly.numVerts();
     if (n == 0) return;
     unsigned int segments = poly.numSegments();
@@ -312,7 +304,7 @@ class Picture {
     }
   }
 
-  void MText(const ZcDbMText& text) {
+  void Draw(const ZcDbMText& text) {
     double h = text.textHeight();
     std::vector<MTextLine> lines = ParseMText(text.contents(), h);
     ZcGePoint3dArray corners;
@@ -373,7 +365,7 @@ class Picture {
     out_ += "</g>\n";
   }
 
-  void Hatch(const ZcDbHatch& hatch) {
+  void Draw(const ZcDbHatch& hatch) {
     if (hatch.isSolidFill()) {
       std::string d;
       for (int i = 0; i < hatch.numLoops(); ++i) {
@@ -411,7 +403,7 @@ class Picture {
     out_ += "<path d=\"" + d + "\"" + Stroke(hatch) + "/>\n";
   }
 
-  void Leader(const ZcDbLeader& leader) {
+  void Draw(const ZcDbLeader& leader) {
     int n = leader.numVertices();
     if (n == 0) return;
     std::string d;

@@ -160,7 +160,9 @@ namespace {
 
 std::string Where() {
   CDialog* d = zcwin::ActiveModalDialog();
-  return "dialog" + (d != nullptr ? " " + std::to_string(d->templateId()) : std::string()) + ": ";
+  std::string where = "dialog";
+  if (d != nullptr) where.append(" ").append(std::to_string(d->templateId()));
+  return where.append(": ");
 }
 
 bool Fail(const std::string& what) {

@@ -86,10 +86,14 @@ int MessageBoxA(HWND, LPCTSTR text, LPCTSTR caption, UINT type) {
   std::vector<Button> buttons = ButtonsOf(type);
   size_t def = ((type & MB_DEFMASK) >> 8);
   if (def >= buttons.size()) def = 0;
-  std::string line = "[" + std::string(caption != nullptr ? caption : Title().c_str()) + "] " +
-                     (text != nullptr ? text : "") + " {";
+  std::string line = "[";
+  line.append(caption != nullptr ? caption : Title().c_str())
+      .append("] ")
+      .append(text != nullptr ? text : "")
+      .append(" {");
   for (size_t i = 0; i < buttons.size(); ++i) {
-    line += std::string(i > 0 ? "|" : "") + buttons[i].word + (i == def ? "*" : "");
+    if (i > 0) line += '|';
+    line.append(buttons[i].word).append(i == def ? "*" : "");
   }
   zchost::WriteTranscript(line + "}\n");
   int escape = EscapeAnswer(buttons);

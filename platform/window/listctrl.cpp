@@ -154,7 +154,8 @@ class ListProc : public ClassProc {
   void Describe(const WindowRecord&, std::string& out) const override {
     out += " columns=[";
     for (size_t c = 0; c < columns.size(); ++c) {
-      out += (c > 0 ? "|" : "") + columns[c].text + ":" + std::to_string(columns[c].width);
+      if (c > 0) out += '|';
+      out.append(columns[c].text).append(":").append(std::to_string(columns[c].width));
     }
     out += "] rows=" + std::to_string(Count()) + " mark=" + std::to_string(selectionMark);
     if (scrollX != 0) out += " scrollx=" + std::to_string(scrollX);
@@ -163,7 +164,8 @@ class ListProc : public ClassProc {
       out += "\n      row " + std::to_string(i) +
              ((r.state & LVIS_SELECTED) != 0 ? " selected" : "") + ":";
       size_t n = std::max(columns.size(), r.texts.size());
-      for (size_t c = 0; c < n; ++c) out += " " + Quote(c < r.texts.size() ? r.texts[c] : "");
+      for (size_t c = 0; c < n; ++c)
+        out.append(" ").append(Quote(c < r.texts.size() ? r.texts[c] : ""));
     }
   }
 

@@ -1,0 +1,142 @@
+// The window tree, focus and capture, destruction, default handling and
+// posted input.
+#include "platform/window/wnd.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/window/window_testing.h"
+
+namespace zcwin::testing {
+namespace {
+
+// An edit that reports its loss of focus to its parent, as the in-place
+// editors do, and handles its own key presses after the built-in ones.
+class ReportingEdit : public CEdit {
+ public:
+  std::vector<std::string>* log = nullptr;
+
+ protected:
+  void OnKillFocus(CWnd* next) {
+    CEdit::OnKillFocus(next);
+    log->push_back("kill focus");
+  }
+  void OnDestroy() {
+    log->push_back("destroy");
+    CEdit::OnDestroy();
+  }
+  void OnChar(UINT ch, UINT repeat, UINT flags) {
+    if (ch == 'x') return;  // swallowed: the built-in typing never sees it
+    CEdit::OnChar(ch, repeat, flags);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ReportingEdit, CEdit)
+ON_WM_KILLFOCUS()
+ON_WM_DESTROY()
+ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+class WndTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    ASSERT_TRUE(frame.Create(9001));
+    frame.ShowWindow(SW_SHOW);
+  }
+  CDialog frame{9001};
+};
+
+TEST_F(WndTest, DestroyingTheFocusedEditReportsTheLossOfFocusFirst) {
+  std::vector<std::string> log;
+  auto edit = std::make_unique<ReportingEdit>();
+  edit->log = &log;
+  ASSERT_TRUE(
+      edit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(5, 5, 100, 25), &frame, 99));
+  EXPECT_EQ(edit->GetFont()->GetSafeHandle(), frame.GetFont()->GetSafeHandle())
+      << "a child takes its parent's font";
+  edit->SetFocus();
+  edit->SetCapture();
+  int windows = WindowCount();
+  ASSERT_TRUE(edit->DestroyWindow());
+  EXPECT_EQ(log, (std::vector<std::string>{"kill focus", "destroy"}));
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(GetFocus(), frame.m_hWnd) << "the focus went to the parent";
+  EXPECT_EQ(WindowCount(), windows - 1);
+  EXPECT_EQ(edit->m_hWnd, nullptr);
+  edit.reset();
+  EXPECT_EQ(WindowCount(), windows - 1);
+}
+
+TEST_F(WndTest, HandlersRunBeforeOrInsteadOfTheBuiltInBehaviour) {
+  std::vector<std::string> log;
+  ReportingEdit edit;
+  edit.log = &log;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                          CRect(5, 150, 100, 170), &frame, 77));
+  edit.SetFocus();
+  InputChar('a');
+  InputChar('x');
+  InputChar('b');
+  EXPECT_EQ(edit.GetWindowText(), "ab");
+  // A message posted as input goes through the pre-translation, here of the
+  // dialog, which sees it first.
+  edit.PostMessage(WM_CHAR, 'c', 1);
+  EXPECT_EQ(PumpMessages(), 1);
+  EXPECT_EQ(edit.GetWindowText(), "abc");
+}
+
+TEST_F(WndTest, TemporaryObjectsHaveTheClassOfTheirWindow) {
+  struct Case {
+    int id;
+    const CRuntimeClass* cls;
+  } cases[] = {{1001, RUNTIME_CLASS(CEdit)},
+               {1004, RUNTIME_CLASS(CButton)},
+               {1006, RUNTIME_CLASS(CComboBox)},
+               {1008, RUNTIME_CLASS(CStatic)}};
+  for (const Case& c : cases) {
+    CWnd* item = frame.GetDlgItem(c.id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->IsKindOf(c.cls)) << c.id;
+    EXPECT_EQ(CWnd::FromHandle(item->m_hWnd), item) << "one object per window";
+  }
+  EXPECT_EQ(frame.GetDlgItem(4242), nullptr);
+}
+
+TEST_F(WndTest, GeometryConvertsBetweenClientAndScreen) {
+  frame.MoveWindow(100, 50, 300, 211);
+  CWnd* edit = frame.GetDlgItem(1001);
+  CRect window;
+  edit->GetWindowRect(&window);
+  EXPECT_EQ(window, CRect(115, 66, 235, 89)) << "10,10 80x14 dialog units at 6x13 base units";
+  CPoint p(3, 4);
+  edit->ClientToScreen(&p);
+  EXPECT_EQ(p, CPoint(118, 70));
+  frame.ScreenToClient(&p);
+  EXPECT_EQ(p, CPoint(18, 20));
+  CRect dlu(10, 10, 90, 24);
+  frame.MapDialogRect(&dlu);
+  EXPECT_EQ(dlu, CRect(15, 16, 135, 39));
+  EXPECT_EQ(TextWidth(nullptr, "żółw"), 24);
+  EXPECT_EQ(RegisterWindowMessageA(nullptr), 0u);
+}
+
+TEST_F(WndTest, HiddenAndDisabledWindowsTakeNoClicks) {
+  auto* check = static_cast<CButton*>(frame.GetDlgItem(1004));
+  CRect r;
+  check->GetWindowRect(&r);
+  check->EnableWindow(FALSE);
+  InputMouse(WM_LBUTTONDOWN, r.CenterPoint());
+  InputMouse(WM_LBUTTONUP, r.CenterPoint());
+  EXPECT_EQ(check->GetCheck(), 0);
+  EXPECT_FALSE(RunDialogAction("click 1004"));
+  check->EnableWindow(TRUE);
+  check->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(RunDialogAction("click 1004"));
+  EXPECT_NE(transcript.find("control 1004 is hidden"), std::string::npos) << transcript;
+  check->ShowWindow(SW_SHOW);
+  EXPECT_TRUE(RunDialogAction("click 1004"));
+  EXPECT_EQ(check->GetCheck(), 1);
+}
+
+}  // namespace
+}  // namespace zcwin::testing

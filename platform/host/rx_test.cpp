@@ -76,6 +76,27 @@ TEST_F(CommandStackTest, TypedLinesRunModuleAndHostCommands) {
   EXPECT_EQ(zcedCommand(RTSTR, "NOPE", RTNONE), RTERROR);
 }
 
+// A command body that forgets to close the line it created.
+void LeaveALineOpen() {
+  ZcDbBlockTableRecord* ms = nullptr;
+  zcdbOpenObject(ms, zcdbHostApplicationServices()->workingDatabase()->modelSpaceId(),
+                 ZcDb::kForWrite);
+  ms->appendZcDbEntity(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 1, 0)));
+  ms->close();
+}
+
+TEST_F(CommandStackTest, OpenObjectCheckCatchesAnEntityACommandLeftOpen) {
+  zcedRegCmds->addCommand("TESTGROUP", "Leaky", "Leaky", ZCRX_CMD_MODAL, LeaveALineOpen);
+  ASSERT_EQ(zchost::ExecuteCommandLine("LEAKY"), zchost::CommandResult::kModule);
+  std::vector<zchost::OpenObject> open = zchost::CheckOpenObjects();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].className, "ZcDbLine");
+  EXPECT_TRUE(open[0].forWrite);
+  EXPECT_EQ(open[0].id, zchost::ModelSpaceEntities().at(0));
+  zchost::ForceCloseAll();
+  EXPECT_TRUE(zchost::CheckOpenObjects().empty());
+}
+
 TEST_F(CommandStackTest, MdiRegistrationNeedsALoadedModule) {
   int notAModule = 0;
   EXPECT_FALSE(zcrxRegisterAppMDIAware(&notAModule));

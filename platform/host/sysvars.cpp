@@ -129,17 +129,8 @@ std::string SysVars::Text(const std::string& name) const {
   const SysVar* v = Find(name);
   return v != nullptr ? v->text : std::string();
 }
-void SysVars::SetReal(const std::string& name, double value) {
-  if (SysVar* v = FindMutable(name)) v->real = value;
-}
-void SysVars::SetShort(const std::string& name, int value) {
-  if (SysVar* v = FindMutable(name)) v->shortValue = value;
-}
 void SysVars::SetText(const std::string& name, const std::string& value) {
   if (SysVar* v = FindMutable(name)) v->text = value;
-}
-void SysVars::SetPoint(const std::string& name, const ZcGePoint3d& value) {
-  if (SysVar* v = FindMutable(name)) v->point = value;
 }
 
 }  // namespace zchost::detail

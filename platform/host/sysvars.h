@@ -29,10 +29,7 @@ class SysVars {
   double Real(const std::string& name) const;
   int Short(const std::string& name) const;
   std::string Text(const std::string& name) const;
-  void SetReal(const std::string& name, double value);
-  void SetShort(const std::string& name, int value);
   void SetText(const std::string& name, const std::string& value);
-  void SetPoint(const std::string& name, const ZcGePoint3d& value);
 
  private:
   std::map<std::string, SysVar> vars_;

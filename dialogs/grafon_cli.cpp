@@ -89,16 +89,15 @@ std::unique_ptr<UIGraph> StartModel(const std::string& profile) {
 // Fills series `index` from the data file at `path`; false when the file
 // cannot be read.
 bool LoadSeries(UIGraph& chart, int index, const std::string& path) {
-  std::optional<std::vector<std::string>> lines = ReadLines(path);
-  if (!lines) {
+  std::optional<SeriesTable> table = ReadSeriesFile(path, std::string(1, chart.columnSeparator),
+                                                    std::string(1, chart.decimalSeparator));
+  if (!table) {
     ReportUnreadable(path);
     return false;
   }
-  SeriesTable table = ParseSeriesLines(*lines, std::string(1, chart.columnSeparator),
-                                       std::string(1, chart.decimalSeparator));
   PointList& points = chart.seriesPoints[index];
   CStringArray& labels = chart.seriesLabels[index];
-  for (const SeriesRow& row : table.rows) {
+  for (const SeriesRow& row : table->rows) {
     points.append(row.point);
     labels.Add(row.description);
   }

@@ -2,39 +2,66 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "cad/text.h"
 #include "render/chart_scales.h"
 
-std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
+namespace {
+
+// Calls `line` with every line of the file at `path` (line ends removed, as
+// ReadLines describes them), in file order. False when the file cannot be
+// opened or a read fails.
+template <typename LineFn>
+bool ForEachLine(const std::string& path, LineFn&& line) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::vector<std::string> lines;
-  std::string line;
-  bool open = false;  // a line has begun and not yet ended
-  char buffer[4096];
+  if (file == nullptr) return false;
+  auto emit = [&line](std::string_view text) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    line(text);
+  };
+  std::string carry;  // a line begun in an earlier block
+  bool open = false;
+  char buffer[65536];
   size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    for (size_t i = 0; i < got; ++i) {
-      if (buffer[i] == '\n') {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        line.clear();
+    const char* at = buffer;
+    const char* end = buffer + got;
+    while (at < end) {
+      const char* feed = static_cast<const char*>(std::memchr(at, '\n', end - at));
+      if (feed == nullptr) {
+        carry.append(at, end);
+        open = true;
+        break;
+      }
+      if (open) {
+        carry.append(at, feed);
+        emit(carry);
+        carry.clear();
         open = false;
       } else {
-        line.push_back(buffer[i]);
-        open = true;
+        emit(std::string_view(at, feed - at));
       }
+      at = feed + 1;
     }
   }
   // A read error (a directory, a device that fails) is no file to read.
-  bool failed = std::ferror(file) != 0;
+  const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) return std::nullopt;
-  if (open) {
-    if (line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
+  if (failed) return false;
+  if (open) emit(carry);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  if (!ForEachLine(path, [&lines](std::string_view l) { lines.emplace_back(l); })) {
+    return std::nullopt;
   }
   return lines;
 }
@@ -47,40 +74,105 @@ std::string ColumnSeparatorText(const std::string& text) {
 
 namespace {
 
-double ReadField(const std::string& field, const std::string& decimalSeparator) {
+// The separator bytes as a lookup table.
+struct SeparatorSet {
+  explicit SeparatorSet(std::string_view separators) {
+    for (char c : separators) is[static_cast<unsigned char>(c)] = true;
+  }
+  bool operator()(char c) const { return is[static_cast<unsigned char>(c)]; }
+  bool is[256] = {};
+};
+
+// The fields of `line`: the pieces between any of the separator bytes, a
+// run of separators counting as one, empty pieces skipped; SplitString's
+// rule, without building a string list for every line. At most `limit`
+// fields are collected.
+int SplitFields(std::string_view line, const SeparatorSet& separator, std::string_view* fields,
+                int limit) {
+  int n = 0;
+  size_t i = 0;
+  while (i < line.size() && n < limit) {
+    while (i < line.size() && separator(line[i])) ++i;
+    size_t start = i;
+    while (i < line.size() && !separator(line[i])) ++i;
+    if (i > start) fields[n++] = line.substr(start, i - start);
+  }
+  return n;
+}
+
+double ReadField(std::string_view field, const std::string& decimalSeparator) {
   if (decimalSeparator.empty() || decimalSeparator == ".") return ParseLeadingNumber(field);
-  std::string text;
-  text.reserve(field.size());
-  for (size_t i = 0; i < field.size();) {
-    if (field.compare(i, decimalSeparator.size(), decimalSeparator) == 0) {
-      text.push_back('.');
+  std::string text(field);
+  if (decimalSeparator.size() == 1) {
+    std::replace(text.begin(), text.end(), decimalSeparator[0], '.');
+    return ParseLeadingNumber(text);
+  }
+  std::string replaced;
+  replaced.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (text.compare(i, decimalSeparator.size(), decimalSeparator) == 0) {
+      replaced.push_back('.');
       i += decimalSeparator.size();
     } else {
-      text.push_back(field[i++]);
+      replaced.push_back(text[i++]);
     }
   }
-  return ParseLeadingNumber(text);
+  return ParseLeadingNumber(replaced);
 }
+
+}  // namespace
+
+namespace {
+
+// Builds a table line by line: line 1 gives the captions, every further
+// line with more than two fields a row.
+class TableBuilder {
+ public:
+  TableBuilder(const std::string& columnSeparators, const std::string& decimalSeparator)
+      : columns_(columnSeparators), separators_(columnSeparators), decimal_(decimalSeparator) {}
+
+  void Add(std::string_view line) {
+    if (first_) {
+      table_.captions = SplitString(line, columns_);
+      first_ = false;
+      return;
+    }
+    std::string_view fields[4];
+    const int n = SplitFields(line, separators_, fields, 4);
+    if (n <= 2) return;
+    SeriesRow row;
+    row.point = ZcGePoint3d(ReadField(fields[0], decimal_), ReadField(fields[1], decimal_),
+                            ReadField(fields[2], decimal_));
+    if (n > 3) row.description = std::string(fields[3]);
+    table_.rows.push_back(std::move(row));
+  }
+
+  SeriesTable Take() { return std::move(table_); }
+
+ private:
+  const std::string& columns_;
+  SeparatorSet separators_;
+  const std::string& decimal_;
+  bool first_ = true;
+  SeriesTable table_;
+};
 
 }  // namespace
 
 SeriesTable ParseSeriesLines(const std::vector<std::string>& lines,
                              const std::string& columnSeparators,
                              const std::string& decimalSeparator) {
-  SeriesTable table;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    CStringArray fields = SplitString(lines[i], columnSeparators);
-    if (i == 0) {
-      table.captions = fields;
-      continue;
-    }
-    if (fields.GetSize() <= 2) continue;
-    SeriesRow row;
-    row.point =
-        ZcGePoint3d(ReadField(fields[0], decimalSeparator), ReadField(fields[1], decimalSeparator),
-                    ReadField(fields[2], decimalSeparator));
-    if (fields.GetSize() > 3) row.description = fields[3];
-    table.rows.push_back(row);
+  TableBuilder builder(columnSeparators, decimalSeparator);
+  for (const std::string& line : lines) builder.Add(line);
+  return builder.Take();
+}
+
+std::optional<SeriesTable> ReadSeriesFile(const std::string& path,
+                                          const std::string& columnSeparators,
+                                          const std::string& decimalSeparator) {
+  TableBuilder builder(columnSeparators, decimalSeparator);
+  if (!ForEachLine(path, [&builder](std::string_view line) { builder.Add(line); })) {
+    return std::nullopt;
   }
-  return table;
+  return builder.Take();
 }

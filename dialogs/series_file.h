@@ -45,4 +45,10 @@ SeriesTable ParseSeriesLines(const std::vector<std::string>& lines,
                              const std::string& columnSeparators,
                              const std::string& decimalSeparator);
 
+// ParseSeriesLines over the lines of the file at `path`, read block by
+// block without keeping the lines. Nothing when the file cannot be read.
+std::optional<SeriesTable> ReadSeriesFile(const std::string& path,
+                                          const std::string& columnSeparators,
+                                          const std::string& decimalSeparator);
+
 #endif  // RIRUDIR_DIALOGS_SERIES_FILE_H_

@@ -112,4 +112,26 @@ TEST(ParseSeriesLinesTest, CaptionsComeFromLineOne) {
   EXPECT_TRUE(ParseSeriesLines({}, ";", ",").rows.empty());
 }
 
+TEST(ReadSeriesFileTest, ReadsAsTheLinesDoAcrossBlocks) {
+  // Enough rows to cross several read blocks, with CRLF ends and a last
+  // line without an end.
+  std::string bytes = "X;Y;Z;Opis\r\n";
+  for (int i = 0; i < 20000; ++i) {
+    bytes += std::to_string(i) + ",5;" + std::to_string(i % 7) + ";0;" +
+             (i % 3 ? "" : "p" + std::to_string(i)) + (i + 1 < 20000 ? "\r\n" : "");
+  }
+  std::string path = WriteFile("blocks.csv", bytes);
+  std::optional<SeriesTable> streamed = ReadSeriesFile(path, ";", ",");
+  std::optional<std::vector<std::string>> lines = ReadLines(path);
+  ASSERT_TRUE(streamed.has_value());
+  ASSERT_TRUE(lines.has_value());
+  EXPECT_EQ(RowsText(*streamed), RowsText(ParseSeriesLines(*lines, ";", ",")));
+  ASSERT_EQ(streamed->rows.size(), 20000u);
+  EXPECT_EQ(streamed->rows[19998].point, ZcGePoint3d(19998.5, 19998 % 7, 0));
+  EXPECT_EQ(streamed->rows[19998].description, "p19998");
+  EXPECT_EQ(streamed->rows[19997].description, "");
+  std::remove(path.c_str());
+  EXPECT_FALSE(ReadSeriesFile(TempPath("does_not_exist.csv"), ";", ",").has_value());
+}
+
 }  // namespace

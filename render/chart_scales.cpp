@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -164,7 +165,7 @@ std::string DecadeLabel(int base, int exponent) {
   return "{\\A1;" + std::to_string(base) + "{\\H0.7x;\\S" + std::to_string(exponent) + "^;}}";
 }
 
-double ParseLeadingNumber(const std::string& text) {
+double ParseLeadingNumber(std::string_view text) {
   // Only a plain decimal number counts: blanks, an optional sign, digits
   // with an optional point, an optional exponent. strtod alone would also
   // take "inf", "nan" and hexadecimal forms.
@@ -172,8 +173,9 @@ double ParseLeadingNumber(const std::string& text) {
   const size_t n = text.size();
   auto digit = [&](size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
   while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   const size_t start = i;
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   bool digits = false;
   while (digit(i)) ++i, digits = true;
   if (i < n && text[i] == '.') {
@@ -189,6 +191,51 @@ double ParseLeadingNumber(const std::string& text) {
       i = k;
     }
   }
-  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return strtod_l(text.substr(start, i - start).c_str(), nullptr, cLocale);
+  // Up to 15 significant digits times a power of ten up to 10^22 are both
+  // exact doubles, so one multiplication or division rounds correctly
+  // (Clinger's fast path); anything else goes to strtod.
+  std::uint64_t mantissa = 0;
+  int significant = 0, scale = 0;
+  bool leading = true;
+  size_t k = start;
+  for (; k < i && text[k] != 'e' && text[k] != 'E'; ++k) {
+    if (text[k] == '.') {
+      for (size_t f = k + 1; f < i && digit(f); ++f) --scale;
+      continue;
+    }
+    if (leading && text[k] == '0') continue;
+    leading = false;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[k] - '0');
+    ++significant;
+  }
+  // Leading zeros after the point still count towards the scale (handled
+  // above); digits before the point never change it.
+  int exponent = 0;
+  bool exponentFits = true;
+  if (k < i) {
+    size_t e = k + 1;
+    bool negativeExponent = e < i && text[e] == '-';
+    if (e < i && (text[e] == '+' || text[e] == '-')) ++e;
+    for (; e < i; ++e) {
+      if (exponent > 10000) {
+        exponentFits = false;
+        break;
+      }
+      exponent = exponent * 10 + (text[e] - '0');
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+  static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const int power = exponent + scale;
+  double value;
+  if (exponentFits && significant <= 15 && power >= -22 && power <= 22) {
+    value = static_cast<double>(mantissa);
+    value = power >= 0 ? value * kPowers[power] : value / kPowers[-power];
+  } else {
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    value = strtod_l(std::string(text.substr(start, i - start)).c_str(), nullptr, cLocale);
+  }
+  return negative ? -value : value;
 }

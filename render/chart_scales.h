@@ -12,6 +12,7 @@
 #define RIRUDIR_RENDER_CHART_SCALES_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/types.h"
@@ -94,6 +95,6 @@ std::string DecadeLabel(int base, int exponent);
 // optional sign, point as decimal mark, optional exponent; 0 when no number
 // leads ("inf", "nan" and hexadecimal forms are no decimal numbers). A number
 // beyond the range of double reads as an infinity.
-double ParseLeadingNumber(const std::string& text);
+double ParseLeadingNumber(std::string_view text);
 
 #endif  // RIRUDIR_RENDER_CHART_SCALES_H_

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -189,6 +191,19 @@ TEST(LabelTextTest, ParsesLeadingNumbers) {
                         {"", 0},     {"12,5", 12},      {"inf", 0},       {"nan", 0},
                         {"0x10", 0}, {".5e", 0.5},      {"-.", 0},        {"+7.e2", 700}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseLeadingNumber(c.text), c.value) << c.text;
+}
+
+TEST(LabelTextTest, DecimalNumbersReadExactlyAsStrtodReadsThem) {
+  // The fast path and the fallback must give the correctly rounded double.
+  const char* texts[] = {"0.05",  "123456.0000", "-99.95",          "0.1",
+                         "1e-5",  "2.5E+3",      "123456789012345", "1234567890123456789",
+                         "1e22",  "1e23",        "4.35e-300",       "0.000000000000000000000000001",
+                         "1e400", "-1e-400",     "00012.50",        "9007199254740993"};
+  for (const char* t : texts) {
+    double expected = std::strtod(t, nullptr);
+    double got = ParseLeadingNumber(t);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << t << ": " << got;
+  }
 }
 
 }  // namespace

@@ -37,11 +37,18 @@ import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 auditor = doc.audit()
 print("audit errors=%d fixes=%d" % (len(auditor.errors), len(auditor.fixes)))
-for name in ("Osie", "Opisy\u0142"):
-    layer = doc.layers.get(name)
-    print("layer %s color=%d ltype=%s" % (layer.dxf.name, layer.dxf.color, layer.dxf.linetype))
-lt = doc.linetypes.get("DASHED")
-print("linetype DASHED pattern=%s" % ",".join("%g" % t.value for t in lt.pattern_tags.tags if t.code in (40, 49)))
+lines = open(sys.argv[1], encoding="cp1250").read().split("\n")
+pairs = list(zip(lines[0::2], lines[1::2]))
+at = next(i for i, (c, v) in enumerate(pairs) if v == "$HANDSEED")
+seed = int(pairs[at + 1][1], 16)
+handles = [int(v, 16) for c, v in pairs[at + 2:] if c.strip() in ("5", "105")]
+print("handseed above every handle: %s" % (seed > max(handles)))
+for layer in sorted(doc.layers, key=lambda l: l.dxf.name):
+    if layer.dxf.name not in ("0", "Defpoints"):
+        print("layer %s color=%d ltype=%s" % (layer.dxf.name, layer.dxf.color, layer.dxf.linetype))
+for lt in sorted(doc.linetypes, key=lambda l: l.dxf.name):
+    if lt.dxf.name.upper() not in ("BYBLOCK", "BYLAYER", "CONTINUOUS"):
+        print("linetype %s pattern=%s" % (lt.dxf.name, ",".join("%g" % t.value for t in lt.pattern_tags.tags if t.code in (40, 49))))
 def p(v): return "(" + ",".join("%g" % c for c in v) + ")"
 for e in doc.modelspace():
     t = e.dxftype()
@@ -182,8 +189,10 @@ TEST(CadhostTest, ObjectsLeftOpenAreReportedAndFailAStrictRun) {
 // The drawing of every entity kind, as ezdxf reads it back.
 const char kKindsDump[] =
     "audit errors=0 fixes=0\n"
-    "layer Osie color=1 ltype=CENTER\n"
+    "handseed above every handle: True\n"
     "layer Opisy\xC5\x82 color=4 ltype=Continuous\n"
+    "layer Osie color=1 ltype=CENTER\n"
+    "linetype CENTER pattern=50.8,31.75,-6.35,6.35,-6.35\n"
     "linetype DASHED pattern=19.05,12.7,-6.35\n"
     "LINE layer=Osie color=256 ltype=ByLayer ltscale=1 (0,0,0)-(100,50,0)\n"
     "ARC layer=0 color=1 ltype=DASHED ltscale=2 c=(50,50,0) r=20 0..90\n"
@@ -221,6 +230,54 @@ TEST(CadhostTest, EveryEntityKindSurvivesDxfAndOpensAgain) {
   auto again = RunPython(kDumpDxf, {second});
   ASSERT_EQ(again.exit_code, 0) << Describe(again);
   EXPECT_EQ(again.out, dump.out) << "opening and saving again changed the drawing";
+}
+
+// A drawing written by another program (ezdxf) opens with its own linetype,
+// layer, widths, bulges, rotation (in degrees there) and texts.
+const char kForeignDxf[] = R"PY(
+import sys, ezdxf
+doc = ezdxf.new("R2000")
+doc.linetypes.add("KRESKI", pattern=[15.0, 10.0, -5.0], description="Kreski")
+doc.layers.add("Wyniki", color=2, linetype="KRESKI")
+msp = doc.modelspace()
+msp.add_line((0, 0), (10, 5), dxfattribs={"layer": "Wyniki"})
+msp.add_arc((5, 5), 3, 30, 120, dxfattribs={"color": 1, "linetype": "KRESKI", "ltscale": 0.25})
+msp.add_lwpolyline([(0, 10, 0.2, 0.4, 0.5), (10, 10, 0, 0, 0), (10, 20, 0, 0, 0)],
+                   format="xyseb", close=True)
+msp.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)])
+msp.add_mtext("\u0141\u00f3d\u017a\\Pza\u017c\u00f3\u0142\u0107",
+              dxfattribs={"insert": (30, 30), "char_height": 2.5, "rotation": 30,
+                          "attachment_point": 5})
+msp.add_text("Tekst", dxfattribs={"insert": (40, 40), "height": 3.0})
+msp.add_spline([(0, 0), (1, 1), (2, 0), (3, 1)])
+doc.saveas(sys.argv[1])
+)PY";
+
+TEST(CadhostTest, ADrawingOfAnotherProgramOpens) {
+  std::string dir = ScratchDir();
+  std::string foreign = dir + "/foreign.dxf", back = dir + "/back.dxf";
+  auto made = RunPython(kForeignDxf, {foreign});
+  ASSERT_EQ(made.exit_code, 0) << Describe(made);
+  auto run = RunCadhost(Args({"--strict", "--in", foreign, "--out", back}), "");
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  EXPECT_NE(run.err.find("left out (not supported): 1 SPLINE"), std::string::npos) << Describe(run);
+  auto dump = RunPython(kDumpDxf, {back});
+  ASSERT_EQ(dump.exit_code, 0) << Describe(dump);
+  EXPECT_EQ(dump.out,
+            "audit errors=0 fixes=0\n"
+            "handseed above every handle: True\n"
+            "layer Wyniki color=2 ltype=KRESKI\n"
+            "linetype KRESKI pattern=15,10,-5\n"
+            "LINE layer=Wyniki color=256 ltype=ByLayer ltscale=1 (0,0,0)-(10,5,0)\n"
+            "ARC layer=0 color=1 ltype=KRESKI ltscale=0.25 c=(5,5,0) r=3 30..120\n"
+            "LWPOLYLINE layer=0 color=256 ltype=ByLayer ltscale=1 closed=1 (0,10,0.2,0.4,0.5) "
+            "(10,10,0,0,0) (10,20,0,0,0)\n"
+            "POLYLINE layer=0 color=256 ltype=ByLayer ltscale=1 3d=1 (0,0,0) (1,2,3) (4,5,6)\n"
+            "MTEXT layer=0 color=256 ltype=ByLayer ltscale=1 at=(30,30,0) h=2.5 attach=5 rot=30 "
+            "text=\xC5\x81\xC3\xB3"
+            "d\xC5\xBA\\Pza\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\n"
+            "MTEXT layer=0 color=256 ltype=ByLayer ltscale=1 at=(40,40,0) h=3 attach=7 rot=0 "
+            "text=Tekst\n");
 }
 
 TEST(CadhostTest, ThePictureRenders) {

@@ -271,13 +271,16 @@ ZcGePoint3d FromAds(const ads_point p) {
 
 }  // namespace
 
-int zcedGetPoint(const ads_point base, const char* prompt, ads_point result) {
-  std::string text = prompt != nullptr ? prompt : "\nSpecify point: ";
-  ZcGePoint3d basePoint;
-  if (base != nullptr) basePoint = FromAds(base);
+namespace {
+
+// Asks with `prompt` until `accept` takes an answer (RTNORM), the user
+// presses Enter (RTNONE) or Escape (RTCAN), or kMaxPromptTries answers were
+// refused with `complaint` (RTERROR).
+template <typename Accept>
+int Ask(const std::string& prompt, const char* complaint, Accept accept) {
   for (int attempt = 0; attempt < kMaxPromptTries; ++attempt) {
     std::string answer;
-    switch (ReadAnswer(attempt == 0 ? text : "\nSpecify point: ", answer)) {
+    switch (ReadAnswer(prompt, answer)) {
       case Answer::kEscape:
         return RTCAN;
       case Answer::kEnter:
@@ -285,58 +288,46 @@ int zcedGetPoint(const ads_point base, const char* prompt, ads_point result) {
       case Answer::kText:
         break;
     }
-    ZcGePoint3d p;
-    if (ParsePoint(answer, base != nullptr ? &basePoint : nullptr, p)) {
-      ToAds(p, result);
-      return RTNORM;
-    }
-    zcutPrintf("\nInvalid point.");
+    if (accept(answer)) return RTNORM;
+    zcutPrintf("%s", complaint);
   }
   return RTERROR;
+}
+
+}  // namespace
+
+int zcedGetPoint(const ads_point base, const char* prompt, ads_point result) {
+  ZcGePoint3d basePoint;
+  if (base != nullptr) basePoint = FromAds(base);
+  return Ask(prompt != nullptr ? prompt : "\nSpecify point: ", "\nInvalid point.",
+             [&](const std::string& answer) {
+               ZcGePoint3d p;
+               if (!ParsePoint(answer, base != nullptr ? &basePoint : nullptr, p)) return false;
+               ToAds(p, result);
+               return true;
+             });
 }
 
 int zcedGetReal(const char* prompt, ads_real* result) {
-  for (int attempt = 0; attempt < kMaxPromptTries; ++attempt) {
-    std::string answer;
-    switch (ReadAnswer(prompt != nullptr ? prompt : "\nEnter a number: ", answer)) {
-      case Answer::kEscape:
-        return RTCAN;
-      case Answer::kEnter:
-        return RTNONE;
-      case Answer::kText:
-        break;
-    }
-    char* end = nullptr;
-    double v = std::strtod(answer.c_str(), &end);
-    if (*end == '\0' && std::isfinite(v)) {
-      *result = v;
-      return RTNORM;
-    }
-    zcutPrintf("\nRequires numeric value.");
-  }
-  return RTERROR;
+  return Ask(prompt != nullptr ? prompt : "\nEnter a number: ", "\nRequires numeric value.",
+             [&](const std::string& answer) {
+               char* end = nullptr;
+               double v = std::strtod(answer.c_str(), &end);
+               if (*end != '\0' || !std::isfinite(v)) return false;
+               *result = v;
+               return true;
+             });
 }
 
 int zcedGetInt(const char* prompt, int* result) {
-  for (int attempt = 0; attempt < kMaxPromptTries; ++attempt) {
-    std::string answer;
-    switch (ReadAnswer(prompt != nullptr ? prompt : "\nEnter an integer: ", answer)) {
-      case Answer::kEscape:
-        return RTCAN;
-      case Answer::kEnter:
-        return RTNONE;
-      case Answer::kText:
-        break;
-    }
-    char* end = nullptr;
-    long v = std::strtol(answer.c_str(), &end, 10);
-    if (*end == '\0' && v >= -32768 && v <= 32767) {
-      *result = static_cast<int>(v);
-      return RTNORM;
-    }
-    zcutPrintf("\nRequires an integer between -32768 and 32767.");
-  }
-  return RTERROR;
+  return Ask(prompt != nullptr ? prompt : "\nEnter an integer: ",
+             "\nRequires an integer between -32768 and 32767.", [&](const std::string& answer) {
+               char* end = nullptr;
+               long v = std::strtol(answer.c_str(), &end, 10);
+               if (*end != '\0' || v < -32768 || v > 32767) return false;
+               *result = static_cast<int>(v);
+               return true;
+             });
 }
 
 int zcedGetString(int allowSpaces, const char* prompt, char* result, std::size_t bufferSize) {
@@ -381,29 +372,20 @@ Zcad::ErrorStatus zcdbGetAdsName(ads_name entity, ZcDbObjectId id) {
 }
 
 int zcedEntSel(const char* prompt, ads_name entity, ads_point pickPoint) {
-  std::string text = prompt != nullptr ? prompt : "\nSelect object: ";
-  for (int attempt = 0; attempt < kMaxPromptTries; ++attempt) {
-    std::string answer;
-    switch (ReadAnswer(attempt == 0 ? text : "\nSelect object: ", answer)) {
-      case Answer::kEscape:
-        return RTCAN;
-      case Answer::kEnter:
-        return RTNONE;
-      case Answer::kText:
-        break;
-    }
-    ZcGePoint3d p;
-    if (!ParsePoint(answer, nullptr, p)) {
-      zcutPrintf("\nInvalid point.");
-      continue;
-    }
-    ZcDbObjectId id = PickEntity(zchost::UcsToWorld(p));
-    if (id.isNull()) return RTERROR;
-    NameOf(id, entity);
-    ToAds(p, pickPoint);
-    return RTNORM;
-  }
-  return RTERROR;
+  bool missed = false;
+  int status = Ask(prompt != nullptr ? prompt : "\nSelect object: ", "\nInvalid point.",
+                   [&](const std::string& answer) {
+                     ZcGePoint3d p;
+                     if (!ParsePoint(answer, nullptr, p)) return false;
+                     ZcDbObjectId id = PickEntity(zchost::UcsToWorld(p));
+                     missed = id.isNull();
+                     if (!missed) {
+                       NameOf(id, entity);
+                       ToAds(p, pickPoint);
+                     }
+                     return true;
+                   });
+  return status == RTNORM && missed ? RTERROR : status;
 }
 
 // ---------------------------------------------------------------- selection sets

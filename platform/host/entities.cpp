@@ -244,11 +244,15 @@ bool KeepsPlane(const ZcGeMatrix3d& m) {
   return s > 0 && std::fabs(x.z) <= 1e-12 * s && std::fabs(y.z) <= 1e-12 * s;
 }
 
-void PlaneTransform(const ZcGeMatrix3d& m, double& angle, double& scale, bool& mirror) {
+Zcad::ErrorStatus PlanarTransform(const ZcGeMatrix3d& m, double& angle, double& scale,
+                                  bool& mirror) {
+  if (!IsFiniteMatrix(m)) return Zcad::eInvalidInput;
+  if (!KeepsPlane(m)) return Zcad::eNotApplicable;
   ZcGeVector3d x = m.apply(ZcGeVector3d::kXAxis), y = m.apply(ZcGeVector3d::kYAxis);
   angle = std::atan2(x.y, x.x);
   scale = std::hypot(x.x, x.y);
   mirror = x.x * y.y - x.y * y.x < 0;
+  return scale > 0 && std::isfinite(scale) ? Zcad::eOk : Zcad::eInvalidInput;
 }
 
 }  // namespace zchost::detail
@@ -393,13 +397,12 @@ Zcad::ErrorStatus ZcDbArc::getArea(double& area) const {
 
 Zcad::ErrorStatus ZcDbArc::transformBy(const ZcGeMatrix3d& matrix) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!IsFiniteMatrix(matrix)) return Zcad::eInvalidInput;
-  if (!KeepsPlane(matrix)) return Zcad::eNotApplicable;
   double angle, scale;
   bool mirror;
-  PlaneTransform(matrix, angle, scale, mirror);
+  if (Zcad::ErrorStatus es = PlanarTransform(matrix, angle, scale, mirror); es != Zcad::eOk)
+    return es;
   ZcGePoint3d c = matrix.apply(center_);
-  if (!c.isFinite() || !(scale > 0)) return Zcad::eInvalidInput;
+  if (!c.isFinite()) return Zcad::eInvalidInput;
   double s = startAngle_, e = endAngle_;
   if (mirror) {
     // A mirrored arc runs the other way: its new start is the old end.
@@ -475,13 +478,12 @@ Zcad::ErrorStatus ZcDbCircle::getArea(double& area) const {
 
 Zcad::ErrorStatus ZcDbCircle::transformBy(const ZcGeMatrix3d& matrix) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!IsFiniteMatrix(matrix)) return Zcad::eInvalidInput;
-  if (!KeepsPlane(matrix)) return Zcad::eNotApplicable;
   double angle, scale;
   bool mirror;
-  PlaneTransform(matrix, angle, scale, mirror);
+  if (Zcad::ErrorStatus es = PlanarTransform(matrix, angle, scale, mirror); es != Zcad::eOk)
+    return es;
   ZcGePoint3d c = matrix.apply(center_);
-  if (!c.isFinite() || !(scale > 0)) return Zcad::eInvalidInput;
+  if (!c.isFinite()) return Zcad::eInvalidInput;
   center_ = c;
   radius_ *= scale;
   return Zcad::eOk;
@@ -636,13 +638,12 @@ void ZcDbMText::getBoundingPoints(ZcGePoint3dArray& corners) const {
 
 Zcad::ErrorStatus ZcDbMText::transformBy(const ZcGeMatrix3d& matrix) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!IsFiniteMatrix(matrix)) return Zcad::eInvalidInput;
-  if (!KeepsPlane(matrix)) return Zcad::eNotApplicable;
   double angle, scale;
   bool mirror;
-  PlaneTransform(matrix, angle, scale, mirror);
+  if (Zcad::ErrorStatus es = PlanarTransform(matrix, angle, scale, mirror); es != Zcad::eOk)
+    return es;
   ZcGePoint3d p = matrix.apply(location_);
-  if (!p.isFinite() || !(scale > 0) || !Finite(height_ * scale)) return Zcad::eInvalidInput;
+  if (!p.isFinite() || !Finite(height_ * scale)) return Zcad::eInvalidInput;
   location_ = p;
   rotation_ = NormalizeAngle(rotation_ + angle);
   height_ *= scale;

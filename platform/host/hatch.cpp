@@ -345,11 +345,10 @@ Zcad::ErrorStatus ZcDbHatch::getArea(double& area) const {
 
 Zcad::ErrorStatus ZcDbHatch::transformBy(const ZcGeMatrix3d& matrix) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!IsFiniteMatrix(matrix)) return Zcad::eInvalidInput;
-  if (!KeepsPlane(matrix)) return Zcad::eNotApplicable;
   double angle, scale;
   bool mirror;
-  PlaneTransform(matrix, angle, scale, mirror);
+  if (Zcad::ErrorStatus es = PlanarTransform(matrix, angle, scale, mirror); es != Zcad::eOk)
+    return es;
   auto move = [&](const ZcGePoint2d& p) {
     return matrix.apply(ZcGePoint3d(p.x, p.y, elevation_)).convert2d();
   };

@@ -40,9 +40,12 @@ std::string RecordName(const ZcDbObjectId& record);
 // True when the matrix keeps the XY plane's orientation (maps Z to +-Z and
 // X, Y into the XY plane).
 bool KeepsPlane(const ZcGeMatrix3d& m);
-// The angle of the image of the X axis, its length, and whether the matrix
-// mirrors the XY plane.
-void PlaneTransform(const ZcGeMatrix3d& m, double& angle, double& scale, bool& mirror);
+// Checks a transformation of a planar entity: eInvalidInput for a
+// non-finite or collapsing matrix, eNotApplicable for one that tilts the XY
+// plane. On eOk: the angle of the image of the X axis, its length, and
+// whether the matrix mirrors the plane.
+Zcad::ErrorStatus PlanarTransform(const ZcGeMatrix3d& m, double& angle, double& scale,
+                                  bool& mirror);
 bool IsFiniteMatrix(const ZcGeMatrix3d& m);
 
 }  // namespace zchost::detail

@@ -186,11 +186,10 @@ Zcad::ErrorStatus ZcDbPolyline::getArea(double& area) const {
 
 Zcad::ErrorStatus ZcDbPolyline::transformBy(const ZcGeMatrix3d& matrix) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!IsFiniteMatrix(matrix)) return Zcad::eInvalidInput;
-  if (!KeepsPlane(matrix)) return Zcad::eNotApplicable;
   double angle, scale;
   bool mirror;
-  PlaneTransform(matrix, angle, scale, mirror);
+  if (Zcad::ErrorStatus es = PlanarTransform(matrix, angle, scale, mirror); es != Zcad::eOk)
+    return es;
   std::vector<Vertex> moved = vertices_;
   double elevation = matrix.apply(ZcGePoint3d(0, 0, elevation_)).z;
   for (Vertex& v : moved) {

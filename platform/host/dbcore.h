@@ -300,6 +300,15 @@ class ZcDbObject : public ZcRxObject {
   // eOk when the object may be changed: open for write, or not in a
   // database. Setters call it first.
   Zcad::ErrorStatus assertWriteEnabled() const;
+  // The common setter: stores `value` in `field` when the object may be
+  // changed (else eNotOpenForWrite) and `valid` holds (else eInvalidInput).
+  template <typename T, typename U>
+  Zcad::ErrorStatus setField(T& field, const U& value, bool valid = true) {
+    if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+    if (!valid) return Zcad::eInvalidInput;
+    field = value;
+    return Zcad::eOk;
+  }
 
  private:
   zchost::detail::ObjectSlot* slot_ = nullptr;

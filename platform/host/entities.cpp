@@ -100,9 +100,7 @@ Zcad::ErrorStatus ZcDbEntity::setLayer(const ZcDbObjectId& layerId) {
 }
 
 Zcad::ErrorStatus ZcDbEntity::setColor(const ZcCmColor& color) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  color_ = color;
-  return Zcad::eOk;
+  return setField(color_, color);
 }
 
 Zcad::ErrorStatus ZcDbEntity::setColorIndex(std::uint16_t index) {
@@ -134,10 +132,7 @@ Zcad::ErrorStatus ZcDbEntity::setLinetype(const ZcDbObjectId& linetypeId) {
 }
 
 Zcad::ErrorStatus ZcDbEntity::setLinetypeScale(double scale) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!Finite(scale) || scale <= 0) return Zcad::eInvalidInput;
-  linetypeScale_ = scale;
-  return Zcad::eOk;
+  return setField(linetypeScale_, scale, Finite(scale) && scale > 0);
 }
 
 Zcad::ErrorStatus ZcDbEntity::setLineWeight(ZcDb::LineWeight weight) {
@@ -269,17 +264,11 @@ ZcDbLine::ZcDbLine(const ZcGePoint3d& start, const ZcGePoint3d& end) {
 }
 
 Zcad::ErrorStatus ZcDbLine::setStartPoint(const ZcGePoint3d& point) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!point.isFinite()) return Zcad::eInvalidInput;
-  start_ = point;
-  return Zcad::eOk;
+  return setField(start_, point, point.isFinite());
 }
 
 Zcad::ErrorStatus ZcDbLine::setEndPoint(const ZcGePoint3d& point) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!point.isFinite()) return Zcad::eInvalidInput;
-  end_ = point;
-  return Zcad::eOk;
+  return setField(end_, point, point.isFinite());
 }
 
 Zcad::ErrorStatus ZcDbLine::getStartPoint(ZcGePoint3d& point) const {
@@ -340,16 +329,10 @@ ZcDbArc::ZcDbArc(const ZcGePoint3d& center, double radius, double startAngle, do
 }
 
 Zcad::ErrorStatus ZcDbArc::setCenter(const ZcGePoint3d& center) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!center.isFinite()) return Zcad::eInvalidInput;
-  center_ = center;
-  return Zcad::eOk;
+  return setField(center_, center, center.isFinite());
 }
 Zcad::ErrorStatus ZcDbArc::setRadius(double radius) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!Finite(radius) || radius <= 0) return Zcad::eInvalidInput;
-  radius_ = radius;
-  return Zcad::eOk;
+  return setField(radius_, radius, Finite(radius) && radius > 0);
 }
 Zcad::ErrorStatus ZcDbArc::setStartAngle(double angle) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
@@ -444,16 +427,10 @@ ZcDbCircle::ZcDbCircle(const ZcGePoint3d& center, const ZcGeVector3d&, double ra
 }
 
 Zcad::ErrorStatus ZcDbCircle::setCenter(const ZcGePoint3d& center) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!center.isFinite()) return Zcad::eInvalidInput;
-  center_ = center;
-  return Zcad::eOk;
+  return setField(center_, center, center.isFinite());
 }
 Zcad::ErrorStatus ZcDbCircle::setRadius(double radius) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!Finite(radius) || radius <= 0) return Zcad::eInvalidInput;
-  radius_ = radius;
-  return Zcad::eOk;
+  return setField(radius_, radius, Finite(radius) && radius > 0);
 }
 
 Zcad::ErrorStatus ZcDbCircle::getStartPoint(ZcGePoint3d& point) const {
@@ -509,10 +486,7 @@ ZcDbPoint::ZcDbPoint(const ZcGePoint3d& position) {
 }
 
 Zcad::ErrorStatus ZcDbPoint::setPosition(const ZcGePoint3d& position) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!position.isFinite()) return Zcad::eInvalidInput;
-  position_ = position;
-  return Zcad::eOk;
+  return setField(position_, position, position.isFinite());
 }
 
 Zcad::ErrorStatus ZcDbPoint::transformBy(const ZcGeMatrix3d& matrix) {
@@ -537,44 +511,27 @@ void ZcDbPoint::getPathPieces(std::vector<PathPiece>& pieces) const {
 // ---------------------------------------------------------------- mtext
 
 Zcad::ErrorStatus ZcDbMText::setContents(const std::string& text) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  contents_ = text;
-  return Zcad::eOk;
+  return setField(contents_, text);
 }
 
 Zcad::ErrorStatus ZcDbMText::setLocation(const ZcGePoint3d& point) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!point.isFinite()) return Zcad::eInvalidInput;
-  location_ = point;
-  return Zcad::eOk;
+  return setField(location_, point, point.isFinite());
 }
 
 Zcad::ErrorStatus ZcDbMText::setTextHeight(double height) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!Finite(height) || height <= 0) return Zcad::eInvalidInput;
-  height_ = height;
-  return Zcad::eOk;
+  return setField(height_, height, Finite(height) && height > 0);
 }
 
 Zcad::ErrorStatus ZcDbMText::setAttachment(AttachmentPoint attachment) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (attachment < kTopLeft || attachment > kBottomRight) return Zcad::eInvalidInput;
-  attachment_ = attachment;
-  return Zcad::eOk;
+  return setField(attachment_, attachment, attachment >= kTopLeft && attachment <= kBottomRight);
 }
 
 Zcad::ErrorStatus ZcDbMText::setRotation(double angle) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!Finite(angle)) return Zcad::eInvalidInput;
-  rotation_ = angle;
-  return Zcad::eOk;
+  return setField(rotation_, angle, Finite(angle));
 }
 
 Zcad::ErrorStatus ZcDbMText::setWidth(double width) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!Finite(width) || width < 0) return Zcad::eInvalidInput;
-  width_ = width;
-  return Zcad::eOk;
+  return setField(width_, width, Finite(width) && width >= 0);
 }
 
 Zcad::ErrorStatus ZcDbMText::setTextStyle(const ZcDbObjectId& style) {
@@ -716,28 +673,18 @@ ZcGePoint3d ZcDbLeader::lastVertex() const {
 }
 
 Zcad::ErrorStatus ZcDbLeader::setDimscale(double scale) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!Finite(scale) || scale < 0) return Zcad::eInvalidInput;
-  dimscale_ = scale;
-  return Zcad::eOk;
+  return setField(dimscale_, scale, Finite(scale) && scale >= 0);
 }
 
 Zcad::ErrorStatus ZcDbLeader::setDimasz(double size) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!Finite(size) || size < 0) return Zcad::eInvalidInput;
-  dimasz_ = size;
-  return Zcad::eOk;
+  return setField(dimasz_, size, Finite(size) && size >= 0);
 }
 
 Zcad::ErrorStatus ZcDbLeader::enableArrowHead() {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  arrowHead_ = true;
-  return Zcad::eOk;
+  return setField(arrowHead_, true);
 }
 Zcad::ErrorStatus ZcDbLeader::disableArrowHead() {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  arrowHead_ = false;
-  return Zcad::eOk;
+  return setField(arrowHead_, false);
 }
 
 double ZcDbLeader::arrowSize() const {

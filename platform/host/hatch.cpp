@@ -231,36 +231,23 @@ bool ZcDbHatch::isSolidFill() const {
 }
 
 Zcad::ErrorStatus ZcDbHatch::setPatternScale(double scale) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!std::isfinite(scale) || scale <= 0) return Zcad::eInvalidInput;
-  patternScale_ = scale;
-  return Zcad::eOk;
+  return setField(patternScale_, scale, std::isfinite(scale) && scale > 0);
 }
 
 Zcad::ErrorStatus ZcDbHatch::setPatternAngle(double angle) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!std::isfinite(angle)) return Zcad::eInvalidInput;
-  patternAngle_ = angle;
-  return Zcad::eOk;
+  return setField(patternAngle_, angle, std::isfinite(angle));
 }
 
 Zcad::ErrorStatus ZcDbHatch::setAssociative(bool associative) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  associative_ = associative;
-  return Zcad::eOk;
+  return setField(associative_, associative);
 }
 
 Zcad::ErrorStatus ZcDbHatch::setHatchStyle(HatchStyle style) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  style_ = style;
-  return Zcad::eOk;
+  return setField(style_, style);
 }
 
 Zcad::ErrorStatus ZcDbHatch::setElevation(double elevation) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!std::isfinite(elevation)) return Zcad::eInvalidInput;
-  elevation_ = elevation;
-  return Zcad::eOk;
+  return setField(elevation_, elevation, std::isfinite(elevation));
 }
 
 Zcad::ErrorStatus ZcDbHatch::evaluateHatch(bool) {

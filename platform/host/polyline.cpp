@@ -98,16 +98,11 @@ Zcad::ErrorStatus ZcDbPolyline::setWidthsAt(unsigned int index, double startWidt
 }
 
 Zcad::ErrorStatus ZcDbPolyline::setElevation(double elevation) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!Finite(elevation)) return Zcad::eInvalidInput;
-  elevation_ = elevation;
-  return Zcad::eOk;
+  return setField(elevation_, elevation, Finite(elevation));
 }
 
 Zcad::ErrorStatus ZcDbPolyline::setClosed(bool closed) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  closed_ = closed;
-  return Zcad::eOk;
+  return setField(closed_, closed);
 }
 
 unsigned int ZcDbPolyline::numSegments() const {
@@ -222,10 +217,7 @@ Zcad::ErrorStatus ZcDbPolyline::getGeomExtents(ZcDbExtents& extents) const {
 ZcDb3dPolylineVertex::ZcDb3dPolylineVertex(const ZcGePoint3d& position) : position_(position) {}
 
 Zcad::ErrorStatus ZcDb3dPolylineVertex::setPosition(const ZcGePoint3d& position) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!position.isFinite()) return Zcad::eInvalidInput;
-  position_ = position;
-  return Zcad::eOk;
+  return setField(position_, position, position.isFinite());
 }
 
 Zcad::ErrorStatus ZcDb3dPolylineVertex::transformBy(const ZcGeMatrix3d& matrix) {
@@ -294,9 +286,7 @@ ZcDbObjectIterator* ZcDb3dPolyline::vertexIterator() const {
 }
 
 Zcad::ErrorStatus ZcDb3dPolyline::setClosed(bool closed) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  closed_ = closed;
-  return Zcad::eOk;
+  return setField(closed_, closed);
 }
 
 std::vector<ZcGePoint3d> ZcDb3dPolyline::vertexPositions() const {

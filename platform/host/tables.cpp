@@ -123,42 +123,26 @@ Zcad::ErrorStatus ZcDbBlockTableRecordIterator::getEntity(ZcDbEntity*& entity, Z
 }
 
 Zcad::ErrorStatus ZcDbLayerTableRecord::setColor(const ZcCmColor& color) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (color.isByLayer() || color.isByBlock()) return Zcad::eInvalidInput;
-  color_ = color;
-  return Zcad::eOk;
+  return setField(color_, color, !color.isByLayer() && !color.isByBlock());
 }
 Zcad::ErrorStatus ZcDbLayerTableRecord::setLinetypeObjectId(const ZcDbObjectId& id) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!id.isValid() || PeekAs<ZcDbLinetypeTableRecord>(id) == nullptr) return Zcad::eInvalidInput;
-  linetype_ = id;
-  return Zcad::eOk;
+  return setField(linetype_, id, id.isValid() && PeekAs<ZcDbLinetypeTableRecord>(id) != nullptr);
 }
 Zcad::ErrorStatus ZcDbLayerTableRecord::setIsLocked(bool locked) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  locked_ = locked;
-  return Zcad::eOk;
+  return setField(locked_, locked);
 }
 Zcad::ErrorStatus ZcDbLayerTableRecord::setIsFrozen(bool frozen) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  frozen_ = frozen;
-  return Zcad::eOk;
+  return setField(frozen_, frozen);
 }
 Zcad::ErrorStatus ZcDbLayerTableRecord::setIsOff(bool off) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  off_ = off;
-  return Zcad::eOk;
+  return setField(off_, off);
 }
 Zcad::ErrorStatus ZcDbLayerTableRecord::setLineWeight(ZcDb::LineWeight weight) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  lineWeight_ = weight;
-  return Zcad::eOk;
+  return setField(lineWeight_, weight);
 }
 
 Zcad::ErrorStatus ZcDbLinetypeTableRecord::setComments(const std::string& text) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  comments_ = text;
-  return Zcad::eOk;
+  return setField(comments_, text);
 }
 Zcad::ErrorStatus ZcDbLinetypeTableRecord::setDashes(const std::vector<double>& dashes) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
@@ -173,27 +157,16 @@ Zcad::ErrorStatus ZcDbLinetypeTableRecord::setDashes(const std::vector<double>& 
 }
 
 Zcad::ErrorStatus ZcDbTextStyleTableRecord::setTextSize(double size) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!std::isfinite(size) || size < 0) return Zcad::eInvalidInput;
-  textSize_ = size;
-  return Zcad::eOk;
+  return setField(textSize_, size, std::isfinite(size) && size >= 0);
 }
 Zcad::ErrorStatus ZcDbTextStyleTableRecord::setXScale(double scale) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!std::isfinite(scale) || scale <= 0) return Zcad::eInvalidInput;
-  xScale_ = scale;
-  return Zcad::eOk;
+  return setField(xScale_, scale, std::isfinite(scale) && scale > 0);
 }
 Zcad::ErrorStatus ZcDbTextStyleTableRecord::setObliquingAngle(double angle) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  if (!std::isfinite(angle)) return Zcad::eInvalidInput;
-  oblique_ = angle;
-  return Zcad::eOk;
+  return setField(oblique_, angle, std::isfinite(angle));
 }
 Zcad::ErrorStatus ZcDbTextStyleTableRecord::setFileName(const std::string& name) {
-  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  fileName_ = name;
-  return Zcad::eOk;
+  return setField(fileName_, name);
 }
 
 // ---------------------------------------------------------------- tables

@@ -400,4 +400,109 @@ TEST_F(ChartTest, XAxisLiesOnZeroOrOnTheLowEdge) {
   }
 }
 
+TEST_F(ChartTest, LogChartWithoutSeriesZeroDrawsItsFrameWithoutDecades) {
+  UIGraph g;
+  g.logScale = 1;
+  SetSeries(g, 1, {{1, 1, 0}, {100, 5, 0}});
+  ScriptedQuestion q;
+  ScopedGridUnitQuestion scope(q.Ask());
+  ASSERT_TRUE(Draw(g));
+  std::vector<std::string> all = DumpLines(g.entityIds);
+  EXPECT_EQ(Count(all, "LEADER"), 3);
+  for (const std::string& line : all) {
+    EXPECT_EQ(line.find("\\S"), std::string::npos) << "a decade label: " << line;
+  }
+}
+
+TEST_F(ChartTest, LogXAxisMovesDownOnlyWhenTheSeriesBoxMissesZero) {
+  struct Case {
+    double xmin;
+    double axisY;
+  };
+  // x from 1 (a power of ten: transformed 0) keeps the axis on y = 0; from 2
+  // (transformed 0.301) the axis group goes down to the log box's min y.
+  const Case cases[] = {{1, 0}, {2, 5}};
+  for (const Case& c : cases) {
+    zchost::NewDrawing();
+    SetTextSize(2.0);
+    UIGraph g;
+    g.logScale = 1;
+    g.drawAxisY = g.drawAxisZ = 0;
+    g.drawMainGridX = g.drawMainGridY = g.drawMainGridZ = 0;
+    SetSeries(g, 0, {{c.xmin, 5, 0}, {100, 9, 0}});
+    g.DrawAllSeries();
+    const int drawn = g.entityIds.length();
+    g.DrawChartFrame();
+    std::vector<std::string> frame = DumpLines(g.entityIds);
+    ASSERT_GT(static_cast<int>(frame.size()), drawn);
+    char expected[128];
+    std::snprintf(expected, sizeof expected,
+                  "LEADER layer=0 color=0 ltype=ByLayer ltscale=1 (2.5,%g,0)-(-0.5,%g,0)", c.axisY,
+                  c.axisY);
+    EXPECT_EQ(frame[drawn], expected) << c.xmin;
+  }
+}
+
+TEST_F(ChartTest, AxisNameIsDrawnWithTheAxisOff) {
+  UIGraph g;
+  SetSeries(g, 0, {{0, 0, 0}, {40, 20, 0}});
+  g.drawAxisX = 0;
+  g.drawAxisY = g.drawAxisZ = 0;
+  g.drawAxisNameY = g.drawAxisNameZ = 0;
+  g.drawMainGridX = g.drawMainGridY = g.drawMainGridZ = 0;
+  g.axisLayerX = "0";
+  g.axisColorX = 4;
+  g.DrawAllSeries();
+  const int drawn = g.entityIds.length();
+  g.DrawChartFrame();
+  std::vector<std::string> frame = DumpLines(g.entityIds);
+  ASSERT_EQ(static_cast<int>(frame.size()), drawn + 1);
+  EXPECT_EQ(frame.back(),
+            "MTEXT layer=0 color=4 ltype=ByLayer ltscale=1 (20,-1,0) h=2 att=5 rot=0 \"X\"");
+}
+
+TEST_F(ChartTest, RefusedDensityCheckErasesWhatWasDrawn) {
+  UIGraph g;
+  SetSeries(g, 0, {{0, 0, 0}, {250, 10, 0}}, {"a", "b"});
+  g.mainUnitX = 2;
+  ScriptedQuestion q;  // cancels
+  ScopedGridUnitQuestion scope(q.Ask());
+  EXPECT_FALSE(DrawWholeChartAt(g, ZcGePoint3d(5, 5, 0)));
+  EXPECT_FALSE(g.entityIds.isEmpty());
+  EXPECT_TRUE(zchost::ModelSpaceEntities().empty());
+}
+
+TEST_F(ChartTest, WholeChartLandsAtTheInsertionPointWithTheLegendBeside) {
+  UIGraph g;
+  FillSmallChart(g);
+  ScriptedQuestion q;
+  ScopedGridUnitQuestion scope(q.Ask());
+  ASSERT_TRUE(DrawWholeChartAt(g, ZcGePoint3d(100, 50, 0)));
+  Box e;
+  g.GetChartExtents(e);
+  // The chart's min corner is at the insertion point; the legend (moved
+  // twice) stands to the right of the chart, whose extents reach it.
+  EXPECT_NEAR(e.minPoint().x, 100, 1e-9);
+  EXPECT_NEAR(e.minPoint().y, 50, 1e-9);
+  // The user origin is where the world origin went: the X arrow's tail was
+  // drawn at (-5, 0, 0).
+  ZcDbLeader* arrow = nullptr;
+  ASSERT_EQ(zcdbOpenObject(arrow, g.entityIds[8], ZcDb::kForRead), Zcad::eOk);
+  const ZcGePoint3d tail = arrow->vertexAt(1);
+  arrow->close();
+  const ZcGePoint3d origin = tail + ZcGeVector3d(5, 0, 0);
+  // SetUcsOrigin passes x and y as "%f,%f" text: six decimals hold.
+  const ZcGePoint3d ucs = zchost::CurrentUcs().origin;
+  EXPECT_NEAR(ucs.x, origin.x, 1e-6);
+  EXPECT_NEAR(ucs.y, origin.y, 1e-6);
+  // The legend got the chart's move and then its own: it starts right of the
+  // chart (the legend line of series 0 was drawn from the world origin).
+  ZcDb3dPolyline* line = nullptr;
+  ASSERT_EQ(zcdbOpenObject(line, g.legendIds[0], ZcDb::kForRead), Zcad::eOk);
+  const ZcGePoint3d start = line->vertexPositions()[0];
+  line->close();
+  EXPECT_GT(start.x, origin.x + 50);
+  EXPECT_EQ(zchost::RegenCount(), 1);
+}
+
 }  // namespace

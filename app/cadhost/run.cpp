@@ -33,29 +33,42 @@ std::string CommandName(const std::string& line) {
 
 // On a terminal cadhost shows the "Command: " prompt itself before reading a
 // line, where the typed text then stands; the host's own echo of that line
-// would only repeat it, so the transcript drops exactly that one echo.
+// would only repeat it, so the transcript drops exactly that one echo. The
+// Enter that ended a typed line already started a new line, so the line
+// break the host's next text begins with is dropped too.
 class TerminalTranscript {
  public:
-  TerminalTranscript() {
-    zchost::SetTranscriptSink([this](std::string_view text) {
-      if (!expected_echo_.empty() && text == expected_echo_) {
-        expected_echo_.clear();
-        return;
-      }
-      expected_echo_.clear();
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      std::fflush(stdout);
-    });
+  explicit TerminalTranscript(SessionInput& input) : input_(input) {
+    input_.SetLineRead([this] { at_line_start_ = true; });
+    zchost::SetTranscriptSink([this](std::string_view text) { Write(text); });
   }
-  ~TerminalTranscript() { zchost::SetTranscriptSink({}); }
+  ~TerminalTranscript() {
+    zchost::SetTranscriptSink({});
+    input_.SetLineRead({});
+  }
   void Prompt() {
-    std::fputs("\nCommand: ", stdout);
+    std::fputs(at_line_start_ ? "Command: " : "\nCommand: ", stdout);
     std::fflush(stdout);
   }
   void ExpectEcho(const std::string& line) { expected_echo_ = "\nCommand: " + line; }
 
  private:
+  void Write(std::string_view text) {
+    if (!expected_echo_.empty() && text == expected_echo_) {
+      expected_echo_.clear();
+      return;
+    }
+    expected_echo_.clear();
+    if (at_line_start_ && text.starts_with('\n')) text.remove_prefix(1);
+    if (text.empty()) return;
+    at_line_start_ = false;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+
+  SessionInput& input_;
   std::string expected_echo_;
+  bool at_line_start_ = false;
 };
 
 // Loads the registry file the options name, or the default one beside the
@@ -181,7 +194,7 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
     return kExitFailed;
   }
   std::unique_ptr<TerminalTranscript> terminal_transcript;
-  if (interactive) terminal_transcript = std::make_unique<TerminalTranscript>();
+  if (interactive) terminal_transcript = std::make_unique<TerminalTranscript>(input);
 
   bool ended_in_prompt = false, left_open = false;
   std::string line;

@@ -9,7 +9,9 @@ bool IsCommentLine(const std::string& line) {
 
 bool SessionInput::NextLine(std::string& line) {
   while (in_.NextLine(line)) {
-    if (!IsCommentLine(line)) return true;
+    if (IsCommentLine(line)) continue;
+    if (line_read_) line_read_();
+    return true;
   }
   return false;
 }

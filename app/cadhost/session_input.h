@@ -4,6 +4,7 @@
 #ifndef RIRUDIR_APP_CADHOST_SESSION_INPUT_H_
 #define RIRUDIR_APP_CADHOST_SESSION_INPUT_H_
 
+#include <functional>
 #include <istream>
 
 #include "platform/host/input.h"
@@ -15,9 +16,12 @@ class SessionInput : public zchost::InputSource {
   SessionInput(std::istream& in, bool interactive) : in_(in, interactive) {}
   bool NextLine(std::string& line) override;
   bool IsInteractive() const override { return in_.IsInteractive(); }
+  // Called after each line handed out (the terminal transcript uses it).
+  void SetLineRead(std::function<void()> line_read) { line_read_ = std::move(line_read); }
 
  private:
   zchost::StreamInput in_;
+  std::function<void()> line_read_;
 };
 
 // True for a comment line: ';' as its first character after blanks.

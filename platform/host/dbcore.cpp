@@ -194,6 +194,11 @@ Zcad::ErrorStatus zcdbOpenObject(ZcDbObject*& object, ZcDbObjectId id, ZcDb::Ope
 
 namespace zchost::detail {
 
+Store::Store(ZcDbDatabase* db) : db_(db) {
+  static std::int64_t next = 0;
+  serial_ = ++next;
+}
+
 ZcDbObjectId Store::Add(ZcDbObject* object, const ZcDbObjectId& owner) {
   ObjectSlot& s = slots_.emplace_back();
   s.object.reset(object);

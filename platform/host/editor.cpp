@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <unordered_set>
 
 #include "platform/host/curve_math.h"
 #include "platform/host/editor_internal.h"
@@ -348,7 +349,7 @@ namespace {
 
 void NameOf(const ZcDbObjectId& id, ads_name name) {
   name[0] = static_cast<std::int64_t>(id.handle().value());
-  name[1] = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(id.database()));
+  name[1] = id.database()->store().serial();
 }
 
 }  // namespace
@@ -356,9 +357,7 @@ void NameOf(const ZcDbObjectId& id, ads_name name) {
 Zcad::ErrorStatus zcdbGetObjectId(ZcDbObjectId& id, const ads_name entity) {
   id.setNull();
   ZcDbDatabase* db = WorkingDb();
-  if (entity == nullptr ||
-      entity[1] != static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(db)))
-    return Zcad::eInvalidInput;
+  if (entity == nullptr || entity[1] != db->store().serial()) return Zcad::eInvalidInput;
   ObjectSlot* slot = db->store().ByHandle(static_cast<std::uint64_t>(entity[0]));
   if (slot == nullptr) return Zcad::eInvalidInput;
   id = ZcDbObjectId(slot);
@@ -486,8 +485,10 @@ void SelectByWindow(const ZcDbExtents& box, bool crossing, std::vector<ZcDbObjec
 }
 
 void AddUnique(std::vector<ZcDbObjectId>& set, const std::vector<ZcDbObjectId>& more) {
+  // A hash of what the set holds keeps "ALL" over a large drawing linear.
+  std::unordered_set<ZcDbObjectId> held(set.begin(), set.end());
   for (const ZcDbObjectId& id : more)
-    if (std::find(set.begin(), set.end(), id) == set.end()) set.push_back(id);
+    if (held.insert(id).second) set.push_back(id);
 }
 
 // Reads "W p1 p2" / "C p1 p2" (the points on the same line or asked for).

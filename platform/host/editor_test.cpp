@@ -132,6 +132,16 @@ TEST_F(EditorTest, EntityPickTakesTheNearestWithinThePickBox) {
   }
 }
 
+TEST_F(EditorTest, NamesFromAnEarlierDrawingAreRefused) {
+  ads_name name;
+  ASSERT_EQ(zcdbGetAdsName(name, Add(new ZcDbPoint({1, 1, 0}))), Zcad::eOk);
+  zchost::NewDrawing();
+  Add(new ZcDbPoint({2, 2, 0}));
+  ZcDbObjectId id;
+  EXPECT_EQ(zcdbGetObjectId(id, name), Zcad::eInvalidInput);
+  EXPECT_TRUE(id.isNull());
+}
+
 TEST_F(EditorTest, TransRoundTripsThroughMovedAndRotatedUcs) {
   zchost::Ucs ucs;
   ucs.origin = {10, 5, 0};

@@ -37,18 +37,22 @@ struct ObjectSlot {
 
 class Store {
  public:
-  explicit Store(ZcDbDatabase* db) : db_(db) {}
+  explicit Store(ZcDbDatabase* db);
   // Takes ownership of `object`, gives it an id and opens it for write.
   ZcDbObjectId Add(ZcDbObject* object, const ZcDbObjectId& owner);
   // The slot of `handle`, or null.
   ObjectSlot* ByHandle(std::uint64_t handle);
   std::deque<ObjectSlot>& slots() { return slots_; }
   const std::deque<ObjectSlot>& slots() const { return slots_; }
+  // A number no other database of this process has, so that names handed
+  // out for one drawing are never taken for another's.
+  std::int64_t serial() const { return serial_; }
   SysVars& vars() { return vars_; }
   const SysVars& vars() const { return vars_; }
 
  private:
   ZcDbDatabase* db_;
+  std::int64_t serial_;
   std::deque<ObjectSlot> slots_;
   SysVars vars_;
 };

@@ -58,7 +58,10 @@ class FileDialogTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    dir_ = fs::path(RIRUDIR_BIN_DIR) / "file_dialog_test";
+    // One folder per test: tests may run in parallel processes.
+    dir_ = fs::path(RIRUDIR_BIN_DIR) /
+           (std::string("file_dialog_") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "Profile");
     std::ofstream(dir_ / "Profile" / "a.swc") << "a";

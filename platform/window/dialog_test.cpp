@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include "platform/window/window_testing.h"
 
 namespace zcwin::testing {
@@ -20,6 +24,7 @@ enum {
   IDC_REAL = 1003,
   IDC_CHECK = 1004,
   IDC_COMBO = 1006,
+  IDC_EDITCOMBO = 1007,
   IDC_ACTION = 1010,
   IDC_TAB = 1022,
 };
@@ -312,15 +317,27 @@ BEGIN_MESSAGE_MAP(SelfTab, CTabCtrl)
 ON_NOTIFY_REFLECT(TCN_SELCHANGE, OnChange)
 END_MESSAGE_MAP()
 
+// A combo box that fills itself when it is bound.
+class SelfFillingCombo : public CComboBox {
+ protected:
+  void PreSubclassWindow() override {
+    for (const char* t : {"0", "0.0", "0.00"}) AddString(t);
+    SetCurSel(0);
+    CComboBox::PreSubclassWindow();
+  }
+};
+
 class BindingDlg : public PlainDlg {
  public:
   SelfClickButton button;
+  SelfFillingCombo combo;
   int parentClicks = 0;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override {
     PlainDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_ACTION, button);
+    DDX_Control(dx, IDC_EDITCOMBO, combo);
   }
   void OnParentClick() { ++parentClicks; }
   DECLARE_MESSAGE_MAP()
@@ -330,9 +347,11 @@ ON_BN_CLICKED(IDC_ACTION, OnParentClick)
 END_MESSAGE_MAP()
 
 TEST_F(DialogTest, NotificationsAreReflectedToControlsThatHandleThem) {
-  Script({"click 1010", "click 1010", "key ESC"});
+  Script({"click 1010", "click 1010", "select 1007 2", "key ESC"});
   BindingDlg dlg;
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.combo.m_hWnd, nullptr);
+  EXPECT_EQ(transcript, "") << "the bound combo filled itself, so entry 2 was there to select";
   EXPECT_EQ(dlg.button.clicks, 2);
   EXPECT_EQ(dlg.parentClicks, 0);
   EXPECT_EQ(dlg.button.m_hWnd, nullptr) << "the binding ends with the window";
@@ -378,11 +397,23 @@ class HostDlg : public CDialog {
 };
 
 TEST_F(DialogTest, ChildPagesLiveInsideTheirParent) {
-  Script({"click 1010", "type abc", "dump", "key ESC"});
+  std::string svg = std::string(RIRUDIR_BIN_DIR) + "/page_action.svg";
+  std::remove(svg.c_str());
+  Script({"click 1010", "click 1001", "type abc", "dump", "snapshot " + svg, "key ESC"});
   HostDlg dlg;
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(dlg.page.clicks, 1);
-  EXPECT_NE(transcript.find("page 0 \"\""), std::string::npos) << transcript;
+  // The dump shows the page inside the tab control with the typed text.
+  EXPECT_NE(transcript.find("  tab 1022 \"\""), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("    page 0 \"\" [3,33 210x58] template=9003"), std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("      edit 1001 \"abc\" [6,7 90x22] focus sel=3-3"), std::string::npos)
+      << transcript;
+  std::ifstream in(svg);
+  std::stringstream content;
+  content << in.rdbuf();
+  EXPECT_NE(content.str().find(">Na stronie</text>"), std::string::npos);
+  EXPECT_NE(content.str().find(">abc</text>"), std::string::npos);
   EXPECT_EQ(dlg.page.m_hWnd, nullptr) << "the page went with the dialog";
 }
 

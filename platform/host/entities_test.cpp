@@ -77,6 +77,24 @@ TEST_F(EntitiesTest, ExtendedArcEndSegmentBecomesItsCircle) {
   ExpectPoint(found, {5 + 5 / std::sqrt(65.0), 40 / std::sqrt(65.0), 0}, 1e-9);
 }
 
+TEST_F(EntitiesTest, QuarterArcSegmentUsesItsTrueCentre) {
+  // (10,0) to (0,10) counter-clockwise about the origin, then back down.
+  const double r2 = std::sqrt(0.5);
+  std::unique_ptr<ZcDbPolyline> p(Poly({{10, 0, std::tan(kPi / 8)}, {0, 10, 0}, {0, 0, 0}}, false));
+  ZcGePoint3d found;
+  ASSERT_EQ(p->getClosestPointTo({10, 10, 0}, found), Zcad::eOk);
+  ExpectPoint(found, {10 * r2, 10 * r2, 0}, 1e-9);
+  ASSERT_EQ(p->getClosestPointTo({1, 1, 0}, found), Zcad::eOk);
+  ExpectPoint(found, {0, 1, 0}, 1e-9);
+  ZcDbLine diagonal({0, 0, 0}, {1, 1, 0});
+  ZcGePoint3dArray points;
+  ASSERT_EQ(p->intersectWith(&diagonal, ZcDb::kExtendArg, points), Zcad::eOk);
+  std::vector<ZcGePoint3d> got = Sorted(points);
+  ASSERT_EQ(got.size(), 2u);
+  ExpectPoint(got[0], {0, 0, 0}, 1e-9);
+  ExpectPoint(got[1], {10 * r2, 10 * r2, 0}, 1e-9);
+}
+
 struct IntersectCase {
   const char* name;
   ZcGePoint3d lineStart, lineEnd;

@@ -112,7 +112,9 @@ int zcedEntSel(const char* prompt, ads_name entity, ads_point pickPoint);
 //   mode null: interactive (prompt "\nSelect objects: ");
 //   "X" or "_X": every entity; "W"/"_W": inside the window pt1-pt2;
 //   "C"/"_C": inside or crossing it; "_:S": one pick, interactive.
-//   pt1, pt2 are const double* (ads_point) in the current UCS for W and C.
+//   pt1, pt2 are const double* (ads_point) in the current UCS for W and C;
+//   the window is the world box holding that UCS rectangle, and an entity
+//   is inside when its extents are (W), or also when it crosses the box (C).
 // `filter` keeps entities whose every (group, value) pair matches: 0 the
 // entity type ("LINE", "LWPOLYLINE", "POINT", "MTEXT", "HATCH", "LEADER",
 // "ARC", "CIRCLE", "POLYLINE"; comma lists and * wildcards; any case), 8 the

@@ -870,16 +870,13 @@ class ComboProc : public ClassProc {
 };
 
 ButtonProc* ButtonOf(HWND h) {
-  WindowRecord* w = Find(h);
-  return w == nullptr ? nullptr : dynamic_cast<ButtonProc*>(w->proc.get());
+  return ProcOf<ButtonProc>(h);
 }
 EditProc* EditOf(HWND h) {
-  WindowRecord* w = Find(h);
-  return w == nullptr ? nullptr : dynamic_cast<EditProc*>(w->proc.get());
+  return ProcOf<EditProc>(h);
 }
 ComboProc* ComboOf(HWND h) {
-  WindowRecord* w = Find(h);
-  return w == nullptr ? nullptr : dynamic_cast<ComboProc*>(w->proc.get());
+  return ProcOf<ComboProc>(h);
 }
 
 }  // namespace

@@ -315,8 +315,7 @@ class ListProc : public ClassProc {
 };
 
 ListProc* ListOf(HWND h) {
-  WindowRecord* w = Find(h);
-  return w == nullptr ? nullptr : dynamic_cast<ListProc*>(w->proc.get());
+  return ProcOf<ListProc>(h);
 }
 
 }  // namespace

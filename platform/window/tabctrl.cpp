@@ -207,12 +207,10 @@ std::vector<HWND>& ToolTips() {
 }
 
 TabProc* TabOf(HWND h) {
-  WindowRecord* w = Find(h);
-  return w == nullptr ? nullptr : dynamic_cast<TabProc*>(w->proc.get());
+  return ProcOf<TabProc>(h);
 }
 ToolTipProc* TipOf(HWND h) {
-  WindowRecord* w = Find(h);
-  return w == nullptr ? nullptr : dynamic_cast<ToolTipProc*>(w->proc.get());
+  return ProcOf<ToolTipProc>(h);
 }
 
 }  // namespace

@@ -297,8 +297,7 @@ class TreeProc : public ClassProc {
 };
 
 TreeProc* TreeOf(HWND h) {
-  WindowRecord* w = Find(h);
-  return w == nullptr ? nullptr : dynamic_cast<TreeProc*>(w->proc.get());
+  return ProcOf<TreeProc>(h);
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ struct WindowRecord {
 
 WindowRecord* Find(HWND hwnd);  // nullptr for no live window
 WindowRecord& Get(HWND hwnd);   // REQUIRES: a live window
+// The class procedure of a live window when it is a P, else nullptr.
+template <typename P>
+P* ProcOf(HWND hwnd) {
+  WindowRecord* w = Find(hwnd);
+  return w == nullptr ? nullptr : dynamic_cast<P*>(w->proc.get());
+}
 // Creates a window record and its class procedure; nullptr when the parent
 // is not a live window. No message is sent.
 WindowRecord* NewWindow(const std::string& className, const std::string& text, DWORD style,

@@ -248,7 +248,7 @@ msp.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)])
 msp.add_mtext("\u0141\u00f3d\u017a\\Pza\u017c\u00f3\u0142\u0107",
               dxfattribs={"insert": (30, 30), "char_height": 2.5, "rotation": 30,
                           "attachment_point": 5})
-msp.add_text("Tekst", dxfattribs={"insert": (40, 40), "height": 3.0})
+msp.add_text("Tekst", dxfattribs={"insert": (40, 40), "height": 3.0, "rotation": 45})
 msp.add_spline([(0, 0), (1, 1), (2, 0), (3, 1)])
 doc.saveas(sys.argv[1])
 )PY";
@@ -276,7 +276,7 @@ TEST(CadhostTest, ADrawingOfAnotherProgramOpens) {
             "MTEXT layer=0 color=256 ltype=ByLayer ltscale=1 at=(30,30,0) h=2.5 attach=5 rot=30 "
             "text=\xC5\x81\xC3\xB3"
             "d\xC5\xBA\\Pza\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\n"
-            "MTEXT layer=0 color=256 ltype=ByLayer ltscale=1 at=(40,40,0) h=3 attach=7 rot=0 "
+            "MTEXT layer=0 color=256 ltype=ByLayer ltscale=1 at=(40,40,0) h=3 attach=7 rot=45 "
             "text=Tekst\n");
 }
 

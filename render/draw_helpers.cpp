@@ -35,6 +35,16 @@ ZcGePoint3d LeaderHead(const ZcDbObjectId& id, const ZcGePoint3d& fallback) {
   return head;
 }
 
+void AddArrowWithCaption(EntityIdList& group, const ZcDbObjectId& arrow, const ZcGePoint3d& head,
+                         const std::string& caption, const ZcGeVector3d& offset, double height,
+                         int attachment, double rotation) {
+  if (arrow.isNull()) return;
+  group.Append(arrow);
+  ZcDbObjectId text =
+      MakeText(caption, LeaderHead(arrow, head) + offset, height, attachment, rotation);
+  if (!text.isNull()) group.Append(text);
+}
+
 void PrintResMessage(unsigned id) {
   PrintMessage(LoadResString(id));
 }

@@ -27,6 +27,13 @@ ZcDbObjectId MakeStyledText(const std::string& contents, const ZcGePoint3d& loca
 // does not open.
 ZcGePoint3d LeaderHead(const ZcDbObjectId& id, const ZcGePoint3d& fallback);
 
+// Appends a made arrow to `group` with its caption: the text at the
+// arrowhead (read from the leader; `head` when it does not open) plus
+// `offset`, closed. A null arrow adds nothing.
+void AddArrowWithCaption(EntityIdList& group, const ZcDbObjectId& arrow, const ZcGePoint3d& head,
+                         const std::string& caption, const ZcGeVector3d& offset, double height,
+                         int attachment, double rotation = 0.0);
+
 // Prints the string-table text `id` at the command line.
 void PrintResMessage(unsigned id);
 

@@ -115,13 +115,8 @@ void UIGraph::DrawChartFrame() {
 
   if (drawAxisX) {
     EntityIdList l;
-    ZcDbObjectId arrow = DrawAxisArrow(f.frame.min, f.frame.max, 1, 0, 0);
-    if (!arrow.isNull()) {
-      l.Append(arrow);
-      ZcGePoint3d head = LeaderHead(arrow, ZcGePoint3d(f.frame.max.x, 0, 0));
-      ZcDbObjectId caption = MakeText("X", head + ZcGeVector3d(0, h / 2, 0), h, 8);
-      if (!caption.isNull()) l.Append(caption);
-    }
+    AddArrowWithCaption(l, DrawAxisArrow(f.frame.min, f.frame.max, 1, 0, 0),
+                        ZcGePoint3d(f.frame.max.x, 0, 0), "X", ZcGeVector3d(0, h / 2, 0), h, 8);
     MoveEntityList(l, ZcGeVector3d(0, o.y, o.z));
     DrawXLines(ZcGePoint3d(chart.min.x, o.y - h, o.z), ZcGePoint3d(chart.max.x, o.y + h, o.z), l,
                mainUnitX, 0, true, precisionX, h, true, false);
@@ -131,13 +126,9 @@ void UIGraph::DrawChartFrame() {
 
   if (drawAxisY) {
     EntityIdList l;
-    ZcDbObjectId arrow = DrawAxisArrow(f.frame.min, f.frame.max, 0, 1, 0);
-    if (!arrow.isNull()) {
-      l.Append(arrow);
-      ZcGePoint3d head = LeaderHead(arrow, ZcGePoint3d(0, f.frame.max.y, 0));
-      ZcDbObjectId caption = MakeText("y", head - ZcGeVector3d(h / 2, 0, 0), h, 8, Pi() / 2);
-      if (!caption.isNull()) l.Append(caption);
-    }
+    AddArrowWithCaption(l, DrawAxisArrow(f.frame.min, f.frame.max, 0, 1, 0),
+                        ZcGePoint3d(0, f.frame.max.y, 0), "y", ZcGeVector3d(-h / 2, 0, 0), h, 8,
+                        Pi() / 2);
     MoveEntityList(l, ZcGeVector3d(o.x, 0, o.z));
     DrawYLines(ZcGePoint3d(o.x - h, chart.min.y, o.z), ZcGePoint3d(o.x + h, chart.max.y, o.z), l,
                mainUnitY, 0, true, precisionY, h, true, false);
@@ -147,13 +138,8 @@ void UIGraph::DrawChartFrame() {
 
   if (drawAxisZ) {
     EntityIdList l;
-    ZcDbObjectId arrow = DrawAxisArrow(f.frame.min, f.frame.max, 0, 0, 1);
-    if (!arrow.isNull()) {
-      l.Append(arrow);
-      ZcGePoint3d head = LeaderHead(arrow, ZcGePoint3d(0, 0, f.frame.max.z));
-      ZcDbObjectId caption = MakeText("z", head - ZcGeVector3d(0, h / 2, 0), h, 6);
-      if (!caption.isNull()) l.Append(caption);
-    }
+    AddArrowWithCaption(l, DrawAxisArrow(f.frame.min, f.frame.max, 0, 0, 1),
+                        ZcGePoint3d(0, 0, f.frame.max.z), "z", ZcGeVector3d(0, -h / 2, 0), h, 6);
     MoveEntityList(l, ZcGeVector3d(o.x, o.y, 0));
     DrawZLines(ZcGePoint3d(o.x - h, o.y, chart.min.z), ZcGePoint3d(o.x + h, o.y, chart.max.z), l,
                mainUnitZ, 0, true, precisionZ, h, true, false);

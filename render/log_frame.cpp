@@ -77,13 +77,9 @@ void UIGraph::DrawLogChartFrame() {
 
   if (drawAxisY) {
     EntityIdList l;
-    ZcDbObjectId arrow = DrawAxisArrow(f.frame.min, f.frame.max, 0, 1, 0);
-    if (!arrow.isNull()) {
-      l.Append(arrow);
-      ZcGePoint3d head = LeaderHead(arrow, ZcGePoint3d(0, f.frame.max.y, 0));
-      ZcDbObjectId caption = MakeText("y", head - ZcGeVector3d(h / 2, 0, 0), h, 8, Pi() / 2);
-      if (!caption.isNull()) l.Append(caption);
-    }
+    AddArrowWithCaption(l, DrawAxisArrow(f.frame.min, f.frame.max, 0, 1, 0),
+                        ZcGePoint3d(0, f.frame.max.y, 0), "y", ZcGeVector3d(-h / 2, 0, 0), h, 8,
+                        Pi() / 2);
     DrawYLines(ZcGePoint3d(-0.1, b.min.y, 0), ZcGePoint3d(0.1, b.max.y, 0), l, mainUnitY / 10, 0,
                true, 0, h, true, false);
     SetEntityListProperties(l, axisLayerY, axisColorY, "");

@@ -129,6 +129,23 @@ TEST_F(GrafonCliE2eTest, DensityQuestionIsAnsweredInTheTextEditDialog) {
   EXPECT_NE(audit.out.find("LEADER=3\n"), std::string::npos) << audit.out;
 }
 
+TEST_F(GrafonCliE2eTest, QuotedPathsAndARepeatedYesNoQuestion) {
+  WriteSeriesFiles();
+  // A value beyond the range of double reads as infinite: that point is left
+  // out, the rest of the series is drawn.
+  WriteFile(Scratch("z luka.csv"), "X;Y;Z\n1;1;0\n2;1e999;0\n3;2;0\n");
+  const std::string dxf = Scratch("quoted.dxf");
+  const std::string script = "-Grafon\n\n\"" + Scratch("z luka.csv") + "\"\n\n\nmoże\nN\n0,0\n";
+  const auto run = RunCadhost({"--strict", "--out", dxf}, script);
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  EXPECT_NE(run.out.find("Odpowiedz Tak lub Nie."), std::string::npos) << Describe(run);
+  const auto audit = RunPython(kAuditDxf, {dxf});
+  EXPECT_NE(audit.out.find("errors=0\n"), std::string::npos) << audit.out;
+  EXPECT_NE(audit.out.find("POLYLINE=2\n"), std::string::npos) << audit.out;
+  // The legend text is the file name without its extension, blanks kept.
+  EXPECT_NE(cadhost_test::ReadFile(dxf).find("z luka"), std::string::npos);
+}
+
 TEST_F(GrafonCliE2eTest, FailuresDrawNothing) {
   WriteSeriesFiles();
   WriteFile(Scratch("cut.swc"), Profile(true).substr(0, 100));

@@ -13,7 +13,7 @@
 namespace {
 
 std::string& Title() {
-  static std::string* title = new std::string("Rirudir");
+  static std::string* title = new std::string("ZWCAD");
   return *title;
 }
 

@@ -19,7 +19,8 @@
 
 #include "platform/window/wnd.h"
 
-// The caption of boxes that have none of their own.
+// The caption of boxes that have none of their own: the host program's
+// name, "ZWCAD" unless the host sets another.
 namespace zcwin {
 void SetApplicationTitle(const std::string& title);
 const std::string& ApplicationTitle();

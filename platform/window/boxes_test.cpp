@@ -51,7 +51,7 @@ TEST_F(BoxTest, MessageBoxTakesItsAnswerFromTheScript) {
 TEST_F(BoxTest, AMessageBoxByNumberShowsTheStringTableText) {
   Script({"OK"});
   EXPECT_EQ(AfxMessageBox(100u, MB_OK), IDOK);
-  EXPECT_EQ(transcript, "[Rirudir] Tekst ze stołu {OK*}\n");
+  EXPECT_EQ(transcript, "[ZWCAD] Tekst ze stołu {OK*}\n");
 }
 
 class FileDialogTest : public WindowTest {

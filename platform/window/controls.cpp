@@ -241,7 +241,6 @@ class ButtonProc : public ClassProc {
       case WM_PAINT:
         if (Type(w) == BS_OWNERDRAW && w.parent != nullptr) {
           CDC dc(h);
-          w.paint.clear();
           DRAWITEMSTRUCT dis;
           dis.CtlType = ODT_BUTTON;
           dis.CtlID = static_cast<UINT>(w.id);

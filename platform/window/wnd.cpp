@@ -398,7 +398,12 @@ CDC* CDC::FromHandle(HDC dc) {
 }
 
 void CDC::Record(PaintOp op) {
-  if (WindowRecord* w = Find(window_)) w->paint.push_back(std::move(op));
+  WindowRecord* w = Find(window_);
+  if (w == nullptr) return;
+  // A window painted over and over without a redraw keeps its latest
+  // operations only.
+  if (w->paint.size() >= 1024) w->paint.erase(w->paint.begin(), w->paint.begin() + 512);
+  w->paint.push_back(std::move(op));
 }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
@@ -494,10 +499,7 @@ COLORREF CDC::SetTextColor(COLORREF c) {
 
 CClientDC::CClientDC(CWnd* wnd) : CDC(wnd != nullptr ? wnd->m_hWnd : nullptr) {}
 
-CPaintDC::CPaintDC(CWnd* wnd) : CDC(wnd != nullptr ? wnd->m_hWnd : nullptr) {
-  // A paint starts the window's picture afresh.
-  if (WindowRecord* w = Find(window())) w->paint.clear();
-}
+CPaintDC::CPaintDC(CWnd* wnd) : CDC(wnd != nullptr ? wnd->m_hWnd : nullptr) {}
 
 // ---- message maps ----
 

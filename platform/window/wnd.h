@@ -270,8 +270,8 @@ struct PaintOp {
 };
 
 // A device context of one window. Nothing is rasterised: the operations are
-// recorded on the window (the latest paint replaces the previous one) so that
-// a snapshot can draw them.
+// recorded on the window, from its last redraw on (RedrawWindow starts the
+// record afresh), so that a snapshot can draw them.
 class CDC : public CObject {
  public:
   explicit CDC(HWND window = nullptr);
@@ -316,7 +316,7 @@ class CClientDC : public CDC {
  public:
   explicit CClientDC(CWnd* wnd);
 };
-// The context of a WM_PAINT answer; it validates the window.
+// The context of a WM_PAINT answer.
 class CPaintDC : public CDC {
  public:
   explicit CPaintDC(CWnd* wnd);

@@ -36,6 +36,29 @@ ON_WM_DESTROY()
 ON_WM_CHAR()
 END_MESSAGE_MAP()
 
+// A flat swatch: the owner-draw face draws nothing and erasing the
+// background fills it, as the colour button does.
+class SwatchButton : public CButton {
+ public:
+  COLORREF colour = RGB(255, 0, 0);
+  void DrawItem(LPDRAWITEMSTRUCT) override { ++draws; }
+  int draws = 0;
+
+ protected:
+  BOOL OnEraseBkgnd(CDC* dc) {
+    CRect r;
+    GetClientRect(&r);
+    dc->FillSolidRect(&r, colour);
+    return TRUE;
+  }
+  void OnPaint() { CPaintDC dc(this); }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(SwatchButton, CButton)
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 class WndTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -136,6 +159,30 @@ TEST_F(WndTest, HiddenAndDisabledWindowsTakeNoClicks) {
   check->ShowWindow(SW_SHOW);
   EXPECT_TRUE(RunDialogAction("click 1004"));
   EXPECT_EQ(check->GetCheck(), 1);
+}
+
+}  // namespace
+}  // namespace zcwin::testing
+
+namespace zcwin::testing {
+namespace {
+
+TEST_F(WndTest, SnapshotsShowWhatWindowsPaint) {
+  SwatchButton swatch;
+  ASSERT_TRUE(swatch.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(200, 150, 240, 170),
+                            &frame, 8097));
+  std::string svg = SnapshotSvg(&frame);
+  EXPECT_NE(svg.find("<g transform=\"translate(0,24)\">"), std::string::npos)
+      << "the client area under the caption bar";
+  EXPECT_NE(svg.find("<rect x=\"200\" y=\"150\" width=\"40\" height=\"20\" fill=\"#ff0000\""),
+            std::string::npos)
+      << svg;
+  swatch.colour = RGB(0, 0, 255);
+  swatch.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  svg = SnapshotSvg(&frame);
+  EXPECT_EQ(svg.find("#ff0000"), std::string::npos) << "a redraw replaces the earlier picture";
+  EXPECT_NE(svg.find("#0000ff"), std::string::npos);
+  EXPECT_EQ(swatch.draws, 0) << "the button answers its paints itself, so its face is never drawn";
 }
 
 }  // namespace

@@ -7,16 +7,18 @@
 #ifndef RIRUDIR_CAD_REGISTRY_KEY_H_
 #define RIRUDIR_CAD_REGISTRY_KEY_H_
 
-#include <stdexcept>
 #include <string>
 
 #include "platform/win32/registry.h"
+#include "platform/window/afx_core.h"
 
 // The error raised when a registry value cannot be read. Its text is
-// "Registry read failed".
-class RegistryReadError : public std::runtime_error {
+// "Registry read failed". It is a framework error, so that inside a dialog
+// the message dispatch catches it like the file errors; outside one, the
+// host's command dispatcher prints it.
+class RegistryReadError : public CException {
  public:
-  RegistryReadError() : std::runtime_error("Registry read failed") {}
+  RegistryReadError() : CException("Registry read failed") {}
 };
 
 // One registry key, opened read-only, for one read: closed, open, closed.

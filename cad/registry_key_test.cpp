@@ -61,8 +61,10 @@ TEST_F(RegistryKeyTest, MissingKeyShowsTwoBoxesAndRaises) {
   try {
     ReadMachineSetting("SOFTWARE\\TRELAN\\Nothing", "Path");
     ADD_FAILURE() << "no error raised";
-  } catch (const RegistryReadError& e) {
+  } catch (const CException& e) {
+    // A framework error: the dispatch of a dialog shows it like a file error.
     EXPECT_STREQ(e.what(), "Registry read failed");
+    EXPECT_NE(dynamic_cast<const RegistryReadError*>(&e), nullptr);
   }
   EXPECT_EQ(Count(shown_, kErrorCaption), 2) << shown_;
   const std::size_t open = shown_.find(kFileNotFound);

@@ -250,6 +250,10 @@ msp.add_mtext("\u0141\u00f3d\u017a\\Pza\u017c\u00f3\u0142\u0107",
                           "attachment_point": 5})
 msp.add_text("Tekst", dxfattribs={"insert": (40, 40), "height": 3.0, "rotation": 45})
 msp.add_spline([(0, 0), (1, 1), (2, 0), (3, 1)])
+# Linetypes the file uses without defining them: one the host's linetype
+# file has, one nobody has.
+msp.add_line((0, 0), (0, 9), dxfattribs={"linetype": "DASHDOT"})
+msp.add_line((0, 0), (9, 0), dxfattribs={"linetype": "NIEZNANY"})
 doc.saveas(sys.argv[1])
 )PY";
 
@@ -261,12 +265,15 @@ TEST(CadhostTest, ADrawingOfAnotherProgramOpens) {
   auto run = RunCadhost(Args({"--strict", "--in", foreign, "--out", back}), "");
   ASSERT_EQ(run.exit_code, 0) << Describe(run);
   EXPECT_NE(run.err.find("left out (not supported): 1 SPLINE"), std::string::npos) << Describe(run);
+  EXPECT_NE(run.err.find("linetype 'NIEZNANY' is not defined; ByLayer used"), std::string::npos)
+      << Describe(run);
   auto dump = RunPython(kDumpDxf, {back});
   ASSERT_EQ(dump.exit_code, 0) << Describe(dump);
   EXPECT_EQ(dump.out,
             "audit errors=0 fixes=0\n"
             "handseed above every handle: True\n"
             "layer Wyniki color=2 ltype=KRESKI\n"
+            "linetype DASHDOT pattern=25.4,12.7,-6.35,0,-6.35\n"
             "linetype KRESKI pattern=15,10,-5\n"
             "LINE layer=Wyniki color=256 ltype=ByLayer ltscale=1 (0,0,0)-(10,5,0)\n"
             "ARC layer=0 color=1 ltype=KRESKI ltscale=0.25 c=(5,5,0) r=3 30..120\n"
@@ -277,7 +284,9 @@ TEST(CadhostTest, ADrawingOfAnotherProgramOpens) {
             "text=\xC5\x81\xC3\xB3"
             "d\xC5\xBA\\Pza\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\n"
             "MTEXT layer=0 color=256 ltype=ByLayer ltscale=1 at=(40,40,0) h=3 attach=7 rot=45 "
-            "text=Tekst\n");
+            "text=Tekst\n"
+            "LINE layer=0 color=256 ltype=DASHDOT ltscale=1 (0,0,0)-(0,9,0)\n"
+            "LINE layer=0 color=256 ltype=ByLayer ltscale=1 (0,0,0)-(9,0,0)\n");
 }
 
 TEST(CadhostTest, ThePictureRenders) {

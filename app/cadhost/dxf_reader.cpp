@@ -383,6 +383,7 @@ class Builder : public DL_CreationAdapter {
     if (upper == "BYLAYER") return "ByLayer";
     if (upper == "BYBLOCK") return "ByBlock";
     if (upper == "CONTINUOUS") return "Continuous";
+    if (missing_linetypes_.count(upper) > 0) return fallback;
     ZcDbLinetypeTable* table = nullptr;
     bool known = false;
     if (db_->getLinetypeTable(table, ZcDb::kForRead) == Zcad::eOk) {
@@ -393,6 +394,7 @@ class Builder : public DL_CreationAdapter {
     // own linetype file, as the host does when it opens such a drawing.
     if (!known) known = db_->loadLineTypeFile(name, "zwcad.lin") == Zcad::eOk;
     if (known) return name;
+    missing_linetypes_.insert(upper);
     Problem("linetype '" + name + "' is not defined; " + fallback + " used");
     return fallback;
   }
@@ -546,6 +548,7 @@ class Builder : public DL_CreationAdapter {
   std::map<std::string, ZcDbObjectId> ids_by_handle_;
   std::vector<double> dashes_;
   std::set<std::string> layers_;
+  std::set<std::string> missing_linetypes_;  // upper case
   std::string chunks_;
   std::map<int, double> xdata_;
   int last_xdata_code_ = 0;

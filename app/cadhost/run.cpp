@@ -209,6 +209,8 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
       zchost::ExecuteCommandLine(line);
     } catch (const std::exception& e) {
       Report("command " + name + " ended with an error: " + e.what());
+    } catch (...) {
+      Report("command " + name + " ended with an unknown error");
     }
     if (!name.empty()) ReportTime(options, name, MillisecondsSince(start));
     if (!zchost::CheckOpenObjects(true).empty()) {

@@ -48,8 +48,6 @@ class RegistryKey {
   // When showing errors: the system's text for `errorCode` in an error box.
   void ReportError(LONG errorCode);
 
-  bool IsOpen() const { return keyHandle != nullptr; }
-
  private:
   HKEY keyHandle;
   HKEY rootKey;

@@ -1,8 +1,8 @@
 // The pure arithmetic of chart rendering: the boxes a frame is built in, the
-// logarithmic transform of X, the running positions of tick and grid lines,
-// the decade walk of a logarithmic X axis and the label texts. Nothing here
-// touches the drawing; the drawing members of UIGraph (render/uigraph_draw.cpp)
-// call these and turn the results into entities.
+// logarithmic transform of X, the decade walk of a logarithmic X axis and
+// the label texts. Nothing here touches the drawing; the drawing members of
+// UIGraph (render/series.cpp, density.cpp, frame.cpp, log_frame.cpp) call
+// these and turn the results into entities.
 //
 // Outside values (units from a profile or the settings tree, points from a
 // data file) may be zero, negative or not finite. Every loop here ends; the

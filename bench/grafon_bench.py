@@ -54,13 +54,18 @@ def write_data(folder, n, labels):
     return csv, dat
 
 
-def best_time(argv, stdin_text, repeat):
+def best_time(argv, stdin_text, repeat, must_write=None):
     best = None
     for _ in range(repeat):
+        if must_write and os.path.exists(must_write):
+            os.remove(must_write)
         start = time.perf_counter()
         done = subprocess.run(argv, input=stdin_text, capture_output=True, text=True)
         elapsed = time.perf_counter() - start
-        if done.returncode != 0:
+        # cadhost ends normally also when the command refused its input, so
+        # the drawing itself is checked as well.
+        if done.returncode != 0 or (must_write and (
+                not os.path.exists(must_write) or "POLYLINE" not in open(must_write).read())):
             sys.exit("failed: %s\n%s\n%s" % (" ".join(argv), done.stdout[-2000:],
                                              done.stderr[-2000:]))
         best = elapsed if best is None else min(best, elapsed)
@@ -92,7 +97,7 @@ def main():
                 f.write(profile_bytes(n / 10.0, 20.0))
             dxf = os.path.join(folder, "grafon_%d.dxf" % n)
             script = "-Grafon\n%s\n%s\n\n\nNie\n0,0\n" % (profile, csv)
-            ours = best_time([cadhost, "--out", dxf], script, args.repeat)
+            ours = best_time([cadhost, "--out", dxf], script, args.repeat, must_write=dxf)
             theirs = None
             if gnuplot:
                 plot = ("set terminal dxf\nset output '%s'\nset grid\n"

@@ -148,6 +148,41 @@ std::optional<PolylinePlace> PlaceOnSegment(const ZcGePoint2d& p, const Polyline
   return place;
 }
 
+ZcGePoint2d ClosestPointOnPath(const ZcGePoint2d& p, const PolylineVertices& path) {
+  // Squared distances: the comparison needs no square root.
+  auto distance2 = [&p](const ZcGePoint2d& q) {
+    const ZcGeVector2d d = q - p;
+    return d.dotProduct(d);
+  };
+  ZcGePoint2d best = path.front().point;
+  double bestDistance = distance2(best);
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+    const ZcGePoint2d& s = path[i].point;
+    const ZcGePoint2d& e = path[i + 1].point;
+    ZcGePoint2d c = s;
+    if (path[i].bulge == 0.0 || s == e) {
+      const ZcGeVector2d d = e - s;
+      const double length2 = d.dotProduct(d);
+      const double t = length2 > 0.0 ? std::clamp((p - s).dotProduct(d) / length2, 0.0, 1.0) : 0.0;
+      c = s + d * t;
+    } else {
+      const Arc arc = ArcOf(s, e, path[i].bulge);
+      const double phi = SweepTo(arc, p);
+      if (phi <= arc.sweep && !(p == arc.center)) {
+        c = arc.center + (p - arc.center).normal() * arc.radius;
+      } else {
+        c = distance2(s) <= distance2(e) ? s : e;
+      }
+    }
+    const double distance = distance2(c);
+    if (distance < bestDistance) {
+      best = c;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 std::optional<PolylinePlace> FirstPlaceOnPath(const ZcGePoint2d& p, const PolylineVertices& path) {
   for (int i = 0; i + 1 < static_cast<int>(path.size()); ++i) {
     if (auto place = PlaceOnSegment(p, path, i)) return place;
@@ -426,12 +461,14 @@ EntityIdList BreakPolylineAt(const ZcDbObjectId& id, const ZcGePoint3d& point) {
   if (zcdbOpenObject(polyline, id, ZcDb::kForRead) != Zcad::eOk) return result;
   result.Append(id);
 
-  ZcGePoint3d closest;
-  const bool found = polyline->getClosestPointTo(point, closest) == Zcad::eOk;
   const ZcGePoint3d start = StartOf(polyline), end = EndOf(polyline);
   std::vector<CutSource> sources{{id, ReadPath(polyline)}};
+  const double elevation = polyline->elevation();
   polyline->close();
-  if (!found || closest.distanceTo(start) <= kCutEndTolerance ||
+  if (sources[0].path.empty()) return result;
+  const ZcGePoint2d c = ClosestPointOnPath(point.convert2d(), sources[0].path);
+  const ZcGePoint3d closest(c.x, c.y, elevation);
+  if (closest.distanceTo(start) <= kCutEndTolerance ||
       closest.distanceTo(end) <= kCutEndTolerance) {
     return result;
   }
@@ -475,13 +512,16 @@ ZcDbObjectId ExtractPolylineSection(const ZcDbObjectId& id, const ZcGePoint3d& a
                                     const ZcGePoint3d& b) {
   ZcDbPolyline* polyline = nullptr;
   if (zcdbOpenObject(polyline, id, ZcDb::kForRead) != Zcad::eOk) return ZcDbObjectId::kNull;
-  ZcGePoint3d a1, b1;
-  const bool found = polyline->getClosestPointTo(a, a1) == Zcad::eOk &&
-                     polyline->getClosestPointTo(b, b1) == Zcad::eOk;
+  const PolylineVertices path = ReadPath(polyline);
+  const double elevation = polyline->elevation();
   polyline->close();
+  if (path.empty()) return ZcDbObjectId::kNull;
+  const ZcGePoint2d a2 = ClosestPointOnPath(a.convert2d(), path);
+  const ZcGePoint2d b2 = ClosestPointOnPath(b.convert2d(), path);
+  const ZcGePoint3d a1(a2.x, a2.y, elevation), b1(b2.x, b2.y, elevation);
   // Two closest points this near each other bound no section; cutting and
   // erasing would only destroy the curve.
-  if (!found || a1.distanceTo(b1) <= kCutEndTolerance) return ZcDbObjectId::kNull;
+  if (a1.distanceTo(b1) <= kCutEndTolerance) return ZcDbObjectId::kNull;
 
   const EntityIdList first = BreakPolylineAt(id, a1);
   EntityIdList pieces = first;

@@ -102,6 +102,11 @@ PolylineVertices OpenOutline(const PolylineVertices& closed);
 std::optional<PolylinePlace> PlaceOnSegment(const ZcGePoint2d& p, const PolylineVertices& path,
                                             int segment);
 
+// The point of the open path nearest to `p` (the first such point in
+// vertex order); the only vertex for a path of one vertex. REQUIRES: a
+// non-empty path.
+ZcGePoint2d ClosestPointOnPath(const ZcGePoint2d& p, const PolylineVertices& path);
+
 // The first place of `p` on the open path, in vertex order, or none.
 std::optional<PolylinePlace> FirstPlaceOnPath(const ZcGePoint2d& p, const PolylineVertices& path);
 

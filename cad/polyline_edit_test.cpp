@@ -68,6 +68,30 @@ TEST(PlaceOnSegment, StartCountsEndDoesNotArcOnlyItself) {
   }
 }
 
+TEST(ClosestPointOnPath, StraightAndArcSegments) {
+  // (0,0)-(10,0), then a counter-clockwise half circle up to (10,10) about
+  // (10,5), then straight to (0,10).
+  const PolylineVertices path =
+      Path({{{0, 0}, 0.0}, {{10, 0}, 1.0}, {{10, 10}, 0.0}, {{0, 10}, 0.0}});
+  struct Case {
+    const char* name;
+    ZcGePoint2d p, closest;
+  } cases[] = {
+      {"above the first segment", {4, 2}, {4, 0}},
+      {"behind the start", {-3, -1}, {0, 0}},
+      {"beside the arc", {18, 5}, {15, 5}},
+      {"inside the arc's circle", {12, 5}, {15, 5}},
+      {"on the arc's side away from it", {6, 4}, {6, 0}},
+      {"the last segment", {3, 11}, {3, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ZcGePoint2d got = ClosestPointOnPath(c.p, path);
+    EXPECT_NEAR(got.x, c.closest.x, 1e-12);
+    EXPECT_NEAR(got.y, c.closest.y, 1e-12);
+  }
+}
+
 TEST(SplitBulge, ArcsOfTheSameCircle) {
   struct Case {
     const char* name;

@@ -87,7 +87,7 @@ TEST(CadhostTest, HostCommandsRunAndTheScriptEndsCleanly) {
             "\nSpecify first corner: 0,0"
             "\nSpecify opposite corner: 100,50"
             "\nCommand: REGEN"
-            "\nRegenerating model.")
+            "\nRegenerating model.\n")
       << Describe(run);
   EXPECT_EQ(run.err, "");
 }

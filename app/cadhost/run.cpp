@@ -225,7 +225,12 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
       break;
     }
   }
-  if (terminal_transcript) std::fputs("\n", stdout);
+  // The transcript ends with a line break, as a terminal session does.
+  if (terminal_transcript) {
+    std::fputs("\n", stdout);
+  } else {
+    zchost::WriteTranscript("\n");
+  }
 
   bool saved = Save(options);
   zcrxDynamicLinker->unloadAll();

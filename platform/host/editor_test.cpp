@@ -62,6 +62,38 @@ TEST_F(EditorTest, AnswersAreEchoedAfterTheirPrompts) {
   EXPECT_EQ(transcript_, "\nFirst: 1,2\nSecond: \ndone");
 }
 
+// A terminal already shows what was typed, so nothing is echoed.
+class TerminalInput : public zchost::ScriptInput {
+ public:
+  using zchost::ScriptInput::ScriptInput;
+  bool IsInteractive() const override { return true; }
+};
+
+TEST_F(EditorTest, TerminalAnswersAreNotEchoed) {
+  TerminalInput terminal({"4,5"});
+  zchost::SetInputSource(&terminal);
+  ads_point p;
+  EXPECT_EQ(zcedGetPoint(nullptr, "\nPoint: ", p), RTNORM);
+  zcutPrintf("\nnext");
+  EXPECT_EQ(transcript_, "\nPoint: \nnext");
+  zchost::SetInputSource(&input_);
+}
+
+TEST_F(EditorTest, NumberPromptsCheckTheirAnswers) {
+  Script({"2.5", "x", "1e400", "-7", "", "40000", "12", "ESC"});
+  double real = 0;
+  EXPECT_EQ(zcedGetReal("\nReal: ", &real), RTNORM);
+  EXPECT_EQ(real, 2.5);
+  EXPECT_EQ(zcedGetReal("\nReal: ", &real), RTNORM);  // after "x" and the overflow
+  EXPECT_EQ(real, -7);
+  int value = 0;
+  EXPECT_EQ(zcedGetInt("\nInt: ", &value), RTNONE);
+  EXPECT_EQ(zcedGetInt("\nInt: ", &value), RTNORM);  // 40000 is out of range
+  EXPECT_EQ(value, 12);
+  char text[8];
+  EXPECT_EQ(zcedGetString(0, "\nText: ", text, sizeof text), RTCAN);
+}
+
 TEST_F(EditorTest, WindowSelectionFilteredToPoints) {
   Add(new ZcDbPoint({1, 1, 0}));
   Add(new ZcDbLine({1, 1, 0}, {2, 2, 0}));

@@ -390,6 +390,8 @@ INT_PTR CDialog::DoModal() {
   if (parent_ != nullptr && parent_->m_hWnd != nullptr)
     owner = parent_->GetTopLevelParent()->m_hWnd;
   bool ownerWasEnabled = owner != nullptr && IsWindow(owner) && Get(owner).enabled();
+  // The focus comes back to where it was when the dialog ends.
+  HWND focusBefore = FocusWindow();
   if (!DialogAccess::Create(*this, true)) {
     auto& stack = ModalStack();
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
@@ -404,6 +406,7 @@ INT_PTR CDialog::DoModal() {
   stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
   DestroyWindow();
   modal_ = false;
+  if (IsWindow(focusBefore)) SetFocusTo(focusBefore);
   return result_;
 }
 
@@ -516,6 +519,7 @@ CZdUiDialog::~CZdUiDialog() {
 void CZdUiDialog::BeginEditorCommand() {
   if (editorActive_) return;
   editorActive_ = true;
+  focusBefore_ = FocusWindow();
   SteppedAside().push_back(this);
   if (CWnd* top = GetTopLevelParent()) top->ShowWindow(SW_HIDE);
 }
@@ -527,6 +531,7 @@ void CZdUiDialog::CompleteEditorCommand(BOOL restoreDialogs) {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   if (restoreDialogs && m_hWnd != nullptr) {
     if (CWnd* top = GetTopLevelParent()) top->ShowWindow(SW_SHOW);
+    if (IsWindow(focusBefore_) && IsWindowVisible()) SetFocusTo(focusBefore_);
   }
 }
 

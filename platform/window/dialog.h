@@ -137,9 +137,10 @@ class CDialog : public CWnd {
 // The host's dialog classes. CZdUiDialog lets a handler hand the input to the
 // drawing editor: BeginEditorCommand hides the dialog (with its top-level
 // dialog) and marks it as stepped aside, so the host's prompts read the
-// following input lines; CompleteEditorCommand(TRUE) shows it again and the
-// modal loop goes on reading dialog actions. A handler that returns with its
-// dialog still stepped aside gets it back at once, so no dialog stays hidden.
+// following input lines; CompleteEditorCommand(TRUE) shows it again, gives the
+// focus back to the window that had it, and the modal loop goes on reading
+// dialog actions. A handler that returns with its dialog still stepped aside
+// gets it back at once, so no dialog stays hidden.
 class CZdUiBaseDialog : public CDialog {
   DECLARE_DYNAMIC(CZdUiBaseDialog)
 
@@ -164,6 +165,7 @@ class CZdUiDialog : public CZdUiBaseDialog {
 
  private:
   bool editorActive_ = false;
+  HWND focusBefore_ = nullptr;
 };
 
 namespace zcwin {

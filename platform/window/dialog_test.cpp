@@ -79,11 +79,13 @@ class PlainDlg : public CZdUiDialog {
     if (action == "editor") {
       BeginEditorCommand();
       events.push_back(IsWindowVisible() ? "visible" : "hidden");
+      events.push_back(GetFocus() == nullptr ? "no focus" : "focus");
       std::string answer;
       zchost::ReadInputLine(answer);
       events.push_back("editor read " + answer);
       CompleteEditorCommand(TRUE);
       events.push_back(IsWindowVisible() ? "visible" : "hidden");
+      events.push_back(GetFocus() == GetDlgItem(IDC_ACTION) ? "focus back" : "focus lost");
       return;
     }
     events.push_back("action");
@@ -273,7 +275,8 @@ TEST_F(DialogTest, BeginEditorCommandHandsTheInputToTheEditor) {
   PlainDlg dlg;
   dlg.action = "editor";
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_EQ(dlg.events, (std::vector<std::string>{"hidden", "editor read 5,5", "visible"}));
+  EXPECT_EQ(dlg.events, (std::vector<std::string>{"hidden", "no focus", "editor read 5,5",
+                                                  "visible", "focus back"}));
   EXPECT_EQ(transcript.find("not a dialog action"), std::string::npos) << transcript;
 }
 

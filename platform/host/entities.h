@@ -65,8 +65,10 @@ class ZcDbEntity : public ZcDbObject {
   virtual Zcad::ErrorStatus getGeomExtents(ZcDbExtents& extents) const = 0;
   // Appends to `points` where this entity and `other` meet in the XY plane
   // (z of the results from this entity's geometry, or 0 for planar ones).
-  // Supported for lines, arcs, circles, both polylines, leaders and points
-  // (a point meets what passes through it). eNotApplicable for others.
+  // Every entity takes part: curves by their exact geometry, a point where
+  // the other passes through it, a text by its block's outline, a hatch by
+  // its loops. eNullEntityPointer without `other`; eNotApplicable when
+  // either has no geometry (a polyline without vertices).
   Zcad::ErrorStatus intersectWith(const ZcDbEntity* other, ZcDb::Intersect mode,
                                   ZcGePoint3dArray& points, std::intptr_t thisGsMarker = 0,
                                   std::intptr_t otherGsMarker = 0) const;
@@ -474,11 +476,11 @@ class ZcDbHatch : public ZcDbEntity {
   ZcDbHatch() = default;
   ZcDbHatch(const ZcDbHatch& other) = default;
 
-  // A loop made of closed boundary entities (polyline, circle) or of
-  // entities that chain end to end (lines, arcs, open polylines). Each id
-  // is opened for read and must be closed by the caller beforehand, or
-  // already open for read/write by the caller. eInvalidInput when the
-  // entities do not form a closed loop.
+  // A loop made of one closed boundary entity (closed polyline, circle) or
+  // of entities that chain end to end (lines, arcs, polylines). Their
+  // geometry is read whatever their open state, so the caller may hold them
+  // open. eWasErased for an erased id, eInvalidInput when the entities do
+  // not form a closed loop.
   Zcad::ErrorStatus appendLoop(int loopType, const ZcDbObjectIdArray& ids);
   // A loop given as a polygon with bulges (closed implicitly).
   Zcad::ErrorStatus appendLoop(int loopType, const ZcGePoint2dArray& vertices,

@@ -304,3 +304,29 @@ TEST_F(AreaCommand, SamePointTwiceKeepsTheCurve) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AreaCommand, ReadAreaAndExtentsReadsOrLeavesTheOutputs) {
+  const ZcDbObjectId square = AddPolyline({{1, 1}, {3, 1}, {3, 3}, {1, 3}});
+  double area = -1;
+  ZcGePoint3d lo(9, 9, 9), hi(9, 9, 9);
+  ASSERT_TRUE(ReadAreaAndExtents(square, area, lo, hi));
+  EXPECT_DOUBLE_EQ(area, 4.0);
+  EXPECT_EQ(lo, ZcGePoint3d(1, 1, 0));
+  EXPECT_EQ(hi, ZcGePoint3d(3, 3, 0));
+
+  // An entity that does not open (here: erased) reads nothing.
+  ZcDbEntity* entity = nullptr;
+  ASSERT_EQ(zcdbOpenZcDbEntity(entity, square, ZcDb::kForWrite), Zcad::eOk);
+  entity->erase();
+  entity->close();
+  area = -1;
+  lo = hi = ZcGePoint3d(9, 9, 9);
+  EXPECT_FALSE(ReadAreaAndExtents(square, area, lo, hi));
+  EXPECT_FALSE(ReadAreaAndExtents(ZcDbObjectId::kNull, area, lo, hi));
+  EXPECT_EQ(area, -1);
+  EXPECT_EQ(lo, ZcGePoint3d(9, 9, 9));
+}
+
+}  // namespace

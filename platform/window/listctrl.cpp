@@ -159,7 +159,9 @@ class ListProc : public ClassProc {
     }
     out += "] rows=" + std::to_string(Count()) + " mark=" + std::to_string(selectionMark);
     if (scrollX != 0) out += " scrollx=" + std::to_string(scrollX);
-    for (int i = 0; i < Count() && i < 50; ++i) {
+    // Long lists show their first rows only.
+    constexpr int kShown = 50;
+    for (int i = 0; i < Count() && i < kShown; ++i) {
       const Row& r = rows[static_cast<size_t>(i)];
       out += "\n      row " + std::to_string(i) +
              ((r.state & LVIS_SELECTED) != 0 ? " selected" : "") + ":";
@@ -167,6 +169,7 @@ class ListProc : public ClassProc {
       for (size_t c = 0; c < n; ++c)
         out.append(" ").append(Quote(c < r.texts.size() ? r.texts[c] : ""));
     }
+    if (Count() > kShown) out += "\n      (" + std::to_string(Count() - kShown) + " more rows)";
   }
 
   LRESULT Proc(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam) override {

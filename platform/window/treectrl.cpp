@@ -181,7 +181,7 @@ class TreeProc : public ClassProc {
   }
 
   std::string Kind(const WindowRecord&) const override { return "tree"; }
-  void Describe(const WindowRecord& w, std::string& out) const override {
+  void Describe(const WindowRecord&, std::string& out) const override {
     out += " items=" + std::to_string(nodes.size());
     for (HTREEITEM i : Visible()) {
       const Node& n = nodes.at(i);
@@ -190,7 +190,6 @@ class TreeProc : public ClassProc {
       out += Quote(n.text);
       if (i == selected) out += " selected";
     }
-    (void)w;
   }
 
   LRESULT Proc(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam) override {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_session_test.h"
 #include "platform/host/zcad.h"
 #include "platform/window/resources.h"
 
@@ -132,21 +133,15 @@ std::string DrawnDump(const std::vector<ZcDbObjectId>& before) {
   return out;
 }
 
-class AproksymacjaCommand : public ::testing::Test {
+class AproksymacjaCommand : public CommandSession {
  protected:
   void SetUp() override {
     module_ = zcwin::RegisterResources(kStrings, "");
     ASSERT_NE(module_, 0);
-    zchost::NewDrawing();
-    zchost::SetInputSource(&input_);
-    zchost::SetTranscriptSink([this](std::string_view text) { transcript_ += text; });
+    CommandSession::SetUp();
   }
   void TearDown() override {
-    EXPECT_TRUE(zchost::CheckOpenObjects(true).empty());
-    zchost::ForceCloseAll();
-    zchost::SetInputSource(nullptr);
-    zchost::SetTranscriptSink({});
-    zchost::ResetInputExhausted();
+    CommandSession::TearDown();
     zcwin::ReleaseResources(module_);
   }
 
@@ -165,8 +160,6 @@ class AproksymacjaCommand : public ::testing::Test {
   }
 
   int module_ = 0;
-  zchost::ScriptInput input_;
-  std::string transcript_;
 };
 
 TEST_F(AproksymacjaCommand, DrawsLineEquationAndStatistics) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_session_test.h"
 #include "platform/host/zcad.h"
 
 namespace {
@@ -48,21 +49,8 @@ Outcome Look() {
   return out;
 }
 
-class AreaCommand : public ::testing::Test {
+class AreaCommand : public CommandSession {
  protected:
-  void SetUp() override {
-    zchost::NewDrawing();
-    zchost::SetInputSource(&input_);
-    zchost::SetTranscriptSink([this](std::string_view text) { transcript_ += text; });
-  }
-  void TearDown() override {
-    EXPECT_TRUE(zchost::CheckOpenObjects(true).empty());
-    zchost::ForceCloseAll();
-    zchost::SetInputSource(nullptr);
-    zchost::SetTranscriptSink({});
-    zchost::ResetInputExhausted();
-  }
-
   // Runs the command with the pick, the first and the second point as
   // answers; fails the test when it asks for more.
   void Run(const std::vector<std::string>& answers) {
@@ -71,9 +59,6 @@ class AreaCommand : public ::testing::Test {
     EXPECT_FALSE(zchost::InputExhausted()) << transcript_;
     EXPECT_EQ(input_.Remaining(), 0u);
   }
-
-  zchost::ScriptInput input_;
-  std::string transcript_;
 };
 
 struct AreaCase {

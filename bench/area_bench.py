@@ -25,6 +25,7 @@ from shapely.ops import split
 
 WIDTH = 400.0
 AMPLITUDE = 50.0
+OFFSET = 7.0  # so that the total is not near 0
 
 
 def curve(vertices, crossings):
@@ -33,7 +34,7 @@ def curve(vertices, crossings):
     pts = []
     for i in range(vertices):
         t = i / (vertices - 1)
-        pts.append((WIDTH * t, AMPLITUDE * math.sin(math.pi * crossings * t + phase)))
+        pts.append((WIDTH * t, OFFSET + AMPLITUDE * math.sin(math.pi * crossings * t + phase)))
     return pts
 
 

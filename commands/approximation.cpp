@@ -25,7 +25,6 @@ bool IsDegenerate(double spread, double n, double sumOfSquares) {
   return !(spread > kDegenerate * n * sumOfSquares);
 }
 
-
 constexpr int kMiddleCenter = 5;
 constexpr int kTopCenter = 2;
 constexpr int kBottomCenter = 8;

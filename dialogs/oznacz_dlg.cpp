@@ -74,7 +74,8 @@ void Oznacz_dlg::MarkPoints() {
   if (precisionIndex < 0 || precisionIndex >= kPrecisionCount) {
     // A precision typed into the combo's edit part: an entry's text counts
     // as that entry; anything else keeps the precision used before.
-    const int typed = precisionCombo.FindStringExact(-1, GetDlgItemText(IDC_OZNACZ_PRECISION).c_str());
+    const int typed =
+        precisionCombo.FindStringExact(-1, GetDlgItemText(IDC_OZNACZ_PRECISION).c_str());
     precisionIndex = typed >= 0 && typed < kPrecisionCount ? typed : previousPrecision;
   }
 

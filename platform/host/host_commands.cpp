@@ -1,8 +1,12 @@
-// The host's own commands: REGEN, REDRAW, ZOOM, UCS, MENULOAD, MENUUNLOAD.
+// The host's own commands: REGEN, REDRAW, ZOOM, UCS, MENULOAD, MENUUNLOAD,
+// and the drawing commands POINT, LINE and PLINE that scripts use to put
+// input for the analysis commands into a drawing.
 #include <cmath>
 #include <fstream>
 
 #include "platform/host/editor_internal.h"
+#include "platform/host/entities.h"
+#include "platform/host/session.h"
 #include "platform/host/host_state.h"
 #include "platform/host/input.h"
 #include "platform/host/store.h"
@@ -199,6 +203,69 @@ int MenuUnload(Answers& answers) {
   return RTERROR;
 }
 
+// Gives a new entity the drawing's current layer, colour and linetype and
+// appends it to model space.
+void AppendWithDefaults(ZcDbEntity* entity) {
+  entity->setDatabaseDefaults();
+  if (zchost::AppendEntity(entity).isNull()) zcutPrintf("\nThe entity could not be added.");
+}
+
+// POINT: one point entity at the given point.
+int PointCommand(Answers& answers) {
+  ZcGePoint3d p;
+  int s = ReadPoint(answers, "\nSpecify a point: ", p);
+  if (s != RTNORM) return s == RTNONE ? RTNORM : s;
+  AppendWithDefaults(new ZcDbPoint(zchost::UcsToWorld(p)));
+  return RTNORM;
+}
+
+// LINE: one line between each pair of successive points, until Enter.
+int LineCommand(Answers& answers) {
+  ZcGePoint3d from;
+  int s = ReadPoint(answers, "\nSpecify first point: ", from);
+  if (s != RTNORM) return s == RTNONE ? RTNORM : s;
+  for (;;) {
+    ZcGePoint3d to;
+    s = ReadPoint(answers, "\nSpecify next point: ", to);
+    if (s != RTNORM) return s == RTNONE ? RTNORM : s;
+    AppendWithDefaults(new ZcDbLine(zchost::UcsToWorld(from), zchost::UcsToWorld(to)));
+    from = to;
+  }
+}
+
+// PLINE: one lightweight polyline through the points given until Enter, or
+// closed when the answer is C. Escape draws nothing.
+int PlineCommand(Answers& answers) {
+  std::vector<ZcGePoint3d> points;
+  bool closed = false;
+  for (int attempt = 0; attempt < kMaxPromptTries;) {
+    std::string text;
+    Answer a = answers.Next(points.empty() ? "\nSpecify start point: "
+                                           : "\nSpecify next point or [Close]: ",
+                            text);
+    if (a == Answer::kEscape) return RTCAN;
+    if (a == Answer::kEnter) break;
+    if (points.size() >= 2 && Option(text) == "C") {
+      closed = true;
+      break;
+    }
+    ZcGePoint3d p;
+    if (ParsePoint(text, nullptr, p)) {
+      points.push_back(zchost::UcsToWorld(p));
+      attempt = 0;
+      continue;
+    }
+    zcutPrintf("\nInvalid point.");
+    ++attempt;
+  }
+  if (points.size() < 2) return RTNORM;
+  auto* pline = new ZcDbPolyline();
+  for (unsigned i = 0; i < points.size(); ++i) pline->addVertexAt(i, points[i].convert2d());
+  pline->setClosed(closed);
+  AppendWithDefaults(pline);
+  return RTNORM;
+}
+
 }  // namespace
 
 int RunHostCommand(const std::string& name, const std::vector<std::string>& tokens, bool& known) {
@@ -215,6 +282,9 @@ int RunHostCommand(const std::string& name, const std::vector<std::string>& toke
   if (upper == "UCS") return UcsCommand(answers);
   if (upper == "MENULOAD") return MenuLoad(answers);
   if (upper == "MENUUNLOAD") return MenuUnload(answers);
+  if (upper == "POINT" || upper == "PO") return PointCommand(answers);
+  if (upper == "LINE" || upper == "L") return LineCommand(answers);
+  if (upper == "PLINE" || upper == "PL") return PlineCommand(answers);
   known = false;
   return RTERROR;
 }

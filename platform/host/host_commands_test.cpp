@@ -107,3 +107,38 @@ TEST_F(HostCommandsTest, EmptyDrawingIsHarmless) {
 }
 
 }  // namespace
+
+// The drawing commands read their points in the current UCS and create world
+// geometry on the current layer; Escape in PLINE draws nothing.
+TEST_F(HostCommandsTest, PointLineAndPlineDrawInTheCurrentUcs) {
+  ASSERT_EQ(zcedCommand(RTSTR, "UCS", RTSTR, "_O", RTSTR, "10,0", RTNONE), RTNORM);
+  ASSERT_EQ(zcedCommand(RTSTR, "POINT", RTSTR, "1,2", RTNONE), RTNORM);
+  ASSERT_EQ(zcedCommand(RTSTR, "LINE", RTSTR, "0,0", RTSTR, "1,0", RTSTR, "1,1", RTSTR, "",
+                        RTNONE),
+            RTNORM);
+  ASSERT_EQ(zcedCommand(RTSTR, "PLINE", RTSTR, "0,0", RTSTR, "2,0", RTSTR, "2,2", RTSTR, "C",
+                        RTNONE),
+            RTNORM);
+  Script({"0,0", "5,5", "ESC"});
+  EXPECT_EQ(zcedCommand(RTSTR, "PLINE", RTNONE), RTCAN);
+
+  std::vector<ZcDbObjectId> ids = zchost::ModelSpaceEntities();
+  ASSERT_EQ(ids.size(), 4u);
+  ZcDbEntity* e = nullptr;
+  ASSERT_EQ(zcdbOpenZcDbEntity(e, ids[0], ZcDb::kForRead), Zcad::eOk);
+  EXPECT_EQ(ZcDbPoint::cast(e)->position(), ZcGePoint3d(11, 2, 0));
+  e->close();
+  ASSERT_EQ(zcdbOpenZcDbEntity(e, ids[2], ZcDb::kForRead), Zcad::eOk);
+  EXPECT_EQ(ZcDbLine::cast(e)->startPoint(), ZcGePoint3d(11, 0, 0));
+  EXPECT_EQ(ZcDbLine::cast(e)->endPoint(), ZcGePoint3d(11, 1, 0));
+  e->close();
+  ASSERT_EQ(zcdbOpenZcDbEntity(e, ids[3], ZcDb::kForRead), Zcad::eOk);
+  ZcDbPolyline* pline = ZcDbPolyline::cast(e);
+  ASSERT_NE(pline, nullptr);
+  EXPECT_EQ(pline->numVerts(), 3u);
+  EXPECT_TRUE(pline->isClosed());
+  ZcGePoint2d v;
+  pline->getPointAt(2, v);
+  EXPECT_EQ(v, ZcGePoint2d(12, 2));
+  e->close();
+}

@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/host/input.h"
 #include "platform/window/boxes.h"
 #include "platform/window/window_impl.h"
 
@@ -28,6 +29,7 @@ struct Registry {
   std::vector<Current> current;
   std::deque<MSG> posted;
   bool shift = false, control = false;
+  bool depthReported = false;
 };
 
 Registry& R() {
@@ -110,6 +112,15 @@ std::vector<WindowRecord*> TopLevelWindows() {
 LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowRecord* w = Find(hwnd);
   if (w == nullptr) return 0;
+  // Handlers that answer a message by sending one that comes back to them
+  // would recurse without end; past this depth messages are dropped.
+  constexpr int kMaxDepth = 400;
+  if (R().depth >= kMaxDepth) {
+    if (!R().depthReported)
+      zchost::WriteTranscript("window layer: messages nested too deep, dropped\n");
+    R().depthReported = true;
+    return 0;
+  }
   ++R().depth;
   R().current.push_back({hwnd, message, wParam, lParam});
   LRESULT result = 0;
@@ -128,7 +139,7 @@ LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     throw;
   }
   R().current.pop_back();
-  --R().depth;
+  if (--R().depth == 0) R().depthReported = false;
   CollectGarbage();
   return result;
 }

@@ -187,3 +187,39 @@ TEST_F(WndTest, SnapshotsShowWhatWindowsPaint) {
 
 }  // namespace
 }  // namespace zcwin::testing
+
+namespace zcwin::testing {
+namespace {
+
+// A window that answers every message it gets by sending it to itself again.
+class EchoWnd : public CWnd {
+ public:
+  int calls = 0;
+
+ protected:
+  LRESULT OnEcho(WPARAM, LPARAM) {
+    ++calls;
+    return SendMessage(WM_APP + 1) + 1;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(EchoWnd, CWnd)
+ON_MESSAGE(WM_APP + 1, OnEcho)
+END_MESSAGE_MAP()
+
+TEST_F(WndTest, MessagesThatEchoForEverAreCutOff) {
+  EchoWnd echo;
+  ASSERT_TRUE(echo.Create("echo", "", WS_CHILD, CRect(0, 0, 1, 1), &frame, 5));
+  EXPECT_EQ(echo.SendMessage(WM_APP + 1), echo.calls);
+  EXPECT_GT(echo.calls, 100);
+  EXPECT_LT(echo.calls, 1000);
+  EXPECT_NE(transcript.find("messages nested too deep"), std::string::npos);
+  echo.calls = 0;
+  transcript.clear();
+  EXPECT_EQ(echo.SendMessage(WM_APP + 1), echo.calls) << "the next message runs normally again";
+  EXPECT_NE(transcript.find("messages nested too deep"), std::string::npos)
+      << "and is reported again";
+}
+
+}  // namespace
+}  // namespace zcwin::testing

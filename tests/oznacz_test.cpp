@@ -76,8 +76,12 @@ TEST(OznaczE2eTest, MarksPointsWithNamesAndCoordinates) {
        "UCS _O 10,5\nOznacz\nselect 8080 2\nclick 1\n1,2\n\nclick 2\n",
        "MTEXT att=1 (11,7,0)  |x = 1.00|y = 2.00|z = 0.00\nPOINT (11,7,0)\n"},
       {"a typed precision that is no entry keeps the one before",
-       "Oznacz\nclick 8080\ntype 7\nclick 1\n1,2\n\nclick 2\n",
-       "MTEXT att=1 (1,2,0)  |x = 1|y = 2|z = 0\nPOINT (1,2,0)\n"},
+       "Oznacz\nselect 8080 2\nclick 1\n1,2\n\nclick 8080\ntype 7\nclick 1\n3,4\n\nclick 2\n",
+       "MTEXT att=1 (1,2,0)  |x = 1.00|y = 2.00|z = 0.00\nPOINT (1,2,0)\n"
+       "MTEXT att=1 (3,4,0)  |x = 3.00|y = 4.00|z = 0.00\nPOINT (3,4,0)\n"},
+      {"a typed precision that is an entry's text counts as that entry",
+       "Oznacz\nselect 8080 2\nclick 8080\ntype 0\nclick 1\n1,2\n\nclick 2\n",
+       "MTEXT att=1 (1,2,0)  |x = 1.000|y = 2.000|z = 0.000\nPOINT (1,2,0)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,6 +19,10 @@
 // the dispatch, shown in the standard error box (its message text, OK), and
 // the message answers 0. The rest of the handler is skipped.
 //
+// Messages nested more than 400 deep (a handler whose answer sends a message
+// that comes back to it) are dropped with one note on the transcript, so no
+// pair of handlers can recurse without end.
+//
 // Only one thread may use the layer.
 #ifndef RIRUDIR_PLATFORM_WINDOW_WND_H_
 #define RIRUDIR_PLATFORM_WINDOW_WND_H_

@@ -1,7 +1,10 @@
 // The host's own commands: REGEN, REDRAW, ZOOM, UCS, MENULOAD, MENUUNLOAD,
-// and the drawing commands POINT, LINE and PLINE that scripts use to put
-// input for the analysis commands into a drawing.
+// the drawing commands POINT, LINE and PLINE that scripts use to put input
+// for the analysis commands into a drawing, and a system variable's name as
+// a command that sets it.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/host/editor_internal.h"
@@ -266,6 +269,39 @@ int PlineCommand(Answers& answers) {
   return RTNORM;
 }
 
+// A system variable typed as a command: shows its value and takes a new one;
+// Enter keeps it. A value the variable refuses changes nothing.
+int SetVariableCommand(Answers& answers, const std::string& upper, const SysVar& v) {
+  char current[64] = {};
+  if (v.type == SysVar::kReal) std::snprintf(current, sizeof current, "%.4f", v.real);
+  if (v.type == SysVar::kShort) std::snprintf(current, sizeof current, "%d", v.shortValue);
+  std::string shown = v.type == SysVar::kString ? v.text : current;
+  std::string text;
+  Answer a = answers.Next("\nEnter new value for " + upper + " <" + shown + ">: ", text);
+  if (a == Answer::kEscape) return RTCAN;
+  if (a == Answer::kEnter) return RTNORM;
+  resbuf value{};
+  char* end = nullptr;
+  if (v.type == SysVar::kString) {
+    value.restype = RTSTR;
+    value.resval.rstring = text.data();
+  } else if (v.type == SysVar::kReal) {
+    value.restype = RTREAL;
+    value.resval.rreal = std::strtod(text.c_str(), &end);
+  } else {
+    long n = std::strtol(text.c_str(), &end, 10);
+    if (n < v.minShort || n > v.maxShort) end = text.data();  // out of range: refused
+    value.restype = RTSHORT;
+    value.resval.rint = static_cast<int>(n < v.minShort || n > v.maxShort ? 0 : n);
+  }
+  bool parsed = v.type == SysVar::kString || (end != text.c_str() && *end == '\0');
+  if (!parsed || zcedSetVar(upper.c_str(), &value) != RTNORM) {
+    zcutPrintf("\nInvalid value for %s.", upper.c_str());
+    return RTERROR;
+  }
+  return RTNORM;
+}
+
 }  // namespace
 
 int RunHostCommand(const std::string& name, const std::vector<std::string>& tokens, bool& known) {
@@ -285,6 +321,9 @@ int RunHostCommand(const std::string& name, const std::vector<std::string>& toke
   if (upper == "POINT" || upper == "PO") return PointCommand(answers);
   if (upper == "LINE" || upper == "L") return LineCommand(answers);
   if (upper == "PLINE" || upper == "PL") return PlineCommand(answers);
+  if (const SysVar* v = WorkingDb()->store().vars().Find(upper);
+      v != nullptr && !v->readOnly && v->type != SysVar::kPoint)
+    return SetVariableCommand(answers, upper, *v);
   known = false;
   return RTERROR;
 }

@@ -142,3 +142,24 @@ TEST_F(HostCommandsTest, PointLineAndPlineDrawInTheCurrentUcs) {
   EXPECT_EQ(v, ZcGePoint2d(12, 2));
   e->close();
 }
+
+// A system variable's name sets it; Enter keeps the value; a refused value
+// changes nothing.
+TEST_F(HostCommandsTest, VariableNameAsCommandSetsTheVariable) {
+  struct Case {
+    const char* name;
+    const char* answer;
+    int status;
+    double expected;
+  } cases[] = {
+      {"TEXTSIZE", "1.25", RTNORM, 1.25}, {"textsize", "", RTNORM, 1.25},
+      {"TEXTSIZE", "-1", RTERROR, 1.25},  {"TEXTSIZE", "abc", RTERROR, 1.25},
+      {"PDMODE", "3", RTNORM, 3},         {"PDMODE", "99999999", RTERROR, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zcedCommand(RTSTR, c.name, RTSTR, c.answer, RTNONE), c.status) << c.name << c.answer;
+    resbuf rb{};
+    ASSERT_EQ(zcedGetVar(c.name, &rb), RTNORM);
+    EXPECT_EQ(rb.restype == RTREAL ? rb.resval.rreal : rb.resval.rint, c.expected) << c.name;
+  }
+}

@@ -71,7 +71,7 @@ int ZoomWindow(Answers& answers, const ZcGePoint3d* first) {
   for (double x : {a.x, b.x})
     for (double y : {a.y, b.y}) box.addPoint(zchost::UcsToWorld({x, y, 0.0}));
   if (box.maxPoint().x - box.minPoint().x <= 0 && box.maxPoint().y - box.minPoint().y <= 0) {
-    zcutPrintf("\nInvalid window specification.");
+    zcutPrintf("\nInvalid window.");
     return RTERROR;
   }
   Session().view.min = box.minPoint().convert2d();

@@ -1014,14 +1014,14 @@ class Preprocessor {
   // A quoted include whose file name is resource.h reads the resource
   // header; anything else (<windows.h>, "winres.h", ...) supplies only
   // standard names, which are built in.
-  void Include(const std::string& spec, const std::string* file, int line, std::vector<Token>* out,
+  void Include(const std::string& target, const std::string* file, int line, std::vector<Token>* out,
                int depth) {
-    if (spec.size() < 2 || !((spec.front() == '"' && spec.back() == '"') ||
-                             (spec.front() == '<' && spec.back() == '>'))) {
+    if (target.size() < 2 || !((target.front() == '"' && target.back() == '"') ||
+                             (target.front() == '<' && target.back() == '>'))) {
       Fail(*file, line, "#include expects \"file\" or <file>");
     }
-    if (spec.front() == '<') return;
-    std::string path = spec.substr(1, spec.size() - 2);
+    if (target.front() == '<') return;
+    std::string path = target.substr(1, target.size() - 2);
     size_t slash = path.find_last_of("/\\");
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string lower;

@@ -134,8 +134,20 @@ void PaintTree(HWND h) {
 
 }  // namespace
 
+namespace {
+
+void DrawOverlays(const WindowRecord& w, Svg& svg, int ox, int oy) {
+  w.proc->DrawOverlay(w, svg, ox, oy);
+  for (const WindowRecord* c : w.children) {
+    if (c->visible()) DrawOverlays(*c, svg, ox + c->rect.left, oy + c->rect.top);
+  }
+}
+
+}  // namespace
+
 void DrawTree(const WindowRecord& w, Svg& svg) {
   DrawAt(w, svg, w.origin().x, w.origin().y);
+  DrawOverlays(w, svg, w.origin().x, w.origin().y);
 }
 
 void DumpTree(const WindowRecord& w, int depth, std::string& out) {

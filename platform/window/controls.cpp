@@ -40,6 +40,7 @@ bool ClassProc::HitTestable(const WindowRecord&, CPoint) const {
   return true;
 }
 void ClassProc::Describe(const WindowRecord&, std::string&) const {}
+void ClassProc::DrawOverlay(const WindowRecord&, Svg&, int, int) const {}
 void ClassProc::Draw(const WindowRecord& w, Svg& svg, int ox, int oy) const {
   CRect r = w.client();
   r.OffsetRect(ox, oy);
@@ -853,7 +854,15 @@ class ComboProc : public ClassProc {
       svg.Line(cx - 4, cy - 2, cx, cy + 2, "#000000");
       svg.Line(cx, cy + 2, cx + 4, cy - 2, "#000000");
     }
-    if (!ListShown(w)) return;
+    if (Type(w) == CBS_SIMPLE) DrawList(w, svg, ox, oy);
+  }
+
+  void DrawOverlay(const WindowRecord& w, Svg& svg, int ox, int oy) const override {
+    if (dropped) DrawList(w, svg, ox, oy);
+  }
+
+  void DrawList(const WindowRecord& w, Svg& svg, int ox, int oy) const {
+    const FontInfo& f = w.fontInfo();
     CRect list = ListRect(w);
     list.OffsetRect(ox, oy);
     svg.Rect(list, "#ffffff", "#404040");

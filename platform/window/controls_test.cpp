@@ -180,6 +180,11 @@ TEST_F(ControlsTest, DropDownListOpensAndChooses) {
   ASSERT_EQ(combo->GetCount(), 7);
   Act({"click 1006"});
   EXPECT_TRUE(combo->GetDroppedState());
+  // The open list lies over the controls below the combo box: its last
+  // shown entry is drawn after them.
+  std::string svg = SnapshotSvg(&dlg());
+  EXPECT_GT(svg.find(">trzy</text>"), svg.find(">Ręczna</text>"));
+  EXPECT_GT(svg.find(">trzy</text>"), svg.rfind("<rect", svg.find(">Anuluj</text>")));
   Act({"click 1006"});
   EXPECT_FALSE(combo->GetDroppedState());
   // Entry 6 lies below the rows the list shows: the action scrolls to it.

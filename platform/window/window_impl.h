@@ -52,6 +52,9 @@ class ClassProc {
   virtual void Describe(const WindowRecord& w, std::string& out) const;
   // Draws the window at screen offset (ox, oy), before its children.
   virtual void Draw(const WindowRecord& w, Svg& svg, int ox, int oy) const;
+  // Draws what lies above every window (an open drop-down list), after the
+  // whole tree; the base draws nothing.
+  virtual void DrawOverlay(const WindowRecord& w, Svg& svg, int ox, int oy) const;
 };
 
 struct WindowRecord {

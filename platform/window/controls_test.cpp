@@ -253,6 +253,33 @@ TEST_F(ControlsTest, ReportListSelectsAndHitTestsSubItems) {
             (std::vector<std::string>{"list click 2,0", "list click 3,2", "list click 1,3"}));
   Act({"cell 1020 0 0", "key DOWN", "key DOWN"});
   EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 2);
+
+  // Several rows: Control adds or drops one and moves the selection mark
+  // there; Shift selects the range from the mark.
+  auto press = [&](int row, UINT flags) {
+    CRect cell;
+    list->GetSubItemRect(row, 0, LVIR_LABEL, cell);
+    CPoint p = cell.CenterPoint();
+    list->ClientToScreen(&p);
+    InputMouse(WM_LBUTTONDOWN, p, flags);
+    InputMouse(WM_LBUTTONUP, p, flags);
+  };
+  struct Step {
+    int row;
+    UINT flags;
+    std::vector<int> selected;
+  } steps[] = {
+      {0, 0, {0}}, {3, MK_CONTROL, {0, 3}}, {0, MK_CONTROL, {3}}, {2, MK_SHIFT, {0, 1, 2}},
+      {4, 0, {4}},
+  };
+  for (const Step& s : steps) {
+    press(s.row, s.flags);
+    std::vector<int> selected;
+    for (POSITION pos = list->GetFirstSelectedItemPosition(); pos != nullptr;) {
+      selected.push_back(list->GetNextSelectedItem(pos));
+    }
+    EXPECT_EQ(selected, s.selected) << "row " << s.row << " flags " << s.flags;
+  }
 }
 
 TEST_F(ControlsTest, TreeExpandsAndHitTestsItems) {

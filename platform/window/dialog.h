@@ -181,7 +181,8 @@ std::string DumpDialogs();
 // place with its text and its recorded painting. Returns the SVG text.
 std::string SnapshotSvg(CWnd* dialog = nullptr);
 // Input events as the actions make them, in screen pixels, for tests that
-// drive the input path directly.
+// drive the input path directly. MK_SHIFT and MK_CONTROL in keyFlags hold
+// those keys down during the event.
 void InputMouse(UINT message, CPoint screenPoint, UINT keyFlags = 0);
 void InputKey(UINT vk);  // key down, the character it makes, key up
 void InputChar(unsigned codePoint);

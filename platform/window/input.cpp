@@ -360,9 +360,12 @@ void InputMouse(UINT message, CPoint screen, UINT keyFlags) {
   msg.lParam = MAKELPARAM(static_cast<int>(screen.x - o.x), static_cast<int>(screen.y - o.y));
   msg.pt = screen;
   RelayToToolTips(msg);
-  if (PreTranslate(msg)) return;
-  if (DialogManager(msg)) return;
-  Dispatch(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+  // Shift and Control given with the event are held while it is handled.
+  bool shift = ShiftDown(), control = ControlDown();
+  SetModifiers(shift || (keyFlags & MK_SHIFT) != 0, control || (keyFlags & MK_CONTROL) != 0);
+  if (!PreTranslate(msg) && !DialogManager(msg))
+    Dispatch(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+  SetModifiers(shift, control);
 }
 
 void InputKey(UINT vk) {

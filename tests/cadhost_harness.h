@@ -25,8 +25,8 @@ std::string BinDir();
 std::string TestBinDir();
 std::string CadhostPath();
 
-// A fresh, empty scratch folder for the running test, removed at the end of
-// the test program.
+// The scratch folder of the running test, removed at the end of the test
+// program. Each call empties it, so a test asks once and keeps the path.
 std::string ScratchDir();
 
 // Runs `argv` (argv[0] is the program's path) with `input` on standard input.

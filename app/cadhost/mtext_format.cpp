@@ -28,6 +28,12 @@ class Reader {
       } else if (c == '{') {
         ++pos_;
         stack_.push_back(style_);
+      } else if (c == '\n') {
+        // The host takes a line feed as a line break too.
+        ++pos_;
+        lines_.emplace_back();
+      } else if (c == '\r') {
+        ++pos_;
       } else if (c == '}') {
         ++pos_;
         if (!stack_.empty()) {

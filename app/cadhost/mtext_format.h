@@ -1,7 +1,7 @@
 // The formatting codes of multiline text contents, read into lines of
 // uniformly styled runs for drawing.
 //
-// Understood: "\P" line break; "{...}" groups that restore the formatting at
+// Understood: "\P" and a line feed as line breaks; "{...}" groups that restore the formatting at
 // "}"; "\H<h>;" absolute and "\H<f>x;" relative height; "\A<0|1|2>;"
 // alignment of runs within a line (bottom, centre, top); "\S<up>^<down>;",
 // "\S<up>/<down>;" and "\S<up>#<down>;" stacked text; "\\", "\{", "\}"

@@ -31,6 +31,7 @@ TEST(MTextFormat, ReadsTheCodesIntoRuns) {
       {"abc", "[abc h=1 a=0]\n"},
       {"", "\n"},
       {"one\\Ptwo\\P", "[one h=1 a=0]\n[two h=1 a=0]\n\n"},
+      {"one\r\ntwo", "[one h=1 a=0]\n[two h=1 a=0]\n"},
       {"y = {\\H0.7x;a}x", "[y =  h=1 a=0][a h=0.7 a=0][x h=1 a=0]\n"},
       {"{\\H0.5x;{\\H0.5x;q}r}s", "[q h=0.25 a=0][r h=0.5 a=0][s h=1 a=0]\n"},
       {"\\H5;big", "[big h=2 a=0]\n"},

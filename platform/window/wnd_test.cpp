@@ -223,3 +223,28 @@ TEST_F(WndTest, MessagesThatEchoForEverAreCutOff) {
 
 }  // namespace
 }  // namespace zcwin::testing
+
+namespace zcwin::testing {
+namespace {
+
+// An in-place editor holds the mouse from its creation; a press beside it
+// still reaches the window under the point and the editor loses the focus.
+TEST_F(WndTest, APressBesideACapturingEditReachesWhatWasPressed) {
+  std::vector<std::string> log;
+  ReportingEdit edit;
+  edit.log = &log;
+  ASSERT_TRUE(
+      edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(5, 150, 100, 170), &frame, 99));
+  edit.SetFocus();
+  edit.SetCapture();
+  ASSERT_TRUE(RunDialogAction("clickat 99 10 5"));
+  EXPECT_EQ(GetCapture(), nullptr) << "a press inside ends with the button's release";
+  edit.SetCapture();
+  ASSERT_TRUE(RunDialogAction("click 1004"));
+  EXPECT_EQ(static_cast<CButton*>(frame.GetDlgItem(1004))->GetCheck(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"kill focus"}));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+}  // namespace
+}  // namespace zcwin::testing

@@ -2,17 +2,21 @@
 
 #include <strings.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "cad/input.h"
+#include "cad/registry_key.h"
 #include "cad/text.h"
 #include "dialogs/message_edit_dlg.h"
 #include "dialogs/series_file.h"
 #include "model/persistent_model.h"
 #include "model/profile_file.h"
 #include "platform/host/zcad.h"
+#include "platform/win32/path.h"
 #include "platform/window/resources.h"
 #include "render/chart_assembly.h"
 #include "render/grid_question.h"
@@ -58,6 +62,29 @@ std::string SeriesNameOf(const std::string& path) {
 
 void ReportUnreadable(const std::string& path) {
   PrintMessage(LoadResString(IDS_CLI_CANNOT_READ) + path);
+}
+
+// Where a profile answer points. A bare name that is no file here is looked
+// up in the installation's profile folder, where the chart dialog keeps its
+// profiles, with ".swc" added when it has no extension; a name with a folder
+// is taken as it stands.
+std::string ResolveProfilePath(const std::string& answer) {
+  if (answer.find_first_of("/\\") != std::string::npos ||
+      std::filesystem::exists(zcwin32::NativePath(answer)))
+    return answer;
+  std::string installFolder;
+  try {
+    RegistryKey key(HKEY_LOCAL_MACHINE, KEY_READ, false);
+    if (!key.Open("SOFTWARE\\TRELAN\\Rirudir")) return answer;
+    installFolder = key.ReadString("Path");
+    key.Close();
+  } catch (const RegistryReadError&) {
+    return answer;
+  }
+  std::string name = answer;
+  if (name.find('.') == std::string::npos) name += ".swc";
+  std::string inFolder = installFolder + "\\Profile\\" + name;
+  return std::filesystem::exists(zcwin32::NativePath(inFolder)) ? inFolder : answer;
 }
 
 // The working model: the profile's settings, or those of the persistent
@@ -135,7 +162,9 @@ bool AskLogScale(bool& logScale) {
 void CommandGrafonLine() {
   std::string profile;
   if (!AskText(IDS_CLI_PROFILE_PROMPT, profile)) return;
-  std::unique_ptr<UIGraph> chart = StartModel(CleanPath(profile));
+  profile = CleanPath(profile);
+  if (!profile.empty()) profile = ResolveProfilePath(profile);
+  std::unique_ptr<UIGraph> chart = StartModel(profile);
   if (!chart) return;
 
   const unsigned seriesPrompts[3] = {IDS_CLI_SERIES1_PROMPT, IDS_CLI_SERIES2_PROMPT,

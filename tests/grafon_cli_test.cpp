@@ -181,4 +181,23 @@ TEST_F(GrafonCliE2eTest, FailuresDrawNothing) {
   }
 }
 
+// A bare profile name is found in the installation's profile folder, with or
+// without its extension; the example profile draws the auxiliary grids too.
+TEST_F(GrafonCliE2eTest, BareProfileNameComesFromTheProfileFolder) {
+  WriteSeriesFiles();
+  auto lines = [this](const std::string& profileAnswer) {
+    const std::string dxf = Scratch("bare.dxf");
+    const std::string script =
+        "-Grafon\n" + profileAnswer + "\n" + Scratch("pomiar.csv") + "\n\n\n\n0,0\n";
+    const auto run = RunCadhost({"--strict", "--out", dxf}, script);
+    EXPECT_EQ(run.exit_code, 0) << Describe(run);
+    EXPECT_EQ(run.out.find("Nie można odczytać"), std::string::npos) << Describe(run);
+    return cadhost_test::ReadFile(dxf).size();
+  };
+  const std::size_t plain = lines("");
+  const std::size_t withExtension = lines("Przyklad.swc");
+  EXPECT_GT(withExtension, plain);
+  EXPECT_EQ(lines("Przyklad"), withExtension);
+}
+
 }  // namespace

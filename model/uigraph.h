@@ -56,7 +56,7 @@ class UIGraph : public CObject {
   // text at y = -2 * row. Points with a non-finite coordinate are left out
   // together with their labels. An empty series draws nothing.
   void DrawSeries(const PointList& points, const CStringArray& labels, const std::string& name,
-                  int row, int color, const std::string& layer);
+                  double row, int color, const std::string& layer);
   // The union of the extents of seriesIds (the series box) and of entityIds.
   void GetSeriesExtents(Box& box) const;
   void GetChartExtents(Box& box) const;

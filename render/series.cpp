@@ -13,13 +13,16 @@
 
 namespace {
 
-// The legend row offset i * h truncated towards zero. A text height from the
-// host that is not finite or beyond the integer range gives the nearest
-// representable row instead of an undefined conversion.
-int RowOffset(int i, double h) {
+// The legend row offset: i * h truncated towards zero. Below a text height
+// of 1 truncation would put every row at 0, one legend text over the other,
+// so there the offset keeps its fraction and the rows stay 2 * h apart. A
+// text height from the host that is not finite or beyond the integer range
+// gives the nearest representable row instead of an undefined conversion.
+double RowOffset(int i, double h) {
   double row = i * h;
   if (std::isnan(row)) return 0;
-  return static_cast<int>(std::clamp(row, -1e9, 1e9));
+  row = std::clamp(row, -1e9, 1e9);
+  return std::fabs(h) < 1.0 ? row : std::trunc(row);
 }
 
 }  // namespace
@@ -33,7 +36,8 @@ void UIGraph::DrawAllSeries() {
 }
 
 void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
-                         const std::string& name, int row, int color, const std::string& layer) {
+                         const std::string& name, double row, int color,
+                         const std::string& layer) {
   if (points.isEmpty()) return;
   // Points with a non-finite coordinate are dropped before anything else;
   // their labels go with them so that the remaining labels keep their

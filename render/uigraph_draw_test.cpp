@@ -155,7 +155,10 @@ TEST_F(ChartTest, LegendRowsFollowTheTruncatedTextHeight) {
     double h;
     std::vector<double> rows;
   };
-  const Case cases[] = {{2.0, {0, -4, -8}}, {2.5, {0, -4, -10}}};
+  // Below a text height of 1 the rows keep their fraction so that they do
+  // not all fall on y = 0 (regression: small texts put every legend row on
+  // top of the first).
+  const Case cases[] = {{2.0, {0, -4, -8}}, {2.5, {0, -4, -10}}, {0.3, {0, -0.6, -1.2}}};
   for (const Case& c : cases) {
     zchost::NewDrawing();
     SetTextSize(c.h);

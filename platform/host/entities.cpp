@@ -154,6 +154,12 @@ void ZcDbEntity::setDatabaseDefaults(ZcDbDatabase* db) {
   double ltscale = vars.Real("CELTSCALE");
   linetypeScale_ = Finite(ltscale) && ltscale > 0 ? ltscale : 1.0;
   lineWeight_ = static_cast<ZcDb::LineWeight>(vars.Short("CELWEIGHT"));
+  // A hatch also takes the drawing's pattern scale, so that patterns keep a
+  // sensible density in drawings of small or large units.
+  if (ZcDbHatch* hatch = ZcDbHatch::cast(this)) {
+    double scale = vars.Real("HPSCALE");
+    if (Finite(scale) && scale > 0) hatch->setPatternScale(scale);
+  }
 }
 
 void ZcDbEntity::copyPropertiesTo(ZcDbEntity& target) const {

@@ -234,6 +234,17 @@ TEST_F(EntitiesTest, MTextTakesTheDrawingTextSize) {
   EXPECT_DOUBLE_EQ(text.textHeight(), 7.5);
 }
 
+TEST_F(EntitiesTest, HatchTakesTheDrawingPatternScale) {
+  resbuf scale;
+  scale.restype = RTREAL;
+  scale.resval.rreal = 0.25;
+  ASSERT_EQ(zcedSetVar("HPSCALE", &scale), RTNORM);
+  ZcDbHatch hatch;
+  EXPECT_DOUBLE_EQ(hatch.patternScale(), 1.0);
+  hatch.setDatabaseDefaults();
+  EXPECT_DOUBLE_EQ(hatch.patternScale(), 0.25);
+}
+
 struct LeaderCase {
   const char* name;
   ZcGeMatrix3d matrix;

@@ -354,8 +354,13 @@ class ZcDb3dPolyline : public ZcDbCurve {
   bool hasInvalidInput() const override { return invalid_; }
 
  private:
-  std::vector<ZcDb3dPolylineVertex*> ownedVertices_;  // before it is in a database
-  std::vector<ZcDbObjectId> vertexIds_;               // once in a database
+  // The vertices in order. While the polyline is not in a database it owns
+  // them; once it is, the database does and the pointers only spare a
+  // lookup per vertex (a vertex never leaves the polyline).
+  std::vector<ZcDb3dPolylineVertex*> vertices_;
+  // The first vertex that is not erased (the last one with `fromEnd`), or
+  // null.
+  const ZcDb3dPolylineVertex* firstLiveVertex(bool fromEnd) const;
   bool closed_ = false;
   bool invalid_ = false;
 };

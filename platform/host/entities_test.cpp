@@ -381,4 +381,63 @@ TEST_F(EntitiesTest, ThreeDimensionalPolylineVerticesOpenById) {
   EXPECT_EQ(zchost::ModelSpaceEntities().size(), 1u);
 }
 
+// A vertex changed or erased through its own id is what the polyline's
+// geometry, copies and moves see; a vertex appended later opens by id too.
+TEST_F(EntitiesTest, ThreeDimensionalPolylineGeometryFollowsItsVertexObjects) {
+  ZcGePoint3dArray points{{0, 0, 0}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+  ZcDbObjectId id = Add(new ZcDb3dPolyline(ZcDb::k3dSimplePoly, points));
+  ZcDb3dPolyline* poly = nullptr;
+  ASSERT_EQ(zcdbOpenObject(poly, id, ZcDb::kForWrite), Zcad::eOk);
+  std::vector<ZcDbObjectId> ids;
+  std::unique_ptr<ZcDbObjectIterator> it(poly->vertexIterator());
+  for (it->start(); !it->done(); it->step()) ids.push_back(it->objectId());
+  ASSERT_EQ(ids.size(), 4u);
+  for (std::size_t k : {std::size_t{0}, std::size_t{3}}) {
+    ZcDb3dPolylineVertex* v = nullptr;
+    ASSERT_EQ(zcdbOpenObject(v, ids[k], ZcDb::kForWrite), Zcad::eOk);
+    EXPECT_EQ(v->erase(), Zcad::eOk);
+    v->close();
+  }
+  ZcDb3dPolylineVertex* middle = nullptr;
+  ASSERT_EQ(zcdbOpenObject(middle, ids[1], ZcDb::kForWrite), Zcad::eOk);
+  EXPECT_EQ(middle->setPosition({-1, 2, 3}), Zcad::eOk);
+  middle->close();
+  auto* added = new ZcDb3dPolylineVertex({10, 20, 30});
+  ASSERT_EQ(poly->appendVertex(added), Zcad::eOk);
+  ZcDbObjectId addedId = added->objectId();
+  EXPECT_FALSE(addedId.isNull());
+
+  EXPECT_EQ(poly->vertexPositions(),
+            (std::vector<ZcGePoint3d>{{-1, 2, 3}, {4, 5, 6}, {10, 20, 30}}));
+  ZcGePoint3d start, end;
+  ASSERT_EQ(poly->getStartPoint(start), Zcad::eOk);
+  ASSERT_EQ(poly->getEndPoint(end), Zcad::eOk);
+  EXPECT_EQ(start, ZcGePoint3d(-1, 2, 3));
+  EXPECT_EQ(end, ZcGePoint3d(10, 20, 30));
+  ZcDbExtents box;
+  ASSERT_EQ(poly->getGeomExtents(box), Zcad::eOk);
+  EXPECT_EQ(box.minPoint(), ZcGePoint3d(-1, 2, 3));
+  EXPECT_EQ(box.maxPoint(), ZcGePoint3d(10, 20, 30));
+  std::unique_ptr<ZcDb3dPolyline> copy(static_cast<ZcDb3dPolyline*>(poly->clone()));
+  EXPECT_EQ(copy->vertexPositions(), poly->vertexPositions());
+  std::unique_ptr<ZcDbObjectIterator> none(copy->vertexIterator());
+  EXPECT_TRUE(none->done());
+
+  // Moving the polyline moves every vertex, the erased ones included, and
+  // leaves each vertex as open as it was.
+  ASSERT_EQ(poly->transformBy(ZcGeMatrix3d::translation({1, 0, 0})), Zcad::eOk);
+  EXPECT_EQ(poly->vertexPositions(),
+            (std::vector<ZcGePoint3d>{{0, 2, 3}, {5, 5, 6}, {11, 20, 30}}));
+  poly->close();
+  ZcDbObject* erased = nullptr;
+  ASSERT_EQ(zcdbOpenObject(erased, ids[0], ZcDb::kForRead, true), Zcad::eOk);
+  EXPECT_EQ(static_cast<ZcDb3dPolylineVertex*>(erased)->position(), ZcGePoint3d(1, 0, 0));
+  EXPECT_FALSE(erased->isWriteEnabled());
+  erased->close();
+  ZcDb3dPolylineVertex* last = nullptr;
+  ASSERT_EQ(zcdbOpenObject(last, addedId, ZcDb::kForWrite), Zcad::eOk);
+  EXPECT_EQ(last->ownerId(), id);
+  last->close();
+}
+
 }  // namespace

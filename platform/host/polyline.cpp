@@ -237,20 +237,23 @@ Zcad::ErrorStatus ZcDb3dPolylineVertex::getGeomExtents(ZcDbExtents& extents) con
 
 ZcDb3dPolyline::ZcDb3dPolyline(ZcDb::Poly3dType, const ZcGePoint3dArray& vertices, bool closed)
     : closed_(closed) {
+  vertices_.reserve(static_cast<std::size_t>(vertices.length()));
   for (const ZcGePoint3d& p : vertices) {
     if (!p.isFinite()) invalid_ = true;
-    ownedVertices_.push_back(new ZcDb3dPolylineVertex(p));
+    vertices_.push_back(new ZcDb3dPolylineVertex(p));
   }
 }
 
 ZcDb3dPolyline::ZcDb3dPolyline(const ZcDb3dPolyline& other)
     : ZcDbCurve(other), closed_(other.closed_), invalid_(other.invalid_) {
-  for (const ZcGePoint3d& p : other.vertexPositions())
-    ownedVertices_.push_back(new ZcDb3dPolylineVertex(p));
+  vertices_.reserve(other.vertices_.size());
+  for (const ZcDb3dPolylineVertex* v : other.vertices_)
+    if (!v->isErased()) vertices_.push_back(new ZcDb3dPolylineVertex(v->position()));
 }
 
 ZcDb3dPolyline::~ZcDb3dPolyline() {
-  for (ZcDb3dPolylineVertex* v : ownedVertices_) delete v;
+  if (!isNewObject()) return;
+  for (ZcDb3dPolylineVertex* v : vertices_) delete v;
 }
 
 Zcad::ErrorStatus ZcDb3dPolyline::appendVertex(ZcDb3dPolylineVertex* vertex) {
@@ -258,30 +261,30 @@ Zcad::ErrorStatus ZcDb3dPolyline::appendVertex(ZcDb3dPolylineVertex* vertex) {
   if (vertex == nullptr) return Zcad::eNullObjectPointer;
   if (!vertex->position().isFinite()) return Zcad::eInvalidInput;
   if (!vertex->isNewObject()) return Zcad::eAlreadyInDb;
-  if (database() == nullptr) {
-    ownedVertices_.push_back(vertex);
-    return Zcad::eOk;
+  if (database() != nullptr) {
+    database()->store().Add(vertex, objectId());
+    vertex->close();
   }
-  ZcDbObjectId id = database()->store().Add(vertex, objectId());
-  vertex->close();
-  vertexIds_.push_back(id);
+  vertices_.push_back(vertex);
   return Zcad::eOk;
 }
 
 void ZcDb3dPolyline::addVerticesToDatabase(ZcDbDatabase* db) {
-  for (ZcDb3dPolylineVertex* v : ownedVertices_) {
+  Store& store = db->store();
+  for (ZcDb3dPolylineVertex* v : vertices_) {
     copyPropertiesTo(*v);
-    ZcDbObjectId id = db->store().Add(v, objectId());
+    store.Add(v, objectId());
     v->close();
-    vertexIds_.push_back(id);
   }
-  ownedVertices_.clear();
 }
 
 ZcDbObjectIterator* ZcDb3dPolyline::vertexIterator() const {
   std::vector<ZcDbObjectId> ids;
-  for (const ZcDbObjectId& id : vertexIds_)
-    if (!id.isErased()) ids.push_back(id);
+  if (!isNewObject()) {
+    ids.reserve(vertices_.size());
+    for (const ZcDb3dPolylineVertex* v : vertices_)
+      if (!v->isErased()) ids.push_back(v->objectId());
+  }
   return new ZcDbObjectIterator(std::move(ids));
 }
 
@@ -291,24 +294,34 @@ Zcad::ErrorStatus ZcDb3dPolyline::setClosed(bool closed) {
 
 std::vector<ZcGePoint3d> ZcDb3dPolyline::vertexPositions() const {
   std::vector<ZcGePoint3d> out;
-  for (const ZcDb3dPolylineVertex* v : ownedVertices_) out.push_back(v->position());
-  for (const ZcDbObjectId& id : vertexIds_)
-    if (!id.isErased())
-      if (const auto* v = PeekAs<ZcDb3dPolylineVertex>(id)) out.push_back(v->position());
+  out.reserve(vertices_.size());
+  for (const ZcDb3dPolylineVertex* v : vertices_)
+    if (!v->isErased()) out.push_back(v->position());
   return out;
 }
 
+const ZcDb3dPolylineVertex* ZcDb3dPolyline::firstLiveVertex(bool fromEnd) const {
+  if (fromEnd) {
+    for (auto it = vertices_.rbegin(); it != vertices_.rend(); ++it)
+      if (!(*it)->isErased()) return *it;
+  } else {
+    for (const ZcDb3dPolylineVertex* v : vertices_)
+      if (!v->isErased()) return v;
+  }
+  return nullptr;
+}
+
 Zcad::ErrorStatus ZcDb3dPolyline::getStartPoint(ZcGePoint3d& point) const {
-  std::vector<ZcGePoint3d> v = vertexPositions();
-  if (v.empty()) return Zcad::eDegenerateGeometry;
-  point = v.front();
+  const ZcDb3dPolylineVertex* v = firstLiveVertex(false);
+  if (v == nullptr) return Zcad::eDegenerateGeometry;
+  point = v->position();
   return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDb3dPolyline::getEndPoint(ZcGePoint3d& point) const {
-  std::vector<ZcGePoint3d> v = vertexPositions();
-  if (v.empty()) return Zcad::eDegenerateGeometry;
-  point = closed_ ? v.front() : v.back();
+  const ZcDb3dPolylineVertex* v = firstLiveVertex(!closed_);
+  if (v == nullptr) return Zcad::eDegenerateGeometry;
+  point = v->position();
   return Zcad::eOk;
 }
 
@@ -316,6 +329,7 @@ void ZcDb3dPolyline::getPathPieces(std::vector<PathPiece>& pieces) const {
   std::vector<ZcGePoint3d> v = vertexPositions();
   std::size_t n = v.size();
   std::size_t segments = n < 2 ? 0 : (closed_ ? n : n - 1);
+  pieces.reserve(pieces.size() + segments);
   for (std::size_t i = 0; i < segments; ++i) {
     PathPiece p;
     p.start = v[i];
@@ -354,26 +368,25 @@ Zcad::ErrorStatus ZcDb3dPolyline::getArea(double& area) const {
 
 Zcad::ErrorStatus ZcDb3dPolyline::transformBy(const ZcGeMatrix3d& matrix) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  for (const ZcGePoint3d& p : vertexPositions())
-    if (!matrix.apply(p).isFinite()) return Zcad::eInvalidInput;
-  for (ZcDb3dPolylineVertex* v : ownedVertices_) v->transformBy(matrix);
-  // The vertices belong to the polyline open for write, so they change with it.
-  for (const ZcDbObjectId& id : vertexIds_)
-    if (auto* v = PeekAs<ZcDb3dPolylineVertex>(id)) {
-      ObjectSlot* s = id.slot();
-      bool wasWriter = s->writer;
-      s->writer = true;
-      v->transformBy(matrix);
-      s->writer = wasWriter;
-    }
+  for (const ZcDb3dPolylineVertex* v : vertices_)
+    if (!v->isErased() && !matrix.apply(v->position()).isFinite()) return Zcad::eInvalidInput;
+  // The vertices belong to the polyline open for write, so they change with
+  // it (an erased one too, as it keeps its place).
+  for (ZcDb3dPolylineVertex* v : vertices_) {
+    ObjectSlot* s = v->slot();
+    bool wasWriter = s != nullptr && s->writer;
+    if (s != nullptr) s->writer = true;
+    v->transformBy(matrix);
+    if (s != nullptr) s->writer = wasWriter;
+  }
   return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDb3dPolyline::getGeomExtents(ZcDbExtents& extents) const {
-  std::vector<ZcGePoint3d> v = vertexPositions();
-  if (v.empty()) return Zcad::eInvalidExtents;
   ZcDbExtents box;
-  for (const ZcGePoint3d& p : v) box.addPoint(p);
+  for (const ZcDb3dPolylineVertex* v : vertices_)
+    if (!v->isErased()) box.addPoint(v->position());
+  if (box.isEmpty()) return Zcad::eInvalidExtents;
   extents = box;
   return Zcad::eOk;
 }

@@ -12,6 +12,10 @@ namespace zcwin32 {
 // surrogate without its partner becomes '?'; an odd last byte is ignored.
 std::string Utf16LeToUtf8(std::string_view bytes);
 
+// Appends code point `cp` to `out` as UTF-8. A value beyond U+10FFFF or a
+// lone surrogate is appended as U+FFFD, the replacement character.
+void AppendUtf8(std::string& out, char32_t cp);
+
 }  // namespace zcwin32
 
 #endif  // RIRUDIR_PLATFORM_WIN32_UNICODE_H_

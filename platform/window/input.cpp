@@ -2,6 +2,7 @@
 // pre-translation of the window and its parents and the dialog manager.
 #include <algorithm>
 
+#include "platform/win32/unicode.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window_impl.h"
 
@@ -260,21 +261,7 @@ int NextChar(std::string_view s, int pos) {
 
 std::string EncodeUtf8(unsigned cp) {
   std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  zcwin32::AppendUtf8(out, cp);
   return out;
 }
 

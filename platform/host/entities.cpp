@@ -60,6 +60,53 @@ void AddUnique(ZcGePoint3dArray& points, const ZcGePoint3d& p) {
   points.append(p);
 }
 
+// A box that holds every point Intersect can report on a piece, with room
+// for its tolerances (a near-tangent line meets a circle up to about 1e-6 of
+// its radius away); unbounded for an extended straight piece. Pieces whose
+// boxes do not meet cannot meet, so the exact test is skipped for them.
+struct PieceBox {
+  double minX, minY, maxX, maxY;
+  bool unbounded = false;
+  bool Meets(const PieceBox& o) const {
+    return unbounded || o.unbounded ||
+           (minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY);
+  }
+};
+
+PieceBox BoxOf(const Piece& p) {
+  PieceBox box{};
+  if (IsArc(p)) {
+    ZcGePoint2d c;
+    double r;
+    if (p.fullCircle) {
+      c = p.center;
+      r = p.radius;
+    } else {
+      double s, w;
+      ArcData(p, c, r, s, w);
+    }
+    box = {c.x - r, c.y - r, c.x + r, c.y + r};
+  } else if (p.extendStart || p.extendEnd) {
+    box.unbounded = true;
+    return box;
+  } else {
+    box = {std::min(p.a.x, p.b.x), std::min(p.a.y, p.b.y), std::max(p.a.x, p.b.x),
+           std::max(p.a.y, p.b.y)};
+  }
+  double scale = std::max(
+      {std::fabs(box.minX), std::fabs(box.minY), std::fabs(box.maxX), std::fabs(box.maxY)});
+  double margin = 1e-8 + 1e-5 * ((box.maxX - box.minX) + (box.maxY - box.minY)) + 1e-12 * scale;
+  if (!std::isfinite(margin)) {
+    box.unbounded = true;
+    return box;
+  }
+  box.minX -= margin;
+  box.minY -= margin;
+  box.maxX += margin;
+  box.maxY += margin;
+  return box;
+}
+
 // The pieces of an entity as planar pieces, with the ends of an open curve
 // marked for extension when asked.
 std::vector<Piece> PlanarPieces(const ZcDbEntity* e, const std::vector<ZcDbEntity::PathPiece>& path,
@@ -206,10 +253,16 @@ Zcad::ErrorStatus ZcDbEntity::intersectWith(const ZcDbEntity* other, ZcDb::Inter
   bool extendOther = mode == ZcDb::kExtendArg || mode == ZcDb::kExtendBoth;
   std::vector<Piece> a = PlanarPieces(this, mine, extendThis);
   std::vector<Piece> b = PlanarPieces(other, theirs, extendOther);
+  std::vector<PieceBox> boxes;
+  boxes.reserve(b.size());
+  for (const Piece& q : b) boxes.push_back(BoxOf(q));
+  std::vector<ZcGePoint2d> hits;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    for (const Piece& q : b) {
-      std::vector<ZcGePoint2d> hits;
-      Intersect(a[i], q, hits);
+    PieceBox mineBox = BoxOf(a[i]);
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      if (!mineBox.Meets(boxes[j])) continue;
+      hits.clear();
+      Intersect(a[i], b[j], hits);
       for (const ZcGePoint2d& h : hits) AddUnique(points, {h.x, h.y, ZOnPiece(mine[i], h)});
     }
   }

@@ -6,11 +6,22 @@
 
 #include <cmath>
 
+namespace zchost::detail {
+// The length of (x, y). The plain square root is used while the squares can
+// neither overflow nor lose precision to underflow; outside that range
+// std::hypot keeps the result exact to the last bit or so.
+inline double Length2d(double x, double y) {
+  double s = x * x + y * y;
+  if (s > 1e-290 && s < 1e290) return std::sqrt(s);
+  return std::hypot(x, y);
+}
+}  // namespace zchost::detail
+
 struct ZcGeVector2d {
   double x = 0.0, y = 0.0;
   ZcGeVector2d() = default;
   ZcGeVector2d(double x_, double y_) : x(x_), y(y_) {}
-  double length() const { return std::hypot(x, y); }
+  double length() const { return zchost::detail::Length2d(x, y); }
   double dotProduct(const ZcGeVector2d& v) const { return x * v.x + y * v.y; }
   double angle() const;         // in [0, 2*pi)
   ZcGeVector2d normal() const;  // unit vector; a zero vector stays zero
@@ -25,7 +36,9 @@ struct ZcGePoint2d {
   double x = 0.0, y = 0.0;
   ZcGePoint2d() = default;
   ZcGePoint2d(double x_, double y_) : x(x_), y(y_) {}
-  double distanceTo(const ZcGePoint2d& p) const { return std::hypot(x - p.x, y - p.y); }
+  double distanceTo(const ZcGePoint2d& p) const {
+    return zchost::detail::Length2d(x - p.x, y - p.y);
+  }
   bool isEqualTo(const ZcGePoint2d& p, double tol = 1e-10) const { return distanceTo(p) <= tol; }
   ZcGePoint2d operator+(const ZcGeVector2d& v) const { return {x + v.x, y + v.y}; }
   ZcGePoint2d operator-(const ZcGeVector2d& v) const { return {x - v.x, y - v.y}; }

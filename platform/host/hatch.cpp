@@ -283,12 +283,32 @@ Zcad::ErrorStatus ZcDbHatch::evaluateHatch(bool) {
     double first = std::ceil((lo - o) / spacing), last = std::floor((hi - o) / spacing);
     if (!(last - first < static_cast<double>(kMaxHatchLines))) return Zcad::eAmbiguousOutput;
     std::vector<Piece> mono = MonotonicPieces(all, n);
+    // A sweep over the lines in increasing d: a monotonic piece is crossed
+    // exactly by the lines with lo <= d < hi (lo and hi its ends' n·p), so
+    // each line tests only the pieces whose range holds it, not all of them.
+    struct Span {
+      double lo, hi;
+      std::size_t piece;
+    };
+    std::vector<Span> spans;
+    spans.reserve(mono.size());
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+      double pa = n.dotProduct(mono[i].a - ZcGePoint2d());
+      double pb = n.dotProduct(mono[i].b - ZcGePoint2d());
+      if (pa != pb) spans.push_back({std::min(pa, pb), std::max(pa, pb), i});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
+    std::size_t next = 0;
+    std::vector<Span> active;
+    std::vector<double> ts;
     for (double k = first; k <= last; k += 1.0) {
       double d = o + k * spacing;
-      std::vector<double> ts;
-      for (const Piece& p : mono) {
+      while (next < spans.size() && spans[next].lo <= d) active.push_back(spans[next++]);
+      std::erase_if(active, [d](const Span& x) { return x.hi <= d; });
+      ts.clear();
+      for (const Span& x : active) {
         double t;
-        if (Crossing(p, u, n, d, t)) ts.push_back(t);
+        if (Crossing(mono[x.piece], u, n, d, t)) ts.push_back(t);
       }
       std::sort(ts.begin(), ts.end());
       for (std::size_t i = 0; i + 1 < ts.size(); i += 2) {

@@ -9,9 +9,9 @@
 
 #include "platform/host/editor_internal.h"
 #include "platform/host/entities.h"
-#include "platform/host/session.h"
 #include "platform/host/host_state.h"
 #include "platform/host/input.h"
+#include "platform/host/session.h"
 #include "platform/host/store.h"
 #include "platform/win32/path.h"
 
@@ -243,9 +243,8 @@ int PlineCommand(Answers& answers) {
   bool closed = false;
   for (int attempt = 0; attempt < kMaxPromptTries;) {
     std::string text;
-    Answer a = answers.Next(points.empty() ? "\nSpecify start point: "
-                                           : "\nSpecify next point or [Close]: ",
-                            text);
+    Answer a = answers.Next(
+        points.empty() ? "\nSpecify start point: " : "\nSpecify next point or [Close]: ", text);
     if (a == Answer::kEscape) return RTCAN;
     if (a == Answer::kEnter) break;
     if (points.size() >= 2 && Option(text) == "C") {

@@ -113,12 +113,11 @@ TEST_F(HostCommandsTest, EmptyDrawingIsHarmless) {
 TEST_F(HostCommandsTest, PointLineAndPlineDrawInTheCurrentUcs) {
   ASSERT_EQ(zcedCommand(RTSTR, "UCS", RTSTR, "_O", RTSTR, "10,0", RTNONE), RTNORM);
   ASSERT_EQ(zcedCommand(RTSTR, "POINT", RTSTR, "1,2", RTNONE), RTNORM);
-  ASSERT_EQ(zcedCommand(RTSTR, "LINE", RTSTR, "0,0", RTSTR, "1,0", RTSTR, "1,1", RTSTR, "",
-                        RTNONE),
+  ASSERT_EQ(zcedCommand(RTSTR, "LINE", RTSTR, "0,0", RTSTR, "1,0", RTSTR, "1,1", RTSTR, "", RTNONE),
             RTNORM);
-  ASSERT_EQ(zcedCommand(RTSTR, "PLINE", RTSTR, "0,0", RTSTR, "2,0", RTSTR, "2,2", RTSTR, "C",
-                        RTNONE),
-            RTNORM);
+  ASSERT_EQ(
+      zcedCommand(RTSTR, "PLINE", RTSTR, "0,0", RTSTR, "2,0", RTSTR, "2,2", RTSTR, "C", RTNONE),
+      RTNORM);
   Script({"0,0", "5,5", "ESC"});
   EXPECT_EQ(zcedCommand(RTSTR, "PLINE", RTNONE), RTCAN);
 

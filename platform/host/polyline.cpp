@@ -129,13 +129,15 @@ void ZcDbPolyline::getPathPieces(std::vector<PathPiece>& pieces) const {
     pieces.push_back(p);
     return;
   }
-  for (unsigned int i = 0; i < numSegments(); ++i) {
+  unsigned int segments = numSegments();
+  pieces.reserve(pieces.size() + segments);
+  for (unsigned int i = 0; i < segments; ++i) {
     const Vertex& a = vertices_[i];
-    const Vertex& b = vertices_[(i + 1) % n];
+    const Vertex& b = vertices_[i + 1 < n ? i + 1 : 0];
     PathPiece p;
     p.start = {a.point.x, a.point.y, elevation_};
     p.end = {b.point.x, b.point.y, elevation_};
-    p.bulge = a.point.isEqualTo(b.point, 0.0) ? 0.0 : a.bulge;
+    p.bulge = a.point == b.point ? 0.0 : a.bulge;
     pieces.push_back(p);
   }
 }
@@ -203,11 +205,17 @@ Zcad::ErrorStatus ZcDbPolyline::transformBy(const ZcGeMatrix3d& matrix) {
 
 Zcad::ErrorStatus ZcDbPolyline::getGeomExtents(ZcDbExtents& extents) const {
   if (vertices_.empty()) return Zcad::eInvalidExtents;
-  std::vector<PathPiece> path;
-  getPathPieces(path);
+  // Every vertex is an end of a segment (or the only point); only a bulged
+  // segment can reach beyond its ends.
   ZcDbExtents box;
-  for (const PathPiece& p : path)
-    AddPieceExtents(BulgePiece(p.start.convert2d(), p.end.convert2d(), p.bulge), elevation_, box);
+  unsigned int n = numVerts(), segments = numSegments();
+  for (const Vertex& v : vertices_) box.addPoint({v.point.x, v.point.y, elevation_});
+  for (unsigned int i = 0; i < segments; ++i) {
+    const Vertex& a = vertices_[i];
+    const Vertex& b = vertices_[i + 1 < n ? i + 1 : 0];
+    if (a.bulge != 0.0 && !(a.point == b.point))
+      AddPieceExtents(BulgePiece(a.point, b.point, a.bulge), elevation_, box);
+  }
   extents = box;
   return Zcad::eOk;
 }

@@ -6,41 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/module_dialog_test.h"
 #include "platform/host/input.h"
 #include "resources/embedded.h"
 
 namespace {
 
-// The module's resources registered, a scripted input and a transcript
-// recorder. The script always ends, so a dialog that fails to close is
-// ended by the end of input and the test sees InputExhausted().
-class GrafonDlgTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string err;
-    resources_ = zcwin::RegisterResources(RirudirResourceScript(), RirudirResourceHeader(), &err,
-                                          "rirudir.rc");
-    ASSERT_NE(resources_, 0) << err;
-    zchost::SetTranscriptSink([this](std::string_view text) { shown_ += text; });
-  }
-  void TearDown() override {
-    zchost::SetTranscriptSink({});
-    zchost::SetInputSource(nullptr);
-    zchost::ResetInputExhausted();
-    zcwin::ReleaseResources(resources_);
-  }
-
-  INT_PTR Run(Grafon_dlg& dialog, std::vector<std::string> lines) {
-    zchost::ScriptInput input(std::move(lines));
-    zchost::SetInputSource(&input);
-    const INT_PTR result = dialog.DoModal();
-    zchost::SetInputSource(nullptr);
-    return result;
-  }
-
-  int resources_ = 0;
-  std::string shown_;
-};
+using GrafonDlgTest = ModuleDialogTest;
 
 // The lines of a dump that describe control `id` ("kind id "text" ...").
 std::string ControlLine(const std::string& dump, const std::string& kindAndId) {

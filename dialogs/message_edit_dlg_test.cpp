@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/module_dialog_test.h"
 #include "platform/host/input.h"
 #include "platform/window/resources.h"
 #include "resources/embedded.h"
@@ -12,35 +13,7 @@
 
 namespace {
 
-// The module's resources, a scripted input and a transcript recorder. Every
-// script ends, and the end of input answers Escape, so no test can hang.
-class MessageEditDlgTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string err;
-    resources_ = zcwin::RegisterResources(RirudirResourceScript(), RirudirResourceHeader(), &err,
-                                          "rirudir.rc");
-    ASSERT_NE(resources_, 0) << err;
-    zchost::SetTranscriptSink([this](std::string_view text) { shown_ += text; });
-  }
-  void TearDown() override {
-    zchost::SetTranscriptSink({});
-    zchost::SetInputSource(nullptr);
-    zchost::ResetInputExhausted();
-    zcwin::ReleaseResources(resources_);
-  }
-
-  INT_PTR Run(Message_Edit_dlg& dialog, std::vector<std::string> lines) {
-    zchost::ScriptInput input(std::move(lines));
-    zchost::SetInputSource(&input);
-    const INT_PTR result = dialog.DoModal();
-    zchost::SetInputSource(nullptr);
-    return result;
-  }
-
-  int resources_ = 0;
-  std::string shown_;
-};
+using MessageEditDlgTest = ModuleDialogTest;
 
 TEST_F(MessageEditDlgTest, ValueBoxTakesDigitsOnlyAndMessageKeepsItsLineBreaks) {
   Message_Edit_dlg dialog;

@@ -137,12 +137,16 @@ TEST(CadhostTest, ModulesThatCannotBeLoadedAreReported) {
       // A shared object without the entry point.
       {cadhost_test::BinDir() + "/libzchost.so",
        "cadhost: " + cadhost_test::BinDir() + "/libzchost.so: the module could not be loaded"},
+      // A module whose attach notification fails; its entry point never runs.
+      {cadhost_test::TestBinDir() + "/refusing.zrx",
+       "cadhost: " + cadhost_test::TestBinDir() + "/refusing.zrx: the module could not be loaded"},
   };
   for (const Case& c : cases) {
     auto run = RunCadhost({"--module", c.module}, "REGEN\n");
     EXPECT_EQ(run.exit_code, 1) << Describe(run);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << Describe(run);
     EXPECT_EQ(run.out.find("Command: REGEN"), std::string::npos) << "ran without its module";
+    EXPECT_EQ(run.out.find("refused module was initialised"), std::string::npos) << Describe(run);
   }
 }
 

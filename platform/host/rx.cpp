@@ -48,6 +48,21 @@ ZcRxDynamicLinker::~ZcRxDynamicLinker() {
   unloadAll();
 }
 
+namespace {
+
+// The platform's module notification: (module, reason, reserved) -> accepted.
+using ModuleNotifyFunction = int (*)(void*, unsigned long, void*);
+constexpr unsigned long kProcessDetach = 0, kProcessAttach = 1;
+
+// Sends a module the detach notification, when it takes one, and closes it.
+void DetachAndClose(void* handle) {
+  auto notify = reinterpret_cast<ModuleNotifyFunction>(dlsym(handle, "DllMain"));
+  if (notify != nullptr) notify(handle, kProcessDetach, nullptr);
+  dlclose(handle);
+}
+
+}  // namespace
+
 bool ZcRxDynamicLinker::loadModule(const std::string& path, bool printIt) {
   for (const auto& m : modules_)
     if (m->path == path) return true;
@@ -57,10 +72,19 @@ bool ZcRxDynamicLinker::loadModule(const std::string& path, bool printIt) {
     zcutPrintf("\nUnable to load %s: %s\n", path.c_str(), why != nullptr ? why : "unknown error");
     return false;
   }
+  // A module may export the attach and detach notification of its platform
+  // (DllMain); as that platform's loader does, a module that answers the
+  // attach with false is not loaded.
+  auto notify = reinterpret_cast<ModuleNotifyFunction>(dlsym(handle, "DllMain"));
+  if (notify != nullptr && !notify(handle, kProcessAttach, nullptr)) {
+    zcutPrintf("\nUnable to load %s: the module refused to attach.\n", path.c_str());
+    dlclose(handle);
+    return false;
+  }
   auto entry = reinterpret_cast<ZcRxEntryPointFunction>(dlsym(handle, "zcrxEntryPoint"));
   if (entry == nullptr) {
     zcutPrintf("\n%s is not a loadable module: no zcrxEntryPoint.\n", path.c_str());
-    dlclose(handle);
+    DetachAndClose(handle);
     return false;
   }
   auto module = std::make_unique<Module>();
@@ -72,7 +96,7 @@ bool ZcRxDynamicLinker::loadModule(const std::string& path, bool printIt) {
   if (m->entry(ZcRx::kInitAppMsg, m) != ZcRx::kRetOK) {
     zcutPrintf("\n%s refused to initialise.\n", path.c_str());
     modules_.pop_back();
-    dlclose(handle);
+    DetachAndClose(handle);
     return false;
   }
   if (printIt) zcutPrintf("\n%s loaded.\n", path.c_str());
@@ -84,7 +108,7 @@ bool ZcRxDynamicLinker::unloadModule(const std::string& path, bool printIt) {
                          [&](const auto& m) { return m->path == path; });
   if (it == modules_.end()) return false;
   (*it)->entry(ZcRx::kUnloadAppMsg, it->get());
-  dlclose((*it)->handle);
+  DetachAndClose((*it)->handle);
   modules_.erase(it);
   if (printIt) zcutPrintf("\n%s unloaded.\n", path.c_str());
   return true;

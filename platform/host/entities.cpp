@@ -112,6 +112,7 @@ PieceBox BoxOf(const Piece& p) {
 std::vector<Piece> PlanarPieces(const ZcDbEntity* e, const std::vector<ZcDbEntity::PathPiece>& path,
                                 bool extend) {
   std::vector<Piece> pieces;
+  pieces.reserve(path.size());
   for (const auto& p : path) pieces.push_back(ToPiece(p));
   const ZcDbCurve* curve = ZcDbCurve::cast(e);
   if (extend && curve != nullptr && !curve->isClosed() && !pieces.empty()) {

@@ -62,19 +62,41 @@ void AddUnique(ZcGePoint3dArray& points, const ZcGePoint3d& p) {
 
 // A box that holds every point Intersect can report on a piece, with room
 // for its tolerances (a near-tangent line meets a circle up to about 1e-6 of
-// its radius away); unbounded for an extended straight piece. Pieces whose
-// boxes do not meet cannot meet, so the exact test is skipped for them.
+// its radius away). An extended straight piece has no box; it is kept as its
+// carrier line (a point and a unit normal). Pieces whose boxes do not meet,
+// or whose box lies wholly on one side of the other's line, cannot meet, so
+// the exact test is skipped for them.
 struct PieceBox {
-  double minX, minY, maxX, maxY;
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool unbounded = false;
+  bool line = false;  // unbounded and the carrier below is known
+  ZcGePoint2d point;
+  ZcGeVector2d normal;
+
   bool Meets(const PieceBox& o) const {
-    return unbounded || o.unbounded ||
-           (minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY);
+    if (unbounded && o.unbounded) return true;
+    if (unbounded) return !line || o.SideOf(*this) == 0;
+    if (o.unbounded) return !o.line || SideOf(o) == 0;
+    return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+  }
+  // +1 or -1 when this bounded box lies wholly on one side of the line `l`,
+  // 0 when the line may touch it.
+  int SideOf(const PieceBox& l) const {
+    double tol = 1e-9 * (std::fabs(l.point.x) + std::fabs(l.point.y) + std::fabs(minX) +
+                         std::fabs(minY) + std::fabs(maxX) + std::fabs(maxY));
+    int above = 0, below = 0;
+    for (double x : {minX, maxX})
+      for (double y : {minY, maxY}) {
+        double side = l.normal.x * (x - l.point.x) + l.normal.y * (y - l.point.y);
+        if (side > tol) ++above;
+        if (side < -tol) ++below;
+      }
+    return above == 4 ? 1 : below == 4 ? -1 : 0;
   }
 };
 
 PieceBox BoxOf(const Piece& p) {
-  PieceBox box{};
+  PieceBox box;
   if (IsArc(p)) {
     ZcGePoint2d c;
     double r;
@@ -85,13 +107,25 @@ PieceBox BoxOf(const Piece& p) {
       double s, w;
       ArcData(p, c, r, s, w);
     }
-    box = {c.x - r, c.y - r, c.x + r, c.y + r};
+    box.minX = c.x - r;
+    box.minY = c.y - r;
+    box.maxX = c.x + r;
+    box.maxY = c.y + r;
   } else if (p.extendStart || p.extendEnd) {
     box.unbounded = true;
+    ZcGeVector2d d = p.b - p.a;
+    double len = d.length();
+    if (len > 0 && std::isfinite(len)) {
+      box.line = true;
+      box.point = p.a;
+      box.normal = ZcGeVector2d(-d.y / len, d.x / len);
+    }
     return box;
   } else {
-    box = {std::min(p.a.x, p.b.x), std::min(p.a.y, p.b.y), std::max(p.a.x, p.b.x),
-           std::max(p.a.y, p.b.y)};
+    box.minX = std::min(p.a.x, p.b.x);
+    box.minY = std::min(p.a.y, p.b.y);
+    box.maxX = std::max(p.a.x, p.b.x);
+    box.maxY = std::max(p.a.y, p.b.y);
   }
   double scale = std::max(
       {std::fabs(box.minX), std::fabs(box.minY), std::fabs(box.maxX), std::fabs(box.maxY)});

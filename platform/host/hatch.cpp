@@ -47,20 +47,32 @@ bool BoundaryPieces(const ZcDbEntity* e, std::vector<Piece>& out, bool& closedAl
 }
 
 // Orders pieces end to end into one closed chain; false when they do not
-// close.
-bool Chain(std::vector<Piece> pieces, std::vector<Piece>& chain) {
+// close. Each step takes the first unused piece, in the given order, that
+// starts or ends where the chain ends; pieces that already run in order are
+// found at once, so such a loop costs one pass.
+bool Chain(const std::vector<Piece>& pieces, std::vector<Piece>& chain) {
   chain.clear();
   if (pieces.empty()) return false;
+  chain.reserve(pieces.size());
   chain.push_back(pieces.front());
-  pieces.erase(pieces.begin());
-  while (!pieces.empty()) {
+  std::vector<bool> used(pieces.size(), false);
+  used[0] = true;
+  std::size_t firstUnused = 1;
+  for (std::size_t placed = 1; placed < pieces.size(); ++placed) {
+    while (used[firstUnused]) ++firstUnused;
     ZcGePoint2d end = chain.back().b;
-    auto it = std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) {
-      return p.a.isEqualTo(end, kChainTol) || p.b.isEqualTo(end, kChainTol);
-    });
-    if (it == pieces.end()) return false;
-    chain.push_back(it->a.isEqualTo(end, kChainTol) ? *it : Reversed(*it));
-    pieces.erase(it);
+    std::size_t found = pieces.size();
+    for (std::size_t i = firstUnused; i < pieces.size(); ++i) {
+      if (used[i]) continue;
+      if (pieces[i].a.isEqualTo(end, kChainTol) || pieces[i].b.isEqualTo(end, kChainTol)) {
+        found = i;
+        break;
+      }
+    }
+    if (found == pieces.size()) return false;
+    const Piece& p = pieces[found];
+    chain.push_back(p.a.isEqualTo(end, kChainTol) ? p : Reversed(p));
+    used[found] = true;
   }
   return chain.back().b.isEqualTo(chain.front().a, kChainTol);
 }
@@ -282,28 +294,53 @@ Zcad::ErrorStatus ZcDbHatch::evaluateHatch(bool) {
       }
     double first = std::ceil((lo - o) / spacing), last = std::floor((hi - o) / spacing);
     if (!(last - first < static_cast<double>(kMaxHatchLines))) return Zcad::eAmbiguousOutput;
+    // Lines are counted by an integer, so that far from the origin (where
+    // k + 1 == k in doubles) the count still ends.
+    std::size_t count = last >= first ? static_cast<std::size_t>(last - first) + 1 : 0;
     std::vector<Piece> mono = MonotonicPieces(all, n);
     // A sweep over the lines in increasing d: a monotonic piece is crossed
     // exactly by the lines with lo <= d < hi (lo and hi its ends' n·p), so
     // each line tests only the pieces whose range holds it, not all of them.
+    // A piece joins the sweep no later than its first line: by the line
+    // index its lo gives (one line early, against rounding) when the
+    // coordinates are small enough in spacings for that to be safe, else in
+    // order of lo.
     struct Span {
       double lo, hi;
-      std::size_t piece;
+      std::size_t piece, line;
     };
     std::vector<Span> spans;
     spans.reserve(mono.size());
+    double largest = std::fabs(o);
     for (std::size_t i = 0; i < mono.size(); ++i) {
       double pa = n.dotProduct(mono[i].a - ZcGePoint2d());
       double pb = n.dotProduct(mono[i].b - ZcGePoint2d());
-      if (pa != pb) spans.push_back({std::min(pa, pb), std::max(pa, pb), i});
+      largest = std::max({largest, std::fabs(pa), std::fabs(pb)});
+      if (pa != pb) spans.push_back({std::min(pa, pb), std::max(pa, pb), i, 0});
     }
-    std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
+    const bool byLine = count > 0 && largest / spacing < 0x1p40;
+    if (byLine) {
+      std::vector<std::size_t> starts(count + 1, 0);
+      for (Span& x : spans) {
+        double rel = std::floor((x.lo - o) / spacing - first) - 1;
+        x.line = rel <= 0 ? 0 : std::min(static_cast<std::size_t>(rel), count - 1);
+        ++starts[x.line + 1];
+      }
+      for (std::size_t i = 1; i <= count; ++i) starts[i] += starts[i - 1];
+      std::vector<Span> ordered(spans.size());
+      for (const Span& x : spans) ordered[starts[x.line]++] = x;
+      spans = std::move(ordered);
+    } else {
+      std::sort(spans.begin(), spans.end(),
+                [](const Span& x, const Span& y) { return x.lo < y.lo; });
+    }
     std::size_t next = 0;
     std::vector<Span> active;
     std::vector<double> ts;
-    for (double k = first; k <= last; k += 1.0) {
-      double d = o + k * spacing;
-      while (next < spans.size() && spans[next].lo <= d) active.push_back(spans[next++]);
+    for (std::size_t line = 0; line < count; ++line) {
+      double d = o + (first + static_cast<double>(line)) * spacing;
+      while (next < spans.size() && (byLine ? spans[next].line <= line : spans[next].lo <= d))
+        active.push_back(spans[next++]);
       std::erase_if(active, [d](const Span& x) { return x.hi <= d; });
       ts.clear();
       for (const Span& x : active) {

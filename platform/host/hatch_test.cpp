@@ -130,6 +130,81 @@ TEST_F(HatchTest, BadBoundariesAndPatternsAreRefused) {
   EXPECT_EQ(hatch.appendLoop(ZcDbHatch::kExternal, ZcDbObjectIdArray{a, b, c}), Zcad::eWasErased);
 }
 
+// A comb of 20 teeth given as separate lines out of order: the loop is
+// chained from them, and every scan line is cut at every tooth it crosses.
+TEST_F(HatchTest, NetInACombOfLinesCutsEveryTooth) {
+  const int teeth = 20;
+  std::vector<ZcGePoint2d> ring{{0.5, 0.5}, {39.5, 0.5}};
+  for (int i = teeth - 1; i >= 0; --i) {
+    double x0 = 2 * i + 0.5, x1 = x0 + 1;
+    ring.insert(ring.end(), {{x1, 2.5}, {x1, 10.5}, {x0, 10.5}, {x0, 2.5}});
+  }
+  std::vector<ZcDbObjectId> edges;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const ZcGePoint2d& a = ring[i];
+    const ZcGePoint2d& b = ring[(i + 1) % ring.size()];
+    edges.push_back(Add(new ZcDbLine({a.x, a.y, 0}, {b.x, b.y, 0})));
+  }
+  // Steps of 7 visit every edge once, as 7 does not divide their number.
+  ASSERT_NE(edges.size() % 7, 0u);
+  ZcDbObjectIdArray ids;
+  for (std::size_t i = 0; i < edges.size(); ++i) ids.append(edges[(i * 7) % edges.size()]);
+  ZcDbHatch hatch;
+  ASSERT_EQ(hatch.appendLoop(ZcDbHatch::kExternal, ids), Zcad::eOk);
+  ASSERT_EQ(hatch.setPattern(ZcDbHatch::kPreDefined, "NET"), Zcad::eOk);
+  ASSERT_EQ(hatch.evaluateHatch(), Zcad::eOk);
+
+  // Horizontal lines y = 3.175 k above the base meet every tooth, 1 long;
+  // vertical lines x = 3.175 k run 10 inside a tooth and 2 in a gap.
+  int horizontal = 0, vertical = 0;
+  double horizontalLength = 0, verticalLength = 0;
+  for (int i = 0; i < hatch.numHatchLines(); ++i) {
+    ZcGePoint2d a, b;
+    ASSERT_EQ(hatch.getHatchLineDataAt(i, a, b), Zcad::eOk);
+    if (a.y == b.y) {
+      ++horizontal;
+      horizontalLength += a.distanceTo(b);
+    } else {
+      ++vertical;
+      verticalLength += a.distanceTo(b);
+      EXPECT_NEAR(std::min(a.y, b.y), 0.5, 1e-9);
+    }
+  }
+  double expectedVertical = 0;
+  int expectedVerticalLines = 0;
+  for (int k = 1; 3.175 * k < 39.5; ++k) {
+    double x = 3.175 * k - 0.5;
+    expectedVertical += std::fmod(x, 2.0) < 1.0 ? 10.0 : 2.0;
+    ++expectedVerticalLines;
+  }
+  EXPECT_EQ(horizontal, 3 * teeth);
+  EXPECT_NEAR(horizontalLength, 3.0 * teeth, 1e-9);
+  EXPECT_EQ(vertical, expectedVerticalLines);
+  EXPECT_NEAR(verticalLength, expectedVertical, 1e-9);
+}
+
+// So far from the origin that consecutive line numbers are equal in
+// doubles, the hatch still ends, with its lines inside the boundary's box.
+TEST_F(HatchTest, FarFromTheOriginTheLineCountStillEnds) {
+  const double far = 1e17;
+  ZcDbHatch hatch;
+  ZcGePoint2dArray square{{far, far}, {far + 1e3, far}, {far + 1e3, far + 1e3}, {far, far + 1e3}};
+  ASSERT_EQ(hatch.appendLoop(ZcDbHatch::kExternal, square, ZcGeDoubleArray{}), Zcad::eOk);
+  ASSERT_EQ(hatch.setPattern(ZcDbHatch::kPreDefined, "ANSI31"), Zcad::eOk);
+  ASSERT_EQ(hatch.evaluateHatch(), Zcad::eOk);
+  EXPECT_GT(hatch.numHatchLines(), 0);
+  for (int i = 0; i < hatch.numHatchLines(); ++i) {
+    ZcGePoint2d a, b;
+    ASSERT_EQ(hatch.getHatchLineDataAt(i, a, b), Zcad::eOk);
+    for (const ZcGePoint2d& p : {a, b}) {
+      EXPECT_GE(p.x, far - 64);
+      EXPECT_LE(p.x, far + 1e3 + 64);
+      EXPECT_GE(p.y, far - 64);
+      EXPECT_LE(p.y, far + 1e3 + 64);
+    }
+  }
+}
+
 TEST_F(HatchTest, TooFineAPatternIsRefusedNotEndless) {
   ZcDbObjectId id = Add(Poly({{0, 0, 0}, {1e6, 0, 0}, {1e6, 1e6, 0}, {0, 1e6, 0}}, true));
   ZcDbHatch hatch;

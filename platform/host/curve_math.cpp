@@ -118,7 +118,7 @@ Piece BulgePiece(const ZcGePoint2d& a, const ZcGePoint2d& b, double bulge) {
   Piece p;
   p.a = a;
   p.b = b;
-  p.bulge = a.isEqualTo(b, 0.0) ? 0.0 : bulge;
+  p.bulge = a == b ? 0.0 : bulge;
   return p;
 }
 

@@ -265,6 +265,7 @@ class ZcDbPolyline : public ZcDbCurve {
   Zcad::ErrorStatus transformBy(const ZcGeMatrix3d& matrix) override;
   Zcad::ErrorStatus getGeomExtents(ZcDbExtents& extents) const override;
   void getPathPieces(std::vector<PathPiece>& pieces) const override;
+  double distanceTo2d(const ZcGePoint3d& point) const override;
   ZcRxObject* clone() const override { return new ZcDbPolyline(*this); }
 
  private:

@@ -67,6 +67,26 @@ TEST_F(EntitiesTest, ClosestPointOnPolylineWithArcSegment) {
   }
 }
 
+// A lightweight polyline measures its distance without building its path;
+// the result is the one the path pieces give, to the last bit, for points
+// near straight and bulged segments, far away, and on the closing segment.
+TEST_F(EntitiesTest, PolylineDistanceIsThePathPiecesDistance) {
+  std::unique_ptr<ZcDbPolyline> open(Hook());
+  std::unique_ptr<ZcDbPolyline> closed(Poly({{0, 0, 0.5}, {8, 0, 0}, {8, 8, -1}, {0, 8, 0}}, true));
+  std::unique_ptr<ZcDbPolyline> single(Poly({{3, 4, 0}}, false));
+  std::unique_ptr<ZcDbPolyline> repeated(Poly({{1, 1, 1}, {1, 1, 0}, {5, 1, 0}}, false));
+  const ZcGePoint3d queries[] = {{5, -1, 0}, {16, 5, 0}, {14.9, 5.2, 0}, {5, 5, 0},   {-3, 12, 0},
+                                 {-1, 4, 0}, {4, 9, 0},  {1e6, -1e6, 0}, {10, 10, 0}, {3, 4, 0}};
+  for (const ZcDbPolyline* poly : {open.get(), closed.get(), single.get(), repeated.get()}) {
+    for (const ZcGePoint3d& q : queries) {
+      SCOPED_TRACE(testing::Message() << poly->numVerts() << " vertices, " << q.x << "," << q.y);
+      EXPECT_EQ(poly->distanceTo2d(q), poly->ZcDbEntity::distanceTo2d(q));
+    }
+  }
+  EXPECT_NEAR(open->distanceTo2d({16, 5, 0}), 1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(single->distanceTo2d({0, 0, 0}), 5.0);
+}
+
 TEST_F(EntitiesTest, ExtendedArcEndSegmentBecomesItsCircle) {
   // One half circle below (0,0) - (10,0): centre (5,0), radius 5.
   std::unique_ptr<ZcDbPolyline> p(Poly({{0, 0, 1}, {10, 0, 0}}, false));

@@ -90,16 +90,6 @@ void ZcDbExtents::set(const ZcGePoint3d& a, const ZcGePoint3d& b) {
   empty_ = false;
 }
 
-void ZcDbExtents::addPoint(const ZcGePoint3d& p) {
-  if (empty_) {
-    min_ = max_ = p;
-    empty_ = false;
-    return;
-  }
-  min_ = {std::min(min_.x, p.x), std::min(min_.y, p.y), std::min(min_.z, p.z)};
-  max_ = {std::max(max_.x, p.x), std::max(max_.y, p.y), std::max(max_.z, p.z)};
-}
-
 void ZcDbExtents::addExt(const ZcDbExtents& e) {
   if (e.empty_) return;
   addPoint(e.min_);

@@ -106,7 +106,19 @@ class ZcDbExtents {
   bool isEmpty() const { return empty_; }
   // Sets the box to the one spanned by the two points, in either order.
   void set(const ZcGePoint3d& a, const ZcGePoint3d& b);
-  void addPoint(const ZcGePoint3d& p);
+  void addPoint(const ZcGePoint3d& p) {
+    if (empty_) {
+      min_ = max_ = p;
+      empty_ = false;
+      return;
+    }
+    if (p.x < min_.x) min_.x = p.x;
+    if (p.y < min_.y) min_.y = p.y;
+    if (p.z < min_.z) min_.z = p.z;
+    if (max_.x < p.x) max_.x = p.x;
+    if (max_.y < p.y) max_.y = p.y;
+    if (max_.z < p.z) max_.z = p.z;
+  }
   void addExt(const ZcDbExtents& e);
 
  private:

@@ -81,9 +81,11 @@ bool Chain(const std::vector<Piece>& pieces, std::vector<Piece>& chain) {
 std::vector<Piece> LoopPieces(const ZcGePoint2dArray& v, const ZcGeDoubleArray& b) {
   std::vector<Piece> out;
   int n = v.length();
+  if (n >= 2) out.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n && n >= 2; ++i) {
-    if (v[i].isEqualTo(v[(i + 1) % n], 0.0)) continue;
-    out.push_back(BulgePiece(v[i], v[(i + 1) % n], i < b.length() ? b[i] : 0.0));
+    const ZcGePoint2d& next = v[i + 1 < n ? i + 1 : 0];
+    if (v[i] == next) continue;
+    out.push_back(BulgePiece(v[i], next, i < b.length() ? b[i] : 0.0));
   }
   return out;
 }

@@ -142,6 +142,31 @@ void ZcDbPolyline::getPathPieces(std::vector<PathPiece>& pieces) const {
   }
 }
 
+// The same as measuring every path piece, without building the path: a
+// straight segment whose box is already farther than the best distance
+// found cannot be nearer, so its exact test is skipped.
+double ZcDbPolyline::distanceTo2d(const ZcGePoint3d& point) const {
+  unsigned int n = numVerts();
+  if (n == 0) return std::numeric_limits<double>::infinity();
+  ZcGePoint2d q = point.convert2d();
+  if (n == 1) return vertices_[0].point.distanceTo(q);
+  double best = std::numeric_limits<double>::infinity();
+  unsigned int segments = numSegments();
+  for (unsigned int i = 0; i < segments; ++i) {
+    const Vertex& a = vertices_[i];
+    const Vertex& b = vertices_[i + 1 < n ? i + 1 : 0];
+    if (a.bulge == 0.0 || a.point == b.point) {
+      double dx = std::max(
+          {std::min(a.point.x, b.point.x) - q.x, q.x - std::max(a.point.x, b.point.x), 0.0});
+      double dy = std::max(
+          {std::min(a.point.y, b.point.y) - q.y, q.y - std::max(a.point.y, b.point.y), 0.0});
+      if (std::max(dx, dy) > best) continue;
+    }
+    best = std::min(best, ClosestPoint(BulgePiece(a.point, b.point, a.bulge), q).distanceTo(q));
+  }
+  return best;
+}
+
 Zcad::ErrorStatus ZcDbPolyline::getClosestPointTo(const ZcGePoint3d& given, ZcGePoint3d& onCurve,
                                                   bool extend) const {
   if (vertices_.empty()) return Zcad::eDegenerateGeometry;
@@ -170,9 +195,10 @@ Zcad::ErrorStatus ZcDbPolyline::getClosestPointTo(const ZcGePoint3d& given, ZcGe
 Zcad::ErrorStatus ZcDbPolyline::getArea(double& area) const {
   std::vector<Piece> chain;
   unsigned int n = numVerts();
+  chain.reserve(n);
   for (unsigned int i = 0; i < n && n >= 2; ++i) {
     const Vertex& a = vertices_[i];
-    const Vertex& b = vertices_[(i + 1) % n];
+    const Vertex& b = vertices_[i + 1 < n ? i + 1 : 0];
     // An open polyline counts as closed by a straight chord.
     double bulge = (i + 1 == n && !closed_) ? 0.0 : a.bulge;
     chain.push_back(BulgePiece(a.point, b.point, bulge));

@@ -1,7 +1,6 @@
 #include "platform/host/editor.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -427,29 +426,33 @@ bool Crosses(const ZcDbEntity* e, const ZcDbExtents& box) {
   return false;
 }
 
-bool WildMatch(const char* pattern, const char* text) {
-  if (*pattern == '\0') return *text == '\0';
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// True when the pattern [pattern, patternEnd) matches all of `text` ("*" any
+// run, "?" any one character, letters in either case).
+bool WildMatch(const char* pattern, const char* patternEnd, const char* text) {
+  if (pattern == patternEnd) return *text == '\0';
   if (*pattern == '*')
-    return WildMatch(pattern + 1, text) || (*text != '\0' && WildMatch(pattern, text + 1));
+    return WildMatch(pattern + 1, patternEnd, text) ||
+           (*text != '\0' && WildMatch(pattern, patternEnd, text + 1));
   if (*text == '\0') return false;
-  if (*pattern == '?' || std::toupper(static_cast<unsigned char>(*pattern)) ==
-                             std::toupper(static_cast<unsigned char>(*text)))
-    return WildMatch(pattern + 1, text + 1);
+  if (*pattern == '?' || UpperAscii(*pattern) == UpperAscii(*text))
+    return WildMatch(pattern + 1, patternEnd, text + 1);
   return false;
 }
 
 // A comma-separated list of wildcard patterns.
 bool MatchesList(const std::string& list, const std::string& value) {
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t comma = list.find(',', start);
-    std::string item =
-        list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (WildMatch(item.c_str(), value.c_str())) return true;
-    if (comma == std::string::npos) break;
-    start = comma + 1;
+  const char* item = list.data();
+  const char* end = list.data() + list.size();
+  while (true) {
+    const char* comma = std::find(item, end, ',');
+    if (WildMatch(item, comma, value.c_str())) return true;
+    if (comma == end) return false;
+    item = comma + 1;
   }
-  return false;
 }
 
 bool PassesFilter(const ZcDbEntity* e, const resbuf* filter) {
@@ -484,9 +487,17 @@ void SelectByWindow(const ZcDbExtents& box, bool crossing, std::vector<ZcDbObjec
   }
 }
 
+// Adds to `set` the ids of `more` it does not hold yet. Every list a
+// selection step finds is free of repeats, so the first one is taken whole.
 void AddUnique(std::vector<ZcDbObjectId>& set, const std::vector<ZcDbObjectId>& more) {
+  if (set.empty()) {
+    set = more;
+    return;
+  }
   // A hash of what the set holds keeps "ALL" over a large drawing linear.
-  std::unordered_set<ZcDbObjectId> held(set.begin(), set.end());
+  std::unordered_set<ZcDbObjectId> held;
+  held.reserve(set.size() + more.size());
+  held.insert(set.begin(), set.end());
   for (const ZcDbObjectId& id : more)
     if (held.insert(id).second) set.push_back(id);
 }

@@ -94,6 +94,66 @@ TEST_F(EditorTest, NumberPromptsCheckTheirAnswers) {
   EXPECT_EQ(zcedGetString(0, "\nText: ", text, sizeof text), RTCAN);
 }
 
+// Type and layer filters are comma-separated wildcard lists matched in
+// either case: each case counts the entities of a point, a line and a text
+// on layers "0", "0" and "Opisy" that pass.
+TEST_F(EditorTest, SelectionFiltersMatchWildcardLists) {
+  ZcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(
+      zcdbHostApplicationServices()->workingDatabase()->getLayerTable(layers, ZcDb::kForWrite),
+      Zcad::eOk);
+  auto* record = new ZcDbLayerTableRecord;
+  record->setName("Opisy");
+  ASSERT_EQ(layers->add(record), Zcad::eOk);
+  record->close();
+  layers->close();
+  Add(new ZcDbPoint({1, 1, 0}));
+  Add(new ZcDbLine({1, 1, 0}, {2, 2, 0}));
+  auto* text = new ZcDbMText;
+  text->setContents("a");
+  ASSERT_EQ(text->setLayer("Opisy"), Zcad::eOk);
+  Add(text);
+  struct FilterCase {
+    int code;
+    const char* list;
+    int expected;  // entities kept, 0 for none (an error and no set)
+  };
+  const FilterCase cases[] = {
+      {RTDXF0, "POINT", 1},
+      {RTDXF0, "point", 1},
+      {RTDXF0, "POINT,LINE", 2},
+      {RTDXF0, "LINE,MTEXT", 2},
+      {RTDXF0, "*TEXT", 1},
+      {RTDXF0, "?INE", 1},
+      {RTDXF0, "*", 3},
+      {RTDXF0, "POIN", 0},
+      {RTDXF0, "", 0},
+      {RTDXF0, ",POINT", 1},
+      {RTDXF0, "LINE,", 1},
+      {8, "opisy", 1},
+      {8, "0", 2},
+      {8, "O*", 1},
+      {8, "0,Opisy", 3},
+  };
+  for (const FilterCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << " '" << c.list << "'");
+    resbuf* filter = zcutBuildList(c.code, c.list, RTNONE);
+    ASSERT_NE(filter, nullptr);
+    ads_name ss;
+    int status = zcedSSGet("X", nullptr, nullptr, filter, ss);
+    zcutRelRb(filter);
+    if (c.expected == 0) {
+      EXPECT_EQ(status, RTERROR);
+      continue;
+    }
+    ASSERT_EQ(status, RTNORM);
+    std::int32_t n = 0;
+    ASSERT_EQ(zcedSSLength(ss, &n), RTNORM);
+    EXPECT_EQ(n, c.expected);
+    zcedSSFree(ss);
+  }
+}
+
 TEST_F(EditorTest, WindowSelectionFilteredToPoints) {
   Add(new ZcDbPoint({1, 1, 0}));
   Add(new ZcDbLine({1, 1, 0}, {2, 2, 0}));

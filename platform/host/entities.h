@@ -278,21 +278,31 @@ class ZcDbPolyline : public ZcDbCurve {
   bool closed_ = false;
 };
 
+class ZcDb3dPolyline;
+
 // A vertex of a 3D polyline: a database object of its own, owned by the
-// polyline and opened by id.
+// polyline and opened by id. Once appended, its position is kept in the
+// polyline's own point list (so that the polyline reads its points in one
+// sweep); reading and setting it here reads and sets that entry.
 class ZcDb3dPolylineVertex : public ZcDbEntity {
  public:
   ZCRX_DECLARE_MEMBERS(ZcDb3dPolylineVertex)
   ZcDb3dPolylineVertex() = default;
   explicit ZcDb3dPolylineVertex(const ZcGePoint3d& position);
-  ZcGePoint3d position() const { return position_; }
+  // A copy is a free vertex at the same position.
+  ZcDb3dPolylineVertex(const ZcDb3dPolylineVertex& other);
+  ZcGePoint3d position() const;
   Zcad::ErrorStatus setPosition(const ZcGePoint3d& position);
   Zcad::ErrorStatus transformBy(const ZcGeMatrix3d& matrix) override;
   Zcad::ErrorStatus getGeomExtents(ZcDbExtents& extents) const override;
   ZcRxObject* clone() const override { return new ZcDb3dPolylineVertex(*this); }
 
  private:
-  ZcGePoint3d position_;
+  friend class ZcDb3dPolyline;
+  ZcGePoint3d& stored();
+  ZcGePoint3d position_;                // while the vertex is free
+  ZcDb3dPolyline* polyline_ = nullptr;  // once appended
+  std::size_t index_ = 0;               // in the polyline's point list
 };
 
 // Iterates the sub-objects of an entity in order (the vertices of a 3D
@@ -355,13 +365,18 @@ class ZcDb3dPolyline : public ZcDbCurve {
   bool hasInvalidInput() const override { return invalid_; }
 
  private:
+  friend class ZcDb3dPolylineVertex;
+  // Takes `vertex` in as the last one.
+  void attach(ZcDb3dPolylineVertex* vertex);
+  bool erasedAt(std::size_t i) const;
+
   // The vertices in order. While the polyline is not in a database it owns
-  // them; once it is, the database does and the pointers only spare a
-  // lookup per vertex (a vertex never leaves the polyline).
+  // them; once it is, the database does (a vertex never leaves the
+  // polyline). points_[i] is the position of vertices_[i]; slots_[i] its
+  // database slot, once there is one (for the erased flag).
   std::vector<ZcDb3dPolylineVertex*> vertices_;
-  // The first vertex that is not erased (the last one with `fromEnd`), or
-  // null.
-  const ZcDb3dPolylineVertex* firstLiveVertex(bool fromEnd) const;
+  std::vector<ZcGePoint3d> points_;
+  std::vector<zchost::detail::ObjectSlot*> slots_;
   bool closed_ = false;
   bool invalid_ = false;
 };

@@ -250,20 +250,32 @@ Zcad::ErrorStatus ZcDbPolyline::getGeomExtents(ZcDbExtents& extents) const {
 
 ZcDb3dPolylineVertex::ZcDb3dPolylineVertex(const ZcGePoint3d& position) : position_(position) {}
 
+ZcDb3dPolylineVertex::ZcDb3dPolylineVertex(const ZcDb3dPolylineVertex& other)
+    : ZcDbEntity(other), position_(other.position()) {}
+
+ZcGePoint3d ZcDb3dPolylineVertex::position() const {
+  return polyline_ != nullptr ? polyline_->points_[index_] : position_;
+}
+
+ZcGePoint3d& ZcDb3dPolylineVertex::stored() {
+  return polyline_ != nullptr ? polyline_->points_[index_] : position_;
+}
+
 Zcad::ErrorStatus ZcDb3dPolylineVertex::setPosition(const ZcGePoint3d& position) {
-  return setField(position_, position, position.isFinite());
+  return setField(stored(), position, position.isFinite());
 }
 
 Zcad::ErrorStatus ZcDb3dPolylineVertex::transformBy(const ZcGeMatrix3d& matrix) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  ZcGePoint3d p = matrix.apply(position_);
+  ZcGePoint3d p = matrix.apply(position());
   if (!p.isFinite()) return Zcad::eInvalidInput;
-  position_ = p;
+  stored() = p;
   return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDb3dPolylineVertex::getGeomExtents(ZcDbExtents& extents) const {
-  extents.set(position_, position_);
+  ZcGePoint3d p = position();
+  extents.set(p, p);
   return Zcad::eOk;
 }
 
@@ -272,17 +284,17 @@ Zcad::ErrorStatus ZcDb3dPolylineVertex::getGeomExtents(ZcDbExtents& extents) con
 ZcDb3dPolyline::ZcDb3dPolyline(ZcDb::Poly3dType, const ZcGePoint3dArray& vertices, bool closed)
     : closed_(closed) {
   vertices_.reserve(static_cast<std::size_t>(vertices.length()));
+  points_.reserve(static_cast<std::size_t>(vertices.length()));
   for (const ZcGePoint3d& p : vertices) {
     if (!p.isFinite()) invalid_ = true;
-    vertices_.push_back(new ZcDb3dPolylineVertex(p));
+    attach(new ZcDb3dPolylineVertex(p));
   }
 }
 
 ZcDb3dPolyline::ZcDb3dPolyline(const ZcDb3dPolyline& other)
     : ZcDbCurve(other), closed_(other.closed_), invalid_(other.invalid_) {
-  vertices_.reserve(other.vertices_.size());
-  for (const ZcDb3dPolylineVertex* v : other.vertices_)
-    if (!v->isErased()) vertices_.push_back(new ZcDb3dPolylineVertex(v->position()));
+  for (std::size_t i = 0; i < other.points_.size(); ++i)
+    if (!other.erasedAt(i)) attach(new ZcDb3dPolylineVertex(other.points_[i]));
 }
 
 ZcDb3dPolyline::~ZcDb3dPolyline() {
@@ -290,35 +302,47 @@ ZcDb3dPolyline::~ZcDb3dPolyline() {
   for (ZcDb3dPolylineVertex* v : vertices_) delete v;
 }
 
+void ZcDb3dPolyline::attach(ZcDb3dPolylineVertex* vertex) {
+  vertex->index_ = points_.size();
+  points_.push_back(vertex->position_);
+  vertex->polyline_ = this;
+  vertices_.push_back(vertex);
+}
+
+bool ZcDb3dPolyline::erasedAt(std::size_t i) const {
+  return i < slots_.size() && slots_[i]->erased;
+}
+
 Zcad::ErrorStatus ZcDb3dPolyline::appendVertex(ZcDb3dPolylineVertex* vertex) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
   if (vertex == nullptr) return Zcad::eNullObjectPointer;
   if (!vertex->position().isFinite()) return Zcad::eInvalidInput;
-  if (!vertex->isNewObject()) return Zcad::eAlreadyInDb;
+  if (!vertex->isNewObject() || vertex->polyline_ != nullptr) return Zcad::eAlreadyInDb;
+  attach(vertex);
   if (database() != nullptr) {
-    database()->store().Add(vertex, objectId());
+    ZcDbObjectId id = database()->store().Add(vertex, objectId());
     vertex->close();
+    slots_.push_back(id.slot());
   }
-  vertices_.push_back(vertex);
   return Zcad::eOk;
 }
 
 void ZcDb3dPolyline::addVerticesToDatabase(ZcDbDatabase* db) {
   Store& store = db->store();
+  slots_.reserve(vertices_.size());
   for (ZcDb3dPolylineVertex* v : vertices_) {
     copyPropertiesTo(*v);
-    store.Add(v, objectId());
+    ZcDbObjectId id = store.Add(v, objectId());
     v->close();
+    slots_.push_back(id.slot());
   }
 }
 
 ZcDbObjectIterator* ZcDb3dPolyline::vertexIterator() const {
   std::vector<ZcDbObjectId> ids;
-  if (!isNewObject()) {
-    ids.reserve(vertices_.size());
-    for (const ZcDb3dPolylineVertex* v : vertices_)
-      if (!v->isErased()) ids.push_back(v->objectId());
-  }
+  ids.reserve(slots_.size());
+  for (ObjectSlot* s : slots_)
+    if (!s->erased) ids.push_back(ZcDbObjectId(s));
   return new ZcDbObjectIterator(std::move(ids));
 }
 
@@ -327,36 +351,31 @@ Zcad::ErrorStatus ZcDb3dPolyline::setClosed(bool closed) {
 }
 
 std::vector<ZcGePoint3d> ZcDb3dPolyline::vertexPositions() const {
+  if (slots_.empty()) return points_;
   std::vector<ZcGePoint3d> out;
-  out.reserve(vertices_.size());
-  for (const ZcDb3dPolylineVertex* v : vertices_)
-    if (!v->isErased()) out.push_back(v->position());
+  out.reserve(points_.size());
+  for (std::size_t i = 0; i < points_.size(); ++i)
+    if (!slots_[i]->erased) out.push_back(points_[i]);
   return out;
 }
 
-const ZcDb3dPolylineVertex* ZcDb3dPolyline::firstLiveVertex(bool fromEnd) const {
-  if (fromEnd) {
-    for (auto it = vertices_.rbegin(); it != vertices_.rend(); ++it)
-      if (!(*it)->isErased()) return *it;
-  } else {
-    for (const ZcDb3dPolylineVertex* v : vertices_)
-      if (!v->isErased()) return v;
-  }
-  return nullptr;
-}
-
 Zcad::ErrorStatus ZcDb3dPolyline::getStartPoint(ZcGePoint3d& point) const {
-  const ZcDb3dPolylineVertex* v = firstLiveVertex(false);
-  if (v == nullptr) return Zcad::eDegenerateGeometry;
-  point = v->position();
-  return Zcad::eOk;
+  for (std::size_t i = 0; i < points_.size(); ++i)
+    if (!erasedAt(i)) {
+      point = points_[i];
+      return Zcad::eOk;
+    }
+  return Zcad::eDegenerateGeometry;
 }
 
 Zcad::ErrorStatus ZcDb3dPolyline::getEndPoint(ZcGePoint3d& point) const {
-  const ZcDb3dPolylineVertex* v = firstLiveVertex(!closed_);
-  if (v == nullptr) return Zcad::eDegenerateGeometry;
-  point = v->position();
-  return Zcad::eOk;
+  if (closed_) return getStartPoint(point);
+  for (std::size_t i = points_.size(); i-- > 0;)
+    if (!erasedAt(i)) {
+      point = points_[i];
+      return Zcad::eOk;
+    }
+  return Zcad::eDegenerateGeometry;
 }
 
 void ZcDb3dPolyline::getPathPieces(std::vector<PathPiece>& pieces) const {
@@ -402,24 +421,24 @@ Zcad::ErrorStatus ZcDb3dPolyline::getArea(double& area) const {
 
 Zcad::ErrorStatus ZcDb3dPolyline::transformBy(const ZcGeMatrix3d& matrix) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
-  for (const ZcDb3dPolylineVertex* v : vertices_)
-    if (!v->isErased() && !matrix.apply(v->position()).isFinite()) return Zcad::eInvalidInput;
   // The vertices belong to the polyline open for write, so they change with
-  // it (an erased one too, as it keeps its place).
-  for (ZcDb3dPolylineVertex* v : vertices_) {
-    ObjectSlot* s = v->slot();
-    bool wasWriter = s != nullptr && s->writer;
-    if (s != nullptr) s->writer = true;
-    v->transformBy(matrix);
-    if (s != nullptr) s->writer = wasWriter;
+  // it (an erased one too, as it keeps its place); nothing changes when a
+  // vertex that is not erased would leave the finite range.
+  std::vector<ZcGePoint3d> moved;
+  moved.reserve(points_.size());
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    moved.push_back(matrix.apply(points_[i]));
+    if (!erasedAt(i) && !moved.back().isFinite()) return Zcad::eInvalidInput;
   }
+  for (std::size_t i = 0; i < points_.size(); ++i)
+    if (moved[i].isFinite()) points_[i] = moved[i];
   return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDb3dPolyline::getGeomExtents(ZcDbExtents& extents) const {
   ZcDbExtents box;
-  for (const ZcDb3dPolylineVertex* v : vertices_)
-    if (!v->isErased()) box.addPoint(v->position());
+  for (std::size_t i = 0; i < points_.size(); ++i)
+    if (!erasedAt(i)) box.addPoint(points_[i]);
   if (box.isEmpty()) return Zcad::eInvalidExtents;
   extents = box;
   return Zcad::eOk;

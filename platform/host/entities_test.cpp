@@ -401,6 +401,21 @@ TEST_F(EntitiesTest, ThreeDimensionalPolylineVerticesOpenById) {
   EXPECT_EQ(zchost::ModelSpaceEntities().size(), 1u);
 }
 
+// A vertex belongs to one polyline: a second polyline refuses it (two
+// owners would free it twice), and the first one keeps it.
+TEST_F(EntitiesTest, ThreeDimensionalPolylineVertexHasOneOwner) {
+  ZcDb3dPolyline first, second;
+  auto* vertex = new ZcDb3dPolylineVertex({1, 2, 3});
+  ASSERT_EQ(first.appendVertex(vertex), Zcad::eOk);
+  EXPECT_EQ(second.appendVertex(vertex), Zcad::eAlreadyInDb);
+  EXPECT_EQ(first.appendVertex(vertex), Zcad::eAlreadyInDb);
+  EXPECT_EQ(first.vertexPositions(), (std::vector<ZcGePoint3d>{{1, 2, 3}}));
+  EXPECT_TRUE(second.vertexPositions().empty());
+  // A free polyline's vertex still moves its polyline's point.
+  EXPECT_EQ(vertex->setPosition({4, 5, 6}), Zcad::eOk);
+  EXPECT_EQ(first.vertexPositions(), (std::vector<ZcGePoint3d>{{4, 5, 6}}));
+}
+
 // A vertex changed or erased through its own id is what the polyline's
 // geometry, copies and moves see; a vertex appended later opens by id too.
 TEST_F(EntitiesTest, ThreeDimensionalPolylineGeometryFollowsItsVertexObjects) {

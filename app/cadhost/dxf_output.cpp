@@ -7,46 +7,24 @@
 #include <cstring>
 
 namespace cadhost {
+namespace {
 
-void AppendReal(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    out += "0.0";
-    return;
-  }
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+// Writes the shortest exact text of a finite `value` at `out` (room for 32
+// characters) with a decimal point or an exponent; returns its end.
+char* FormatReal(char* out, double value) {
+  auto [end, ec] = std::to_chars(out, out + 32, value);
   if (ec != std::errc()) {
-    out += "0.0";
-    return;
+    std::memcpy(out, "0.0", 3);
+    return out + 3;
   }
   // Readers that expect a real want to see one: "5" becomes "5.0".
-  bool has_mark = false;
-  for (const char* c = text; c != end; ++c) {
-    if (*c == '.' || *c == 'e') {
-      has_mark = true;
-      break;
-    }
+  for (const char* c = out; c != end; ++c) {
+    if (*c == '.' || *c == 'e') return end;
   }
-  out.append(text, static_cast<std::size_t>(end - text));
-  if (!has_mark) out += ".0";
+  end[0] = '.';
+  end[1] = '0';
+  return end + 2;
 }
-
-std::string EscapeControlCharacters(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) {
-      out += '^';
-      out += u == 0x7f ? '?' : static_cast<char>(u + 0x40);
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-namespace {
 
 bool HasControlCharacter(std::string_view text) {
   for (char c : text) {
@@ -55,30 +33,6 @@ bool HasControlCharacter(std::string_view text) {
   }
   return false;
 }
-
-}  // namespace
-
-// The library's writer opens a stream on the file name it is given; an empty
-// name opens nothing, and that stream is never used.
-DxfOutput::DxfOutput(std::FILE* file, DL_Codes::version version)
-    : DL_WriterA("", version), file_(file) {
-  buffer_.reserve(kFlushSize + 4096);
-}
-
-DxfOutput::~DxfOutput() {
-  Flush();
-}
-
-bool DxfOutput::Flush() const {
-  if (!failed_ && !buffer_.empty()) {
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
-  }
-  buffer_.clear();
-  if (!failed_ && std::fflush(file_) != 0) failed_ = true;
-  return !failed_;
-}
-
-namespace {
 
 // The text of a group code line, right-aligned in three columns as CAD
 // programs write them ("  0\n", " 10\n", "1001\n").
@@ -104,10 +58,12 @@ CodeText MakeCode(int gc) {
 }
 
 // Group codes run from 0 to 1071; the table covers them all.
-const std::array<CodeText, 1072>& CodeTable() {
-  static const std::array<CodeText, 1072> table = [] {
-    std::array<CodeText, 1072> t{};
-    for (int gc = 0; gc < 1072; ++gc) t[static_cast<std::size_t>(gc)] = MakeCode(gc);
+constexpr int kCodes = 1072;
+
+const std::array<CodeText, kCodes>& CodeTable() {
+  static const std::array<CodeText, kCodes> table = [] {
+    std::array<CodeText, kCodes> t{};
+    for (int gc = 0; gc < kCodes; ++gc) t[static_cast<std::size_t>(gc)] = MakeCode(gc);
     return t;
   }();
   return table;
@@ -115,69 +71,139 @@ const std::array<CodeText, 1072>& CodeTable() {
 
 }  // namespace
 
-void DxfOutput::Code(int gc) const {
-  if (gc >= 0 && gc < 1072) {
+void AppendReal(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "0.0";
+    return;
+  }
+  char text[40];
+  out.append(text, FormatReal(text, value));
+}
+
+std::string EscapeControlCharacters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      out += '^';
+      out += u == 0x7f ? '?' : static_cast<char>(u + 0x40);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The library's writer opens a stream on the file name it is given; an empty
+// name opens nothing, and that stream is never used.
+DxfOutput::DxfOutput(std::FILE* file, DL_Codes::version version)
+    : DL_WriterA("", version), file_(file), data_(new char[kCapacity]) {}
+
+DxfOutput::~DxfOutput() {
+  Flush();
+}
+
+bool DxfOutput::Flush() const {
+  if (!failed_ && size_ > 0) {
+    if (std::fwrite(data_.get(), 1, size_, file_) != size_) failed_ = true;
+  }
+  size_ = 0;
+  if (!failed_ && std::fflush(file_) != 0) failed_ = true;
+  return !failed_;
+}
+
+void DxfOutput::Put(std::string_view text) const {
+  Room(text.size());
+  if (text.size() > kCapacity) {
+    // A value longer than the whole buffer goes straight to the file.
+    if (!failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    return;
+  }
+  std::memcpy(data_.get() + size_, text.data(), text.size());
+  size_ += text.size();
+}
+
+void DxfOutput::PutCode(int gc) const {
+  if (gc >= 0 && gc < kCodes) {
     const CodeText& code = CodeTable()[static_cast<std::size_t>(gc)];
-    buffer_.append(code.text, code.length);
+    std::memcpy(data_.get() + size_, code.text, sizeof code.text);
+    size_ += code.length;
     return;
   }
   CodeText code = MakeCode(gc);
-  buffer_.append(code.text, code.length);
+  std::memcpy(data_.get() + size_, code.text, code.length);
+  size_ += code.length;
 }
 
-void DxfOutput::dxfReal(int gc, double value) const {
-  Reserve();
-  Code(gc);
-  if (!std::isfinite(value)) ++non_finite_;
-  AppendReal(buffer_, value);
-  buffer_ += '\n';
+void DxfOutput::PutReal(double value) const {
+  char* out = data_.get() + size_;
+  char* end;
+  if (std::isfinite(value)) {
+    end = FormatReal(out, value);
+  } else {
+    ++non_finite_;
+    std::memcpy(out, "0.0", 3);
+    end = out + 3;
+  }
+  *end++ = '\n';
+  size_ = static_cast<std::size_t>(end - data_.get());
 }
 
-void DxfOutput::dxfInt(int gc, int value) const {
-  Reserve();
-  Code(gc);
-  char text[16];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  (void)ec;
-  buffer_.append(text, static_cast<std::size_t>(end - text));
-  buffer_ += '\n';
+void DxfOutput::Int(int gc, long value) const {
+  Room(kNumberGroup);
+  PutCode(gc);
+  char* out = data_.get() + size_;
+  char* end = std::to_chars(out, out + 24, value).ptr;
+  *end++ = '\n';
+  size_ = static_cast<std::size_t>(end - data_.get());
 }
 
-void DxfOutput::dxfHex(int gc, int value) const {
-  Reserve();
-  Code(gc);
-  char text[16];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, static_cast<unsigned>(value), 16);
-  (void)ec;
-  for (char* c = text; c != end; ++c) {
+void DxfOutput::Hex(int gc, unsigned long value) const {
+  Room(kNumberGroup);
+  PutCode(gc);
+  char* out = data_.get() + size_;
+  char* end = std::to_chars(out, out + 24, value, 16).ptr;
+  for (char* c = out; c != end; ++c) {
     if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
   }
-  buffer_.append(text, static_cast<std::size_t>(end - text));
-  buffer_ += '\n';
+  *end++ = '\n';
+  size_ = static_cast<std::size_t>(end - data_.get());
 }
 
 void DxfOutput::Group(int gc, std::string_view value) const {
-  Reserve();
-  Code(gc);
-  buffer_.append(value);
-  buffer_ += '\n';
-}
-
-void DxfOutput::dxfString(int gc, const char* value) const {
-  std::string_view text = value == nullptr ? std::string_view() : std::string_view(value);
-  if (HasControlCharacter(text)) {
-    Group(gc, EscapeControlCharacters(text));
-  } else {
-    Group(gc, text);
+  if (value.size() <= kCapacity - kNumberGroup) {
+    Room(kNumberGroup + value.size());
+    PutCode(gc);
+    std::memcpy(data_.get() + size_, value.data(), value.size());
+    size_ += value.size();
+    data_[size_++] = '\n';
+    return;
   }
+  Room(kNumberGroup);
+  PutCode(gc);
+  Put(value);
+  Put("\n");
 }
 
-void DxfOutput::dxfString(int gc, const std::string& value) const {
+void DxfOutput::String(int gc, std::string_view value) const {
   if (HasControlCharacter(value)) {
     Group(gc, EscapeControlCharacters(value));
   } else {
     Group(gc, value);
   }
+}
+
+void DxfOutput::Lines(std::string_view lines) const {
+  Put(lines);
+}
+
+void DxfOutput::dxfString(int gc, const char* value) const {
+  String(gc, value == nullptr ? std::string_view() : std::string_view(value));
+}
+
+void DxfOutput::dxfString(int gc, const std::string& value) const {
+  String(gc, value);
 }
 
 }  // namespace cadhost

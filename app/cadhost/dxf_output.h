@@ -1,17 +1,22 @@
-// The byte stream under the DXF library's writer.
+// The byte stream of a DXF file being written.
 //
-// The library formats every group through four virtual calls of its writer
-// class (reals, integers, hex handles, strings). DxfOutput implements them
-// with exact shortest round-trip number formatting into a large buffer that
-// goes to the file in big blocks: the library's own stream writer prints reals
-// with a fixed sixteen-decimal format into a small stack buffer (large values
-// overflow it, tiny ones lose every digit) and flushes after each real.
+// The DXF library writes the header, the tables and the objects through four
+// virtual calls of its writer class (reals, integers, hex handles, strings);
+// DxfOutput implements them. The entity bodies, which are nearly all of a
+// large drawing, are written through the direct calls below: no virtual call
+// and no string copy per group, the group code's text from a table, numbers
+// formatted with std::to_chars straight into one large buffer that goes to
+// the file in big blocks. Every real is written in its shortest exact form:
+// the library's own stream writer prints reals with a fixed sixteen-decimal
+// format into a small stack buffer (large values overflow it, tiny ones lose
+// every digit) and flushes after each real.
 #ifndef RIRUDIR_APP_CADHOST_DXF_OUTPUT_H_
 #define RIRUDIR_APP_CADHOST_DXF_OUTPUT_H_
 
 #include <dxflib/dl_writer_ascii.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,15 +34,38 @@ class DxfOutput : public DL_WriterA {
   DxfOutput(std::FILE* file, DL_Codes::version version);
   ~DxfOutput() override;
 
-  void dxfReal(int gc, double value) const override;
-  void dxfInt(int gc, int value) const override;
-  void dxfHex(int gc, int value) const override;
+  void dxfReal(int gc, double value) const override { Real(gc, value); }
+  void dxfInt(int gc, int value) const override { Int(gc, value); }
+  void dxfHex(int gc, int value) const override { Hex(gc, static_cast<unsigned>(value)); }
   void dxfString(int gc, const char* value) const override;
   void dxfString(int gc, const std::string& value) const override;
 
+  // One group each: a real, an integer, a handle in hexadecimal.
+  void Real(int gc, double value) const {
+    Room(kNumberGroup);
+    PutCode(gc);
+    PutReal(value);
+  }
+  void Int(int gc, long value) const;
+  void Hex(int gc, unsigned long value) const;
+  // Three groups: x under `gc`, y under gc + 10, z under gc + 20.
+  void Point(int gc, double x, double y, double z) const {
+    Real(gc, x);
+    Real(gc + 10, y);
+    Real(gc + 20, z);
+  }
   // A string group whose value is written as given (already checked to hold
   // no line break).
   void Group(int gc, std::string_view value) const;
+  // A string group; control characters in `value` are written in caret form.
+  void String(int gc, std::string_view value) const;
+  // Whole group lines written as given ("100\nAcDbLine\n").
+  void Lines(std::string_view lines) const;
+
+  // The next handle of the library's counter, taken.
+  unsigned long TakeHandle() { return m_handle++; }
+  // The handle the next call to handle() or TakeHandle() will use.
+  void SetNextHandle(unsigned long handle) { m_handle = handle; }
 
   // Writes what is buffered. Returns false when the file refused a write
   // (disk full, closed pipe); later writes are then dropped.
@@ -47,18 +75,23 @@ class DxfOutput : public DL_WriterA {
   // How many reals were not finite and were written as 0.0.
   long NonFiniteCount() const { return non_finite_; }
 
-  // The handle the next call to handle() will use.
-  void SetNextHandle(unsigned long handle) { m_handle = handle; }
-
  private:
-  void Code(int gc) const;
-  void Reserve() const {
-    if (buffer_.size() >= kFlushSize) Flush();
-  }
+  // Room enough for any group code line and a number's line.
+  static constexpr std::size_t kNumberGroup = 64;
+  static constexpr std::size_t kCapacity = 1 << 20;
 
-  static constexpr std::size_t kFlushSize = 1 << 20;
+  // Makes room for `bytes` more, writing the buffer out when it is too full;
+  // a longer piece than the buffer holds is written directly (see Put).
+  void Room(std::size_t bytes) const {
+    if (size_ + bytes > kCapacity) Flush();
+  }
+  void Put(std::string_view text) const;
+  void PutCode(int gc) const;
+  void PutReal(double value) const;
+
   std::FILE* file_;
-  mutable std::string buffer_;
+  std::unique_ptr<char[]> data_;
+  mutable std::size_t size_ = 0;
   mutable bool failed_ = false;
   mutable long non_finite_ = 0;
 };

@@ -146,8 +146,10 @@ class Writer {
   void Write() {
     Tables tables = ReadTables(db_);
     std::vector<ZcDbObjectId> ids = zchost::ModelSpaceEntities();
-    unsigned long handles = CountHandles(ids, tables);
-    Header(kFirstFreeHandle + handles);
+    SurveyResult survey = Survey(ids);
+    unsigned long handles =
+        32 + tables.linetypes.size() + tables.layers.size() + tables.styles.size() + survey.handles;
+    Header(kFirstFreeHandle + handles, survey.extents);
     dw_.SetNextHandle(kFirstFreeHandle);
     TablesSection(tables);
     BlocksSection();
@@ -164,91 +166,87 @@ class Writer {
   }
 
  private:
-  // An upper bound of the handles the counter hands out: one per record and
-  // entity, a 3D polyline's vertices and end marker, and the objects.
-  unsigned long CountHandles(const std::vector<ZcDbObjectId>& ids, const Tables& tables) {
-    unsigned long count =
-        32 + tables.linetypes.size() + tables.layers.size() + tables.styles.size() + ids.size();
+  struct SurveyResult {
+    ZcDbExtents extents;
+    // An upper bound of the handles the entities take: one per entity, and
+    // a 3D polyline's vertices and end marker.
+    unsigned long handles = 0;
+  };
+
+  // One pass over the entities before anything is written: the extents for
+  // the header, the handles they need, and the boundary entities of
+  // associative hatches (whose handles the hatches name).
+  SurveyResult Survey(const std::vector<ZcDbObjectId>& ids) {
+    SurveyResult survey;
+    survey.handles = ids.size();
+    bool any = false;
     for (const ZcDbObjectId& id : ids) {
-      ZcRxClass* cls = id.objectClass();
-      if (cls == nullptr) continue;
-      if (cls->isDerivedFrom(ZcDb3dPolyline::desc())) {
-        ZcDb3dPolyline* poly = nullptr;
-        if (zcdbOpenObject(poly, id, ZcDb::kForRead) != Zcad::eOk) continue;
-        count += poly->vertexPositions().size() + 1;
-        poly->close();
-      } else if (cls->isDerivedFrom(ZcDbHatch::desc())) {
-        ZcDbHatch* hatch = nullptr;
-        if (zcdbOpenObject(hatch, id, ZcDb::kForRead) != Zcad::eOk) continue;
+      ZcDbEntity* entity = nullptr;
+      if (zcdbOpenZcDbEntity(entity, id, ZcDb::kForRead) != Zcad::eOk) continue;
+      ZcDbExtents box;
+      if (entity->getGeomExtents(box) == Zcad::eOk) {
+        survey.extents.addExt(box);
+        any = true;
+      }
+      if (auto* poly = ZcDb3dPolyline::cast(entity)) {
+        survey.handles += poly->vertexPositions().size() + 1;
+      } else if (auto* hatch = ZcDbHatch::cast(entity)) {
         for (int i = 0; i < hatch->numLoops(); ++i) {
           ZcDbObjectIdArray sources;
           if (hatch->getAssocObjIdsAt(i, sources) != Zcad::eOk) continue;
           for (const ZcDbObjectId& source : sources) sources_[source] = 0;
         }
-        hatch->close();
       }
+      entity->close();
     }
-    return count;
+    if (!any) survey.extents.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(0, 0, 0));
+    return survey;
   }
 
-  void Variable(const char* name) { dw_.dxfString(9, name); }
+  void Variable(const char* name) { dw_.String(9, name); }
 
-  void Header(unsigned long handseed) {
+  void Header(unsigned long handseed, const ZcDbExtents& extents) {
     dw_.comment("cadhost");
     dw_.sectionHeader();
     Variable("$ACADVER");
-    dw_.dxfString(1, "AC1015");
+    dw_.String(1, "AC1015");
     Variable("$DWGCODEPAGE");
-    dw_.dxfString(3, kDxfCodePageName);
+    dw_.String(3, kDxfCodePageName);
     Variable("$INSBASE");
-    dw_.coord(10, 0.0, 0.0, 0.0);
-    ZcDbExtents extents = DrawingExtents();
+    dw_.Point(10, 0.0, 0.0, 0.0);
     Variable("$EXTMIN");
-    dw_.coord(10, extents.minPoint().x, extents.minPoint().y, extents.minPoint().z);
+    dw_.Point(10, extents.minPoint().x, extents.minPoint().y, extents.minPoint().z);
     Variable("$EXTMAX");
-    dw_.coord(10, extents.maxPoint().x, extents.maxPoint().y, extents.maxPoint().z);
+    dw_.Point(10, extents.maxPoint().x, extents.maxPoint().y, extents.maxPoint().z);
     Variable("$LIMMIN");
-    dw_.dxfReal(10, 0.0);
-    dw_.dxfReal(20, 0.0);
+    dw_.Real(10, 0.0);
+    dw_.Real(20, 0.0);
     Variable("$LIMMAX");
-    dw_.dxfReal(10, 420.0);
-    dw_.dxfReal(20, 297.0);
+    dw_.Real(10, 420.0);
+    dw_.Real(20, 297.0);
     Variable("$LTSCALE");
-    dw_.dxfReal(40, RealVar("LTSCALE", 1.0));
+    dw_.Real(40, RealVar("LTSCALE", 1.0));
     Variable("$TEXTSIZE");
-    dw_.dxfReal(40, db_.textsize());
+    dw_.Real(40, db_.textsize());
     Variable("$TEXTSTYLE");
-    dw_.dxfString(7, EncodeDxfText(RecordName(db_.textstyle(), "Standard")));
+    dw_.String(7, EncodeDxfText(RecordName(db_.textstyle(), "Standard")));
     Variable("$CLAYER");
-    dw_.dxfString(8, EncodeDxfText(RecordName(db_.clayer(), "0")));
+    dw_.String(8, EncodeDxfText(RecordName(db_.clayer(), "0")));
     Variable("$CELTYPE");
-    dw_.dxfString(6, EncodeDxfText(RecordName(db_.celtype(), "ByLayer")));
+    dw_.String(6, EncodeDxfText(RecordName(db_.celtype(), "ByLayer")));
     Variable("$DIMSCALE");
-    dw_.dxfReal(40, RealVar("DIMSCALE", 1.0));
+    dw_.Real(40, RealVar("DIMSCALE", 1.0));
     Variable("$DIMASZ");
-    dw_.dxfReal(40, RealVar("DIMASZ", 2.5));
+    dw_.Real(40, RealVar("DIMASZ", 2.5));
     Variable("$PDMODE");
-    dw_.dxfInt(70, IntVar("PDMODE", 0));
+    dw_.Int(70, IntVar("PDMODE", 0));
     Variable("$PDSIZE");
-    dw_.dxfReal(40, RealVar("PDSIZE", 0.0));
+    dw_.Real(40, RealVar("PDSIZE", 0.0));
     Variable("$MEASUREMENT");
-    dw_.dxfInt(70, 1);
+    dw_.Int(70, 1);
     Variable("$HANDSEED");
-    dw_.dxfHex(5, static_cast<int>(handseed));
+    dw_.Hex(5, handseed);
     dw_.sectionEnd();
-  }
-
-  ZcDbExtents DrawingExtents() {
-    ZcDbExtents all;
-    bool any = false;
-    zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
-      ZcDbExtents box;
-      if (e.getGeomExtents(box) != Zcad::eOk) return;
-      all.addExt(box);
-      any = true;
-    });
-    if (!any) all.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(0, 0, 0));
-    return all;
   }
 
   void ViewportTable() {
@@ -256,21 +254,21 @@ class Writer {
     double width = view.max.x - view.min.x, height = view.max.y - view.min.y;
     if (!(width > 0.0) || !(height > 0.0)) width = height = 1.0;
     dw_.table("VPORT", 1);
-    dw_.dxfString(0, "VPORT");
+    dw_.String(0, "VPORT");
     dw_.handle();
-    dw_.dxfString(100, "AcDbSymbolTableRecord");
-    dw_.dxfString(100, "AcDbViewportTableRecord");
-    dw_.dxfString(2, "*Active");
-    dw_.dxfInt(70, 0);
-    dw_.dxfReal(10, 0.0);
-    dw_.dxfReal(20, 0.0);
-    dw_.dxfReal(11, 1.0);
-    dw_.dxfReal(21, 1.0);
-    dw_.dxfReal(12, (view.min.x + view.max.x) / 2.0);
-    dw_.dxfReal(22, (view.min.y + view.max.y) / 2.0);
-    dw_.dxfReal(40, height);
-    dw_.dxfReal(41, width / height);
-    dw_.dxfReal(42, 50.0);
+    dw_.String(100, "AcDbSymbolTableRecord");
+    dw_.String(100, "AcDbViewportTableRecord");
+    dw_.String(2, "*Active");
+    dw_.Int(70, 0);
+    dw_.Real(10, 0.0);
+    dw_.Real(20, 0.0);
+    dw_.Real(11, 1.0);
+    dw_.Real(21, 1.0);
+    dw_.Real(12, (view.min.x + view.max.x) / 2.0);
+    dw_.Real(22, (view.min.y + view.max.y) / 2.0);
+    dw_.Real(40, height);
+    dw_.Real(41, width / height);
+    dw_.Real(42, 50.0);
     dw_.tableEnd();
   }
 
@@ -300,19 +298,19 @@ class Writer {
 
     dw_.tableStyle(static_cast<int>(tables.styles.size()));
     for (const StyleInfo& style : tables.styles) {
-      dw_.dxfString(0, "STYLE");
+      dw_.String(0, "STYLE");
       dw_.handle();
-      dw_.dxfString(100, "AcDbSymbolTableRecord");
-      dw_.dxfString(100, "AcDbTextStyleTableRecord");
-      dw_.dxfString(2, EncodeDxfText(style.name));
-      dw_.dxfInt(70, 0);
-      dw_.dxfReal(40, style.size);
-      dw_.dxfReal(41, style.xScale);
-      dw_.dxfReal(50, style.oblique * kDegrees);
-      dw_.dxfInt(71, 0);
-      dw_.dxfReal(42, style.size > 0.0 ? style.size : db_.textsize());
-      dw_.dxfString(3, EncodeDxfText(style.file.empty() ? "txt" : style.file));
-      dw_.dxfString(4, "");
+      dw_.String(100, "AcDbSymbolTableRecord");
+      dw_.String(100, "AcDbTextStyleTableRecord");
+      dw_.String(2, EncodeDxfText(style.name));
+      dw_.Int(70, 0);
+      dw_.Real(40, style.size);
+      dw_.Real(41, style.xScale);
+      dw_.Real(50, style.oblique * kDegrees);
+      dw_.Int(71, 0);
+      dw_.Real(42, style.size > 0.0 ? style.size : db_.textsize());
+      dw_.String(3, EncodeDxfText(style.file.empty() ? "txt" : style.file));
+      dw_.String(4, "");
     }
     dw_.tableEnd();
 
@@ -327,12 +325,12 @@ class Writer {
     for (auto [handle, name, layout] :
          {std::tuple{kModelSpaceRecord, "*Model_Space", kModelLayout},
           std::tuple{kPaperSpaceRecord, "*Paper_Space", kPaperLayout}}) {
-      dw_.dxfString(0, "BLOCK_RECORD");
-      dw_.dxfHex(5, handle);
-      dw_.dxfString(100, "AcDbSymbolTableRecord");
-      dw_.dxfString(100, "AcDbBlockTableRecord");
-      dw_.dxfString(2, name);
-      dw_.dxfHex(340, layout);
+      dw_.String(0, "BLOCK_RECORD");
+      dw_.Hex(5, handle);
+      dw_.String(100, "AcDbSymbolTableRecord");
+      dw_.String(100, "AcDbBlockTableRecord");
+      dw_.String(2, name);
+      dw_.Hex(340, layout);
     }
     dw_.tableEnd();
     dw_.sectionEnd();
@@ -347,57 +345,97 @@ class Writer {
     dw_.sectionEnd();
   }
 
-  const std::string& Encoded(std::string& cache_key, std::string& cache_value,
-                             const std::string& name) {
-    if (name != cache_key) {
-      cache_key = name;
-      cache_value = EncodeDxfText(name);
+  // The layer and linetype names of the last entity, as written: most
+  // entities in a row share them.
+  struct NameCache {
+    std::string name, text;
+  };
+
+  const std::string& Cached(NameCache& cache, const std::string& name) {
+    if (name != cache.name || cache.text.empty()) {
+      cache.name = name;
+      cache.text = EscapeControlCharacters(EncodeDxfText(name));
     }
-    return cache_value;
+    return cache.text;
   }
 
-  DL_Attributes Attributes(const ZcDbEntity& e) {
-    DL_Attributes attributes(Encoded(layer_key_, layer_value_, e.layer()), e.colorIndex(),
-                             e.lineWeight(), Encoded(ltype_key_, ltype_value_, e.linetype()),
-                             e.linetypeScale());
-    attributes.setColor24(Color24(e.color()));
-    return attributes;
+  // The display properties of an entity, read once for all the records it
+  // is written as (a 3D polyline's vertices and end marker share them).
+  struct Properties {
+    const std::string* layer;
+    const std::string* linetype;
+    int color, color24, lineweight;
+    double linetype_scale;
+  };
+
+  Properties PropertiesOf(const ZcDbEntity& e) {
+    return {&Cached(layer_cache_, e.layer()),
+            &Cached(linetype_cache_, e.linetype()),
+            e.colorIndex(),
+            Color24(e.color()),
+            e.lineWeight(),
+            e.linetypeScale()};
   }
 
-  // The entity's own groups after the handle: owner, common subclass and
-  // the display properties.
-  void Common(const ZcDbEntity& e) {
-    dw_.dxfString(100, "AcDbEntity");
-    dw_.entityAttributes(Attributes(e));
+  // The groups every entity record starts with: its type, handle, layer
+  // and linetype, then only the properties that differ from what a reader
+  // takes when they are missing (colour 256 by layer, linetype scale 1,
+  // lineweight -1 by layer). The linetype is always named, so that a reader
+  // gets "ByLayer" spelt as the host spells it.
+  void Begin(std::string_view type, const Properties& p) {
+    dw_.Group(0, type);
+    dw_.Hex(5, dw_.TakeHandle());
+    dw_.Lines("100\nAcDbEntity\n");
+    dw_.Group(8, *p.layer);
+    if (p.color != 256 || p.color24 >= 0) dw_.Int(62, p.color);
+    if (p.color24 >= 0) dw_.Int(420, p.color24);
+    dw_.Group(6, *p.linetype);
+    if (p.linetype_scale != 1.0) dw_.Real(48, p.linetype_scale);
+    if (p.lineweight != ZcDb::kLnWtByLayer) dw_.Int(370, p.lineweight);
   }
+
+  void Begin(std::string_view type, const ZcDbEntity& e) { Begin(type, PropertiesOf(e)); }
 
   void Entity(const ZcDbObjectId& id, const ZcDbEntity& e) {
-    auto found = sources_.find(id);
-    if (found != sources_.end()) found->second = dw_.getNextHandle();
+    if (!sources_.empty()) {
+      auto found = sources_.find(id);
+      if (found != sources_.end()) found->second = dw_.getNextHandle();
+    }
     VisitEntity(e, [this](const auto& entity) { Write(entity); });
   }
 
   void Write(const ZcDbLine& line) {
     ZcGePoint3d s = line.startPoint(), t = line.endPoint();
-    dxf_.writeLine(dw_, DL_LineData(s.x, s.y, s.z, t.x, t.y, t.z), Attributes(line));
+    Begin("LINE", line);
+    dw_.Lines("100\nAcDbLine\n");
+    dw_.Point(10, s.x, s.y, s.z);
+    dw_.Point(11, t.x, t.y, t.z);
   }
 
   void Write(const ZcDbArc& arc) {
     ZcGePoint3d c = arc.center();
-    dxf_.writeArc(dw_,
-                  DL_ArcData(c.x, c.y, c.z, arc.radius(), arc.startAngle() * kDegrees,
-                             arc.endAngle() * kDegrees),
-                  Attributes(arc));
+    Begin("ARC", arc);
+    dw_.Lines("100\nAcDbCircle\n");
+    dw_.Point(10, c.x, c.y, c.z);
+    dw_.Real(40, arc.radius());
+    dw_.Lines("100\nAcDbArc\n");
+    dw_.Real(50, arc.startAngle() * kDegrees);
+    dw_.Real(51, arc.endAngle() * kDegrees);
   }
 
   void Write(const ZcDbCircle& circle) {
     ZcGePoint3d c = circle.center();
-    dxf_.writeCircle(dw_, DL_CircleData(c.x, c.y, c.z, circle.radius()), Attributes(circle));
+    Begin("CIRCLE", circle);
+    dw_.Lines("100\nAcDbCircle\n");
+    dw_.Point(10, c.x, c.y, c.z);
+    dw_.Real(40, circle.radius());
   }
 
   void Write(const ZcDbPoint& point) {
     ZcGePoint3d p = point.position();
-    dxf_.writePoint(dw_, DL_PointData(p.x, p.y, p.z), Attributes(point));
+    Begin("POINT", point);
+    dw_.Lines("100\nAcDbPoint\n");
+    dw_.Point(10, p.x, p.y, p.z);
   }
 
   void Write(const ZcDbPolyline& poly) {
@@ -411,72 +449,77 @@ class Writer {
       if (s != first_start || t != first_end || s != t) constant = false;
       if (s != 0.0 || t != 0.0) any_width = true;
     }
-    dw_.entity("LWPOLYLINE");
-    Common(poly);
-    dw_.dxfString(100, "AcDbPolyline");
-    dw_.dxfInt(90, static_cast<int>(n));
-    dw_.dxfInt(70, poly.isClosed() ? 1 : 0);
-    if (any_width && constant) dw_.dxfReal(43, first_start);
-    if (poly.elevation() != 0.0) dw_.dxfReal(38, poly.elevation());
+    Begin("LWPOLYLINE", poly);
+    dw_.String(100, "AcDbPolyline");
+    dw_.Int(90, static_cast<int>(n));
+    dw_.Int(70, poly.isClosed() ? 1 : 0);
+    if (any_width && constant) dw_.Real(43, first_start);
+    if (poly.elevation() != 0.0) dw_.Real(38, poly.elevation());
     for (unsigned int i = 0; i < n; ++i) {
       ZcGePoint2d p;
       double bulge = 0.0, s = 0.0, t = 0.0;
       poly.getPointAt(i, p);
       poly.getBulgeAt(i, bulge);
       poly.getWidthsAt(i, s, t);
-      dw_.dxfReal(10, p.x);
-      dw_.dxfReal(20, p.y);
+      dw_.Real(10, p.x);
+      dw_.Real(20, p.y);
       if (any_width && !constant) {
-        dw_.dxfReal(40, s);
-        dw_.dxfReal(41, t);
+        dw_.Real(40, s);
+        dw_.Real(41, t);
       }
-      if (bulge != 0.0) dw_.dxfReal(42, bulge);
+      if (bulge != 0.0) dw_.Real(42, bulge);
     }
   }
 
   void Write(const ZcDb3dPolyline& poly) {
-    DL_Attributes attributes = Attributes(poly);
-    dw_.entity("POLYLINE");
-    dw_.dxfString(100, "AcDbEntity");
-    dw_.entityAttributes(attributes);
-    dw_.dxfString(100, "AcDb3dPolyline");
-    dw_.dxfInt(66, 1);
-    dw_.coord(10, 0.0, 0.0, 0.0);
-    dw_.dxfInt(70, 8 | (poly.isClosed() ? 1 : 0));
+    Properties properties = PropertiesOf(poly);
+    Begin("POLYLINE", properties);
+    dw_.Lines("100\nAcDb3dPolyline\n");
+    dw_.Int(66, 1);
+    dw_.Point(10, 0.0, 0.0, 0.0);
+    dw_.Int(70, 8 | (poly.isClosed() ? 1 : 0));
     for (const ZcGePoint3d& p : poly.vertexPositions()) {
-      dw_.entity("VERTEX");
-      dw_.dxfString(100, "AcDbEntity");
-      dw_.entityAttributes(attributes);
-      dw_.dxfString(100, "AcDbVertex");
-      dw_.dxfString(100, "AcDb3dPolylineVertex");
-      dw_.coord(10, p.x, p.y, p.z);
-      dw_.dxfInt(70, 32);
+      Begin("VERTEX", properties);
+      dw_.Lines("100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n");
+      dw_.Point(10, p.x, p.y, p.z);
+      dw_.Int(70, 32);
     }
-    dw_.entity("SEQEND");
-    dw_.dxfString(100, "AcDbEntity");
-    dw_.entityAttributes(attributes);
+    Begin("SEQEND", properties);
   }
 
+  // A multiline text's contents go in pieces of at most 250 bytes: the
+  // leading ones as group 3, the last as group 1.
   void Write(const ZcDbMText& text) {
     ZcGePoint3d p = text.location();
-    ZcGeVector3d d = text.direction();
-    dxf_.writeMText(
-        dw_,
-        DL_MTextData(p.x, p.y, p.z, d.x, d.y, d.z, text.textHeight(), text.width(),
-                     text.attachment(), 1, 1, 1.0, MTextContents(text.contents()),
-                     EncodeDxfText(RecordName(text.textStyle(), "Standard")), text.rotation()),
-        Attributes(text));
+    Begin("MTEXT", text);
+    dw_.Lines("100\nAcDbMText\n");
+    dw_.Point(10, p.x, p.y, p.z);
+    dw_.Real(40, text.textHeight());
+    dw_.Real(41, text.width());
+    dw_.Int(71, text.attachment());
+    dw_.Int(72, 1);
+    std::string contents = EscapeControlCharacters(MTextContents(text.contents()));
+    std::string_view rest = contents;
+    constexpr std::size_t kPiece = 250;
+    while (rest.size() > kPiece) {
+      dw_.Group(3, rest.substr(0, kPiece));
+      rest.remove_prefix(kPiece);
+    }
+    dw_.Group(1, rest);
+    dw_.String(7, EncodeDxfText(RecordName(text.textStyle(), "Standard")));
+    dw_.Real(50, text.rotation() * kDegrees);
+    dw_.Int(73, 1);
+    dw_.Real(44, 1.0);
   }
 
   void Write(const ZcDbHatch& hatch) {
-    dw_.entity("HATCH");
-    Common(hatch);
-    dw_.dxfString(100, "AcDbHatch");
-    dw_.coord(10, 0.0, 0.0, hatch.elevation());
-    dw_.coord(210, 0.0, 0.0, 1.0);
-    dw_.dxfString(2, EncodeDxfText(hatch.patternName()));
+    Begin("HATCH", hatch);
+    dw_.String(100, "AcDbHatch");
+    dw_.Point(10, 0.0, 0.0, hatch.elevation());
+    dw_.Point(210, 0.0, 0.0, 1.0);
+    dw_.String(2, EncodeDxfText(hatch.patternName()));
     bool solid = hatch.isSolidFill();
-    dw_.dxfInt(70, solid ? 1 : 0);
+    dw_.Int(70, solid ? 1 : 0);
     // Associativity is written only when every boundary entity is in the
     // file before the hatch, so that its handle can be given.
     std::vector<std::vector<unsigned long>> loop_sources(hatch.numLoops());
@@ -493,8 +536,8 @@ class Writer {
         loop_sources[i].push_back(found->second);
       }
     }
-    dw_.dxfInt(71, associative ? 1 : 0);
-    dw_.dxfInt(91, hatch.numLoops());
+    dw_.Int(71, associative ? 1 : 0);
+    dw_.Int(91, hatch.numLoops());
     for (int i = 0; i < hatch.numLoops(); ++i) {
       int type = 0;
       ZcGePoint2dArray vertices;
@@ -502,129 +545,128 @@ class Writer {
       hatch.getLoopAt(i, type, vertices, bulges);
       bool has_bulge = false;
       for (double b : bulges) has_bulge = has_bulge || b != 0.0;
-      dw_.dxfInt(92, type | ZcDbHatch::kPolyline);
-      dw_.dxfInt(72, has_bulge ? 1 : 0);
-      dw_.dxfInt(73, 1);
-      dw_.dxfInt(93, vertices.length());
+      dw_.Int(92, type | ZcDbHatch::kPolyline);
+      dw_.Int(72, has_bulge ? 1 : 0);
+      dw_.Int(73, 1);
+      dw_.Int(93, vertices.length());
       for (int k = 0; k < vertices.length(); ++k) {
-        dw_.dxfReal(10, vertices[k].x);
-        dw_.dxfReal(20, vertices[k].y);
-        if (has_bulge) dw_.dxfReal(42, k < bulges.length() ? bulges[k] : 0.0);
+        dw_.Real(10, vertices[k].x);
+        dw_.Real(20, vertices[k].y);
+        if (has_bulge) dw_.Real(42, k < bulges.length() ? bulges[k] : 0.0);
       }
       std::vector<unsigned long> none;
       const std::vector<unsigned long>& refs = associative ? loop_sources[i] : none;
-      dw_.dxfInt(97, static_cast<int>(refs.size()));
-      for (unsigned long handle : refs) dw_.dxfHex(330, static_cast<int>(handle));
+      dw_.Int(97, static_cast<int>(refs.size()));
+      for (unsigned long handle : refs) dw_.Hex(330, handle);
     }
-    dw_.dxfInt(75, hatch.hatchStyle());
-    dw_.dxfInt(76, hatch.patternType());
+    dw_.Int(75, hatch.hatchStyle());
+    dw_.Int(76, hatch.patternType());
     if (!solid) {
-      dw_.dxfReal(52, hatch.patternAngle() * kDegrees);
-      dw_.dxfReal(41, hatch.patternScale());
-      dw_.dxfInt(77, 0);
+      dw_.Real(52, hatch.patternAngle() * kDegrees);
+      dw_.Real(41, hatch.patternScale());
+      dw_.Int(77, 0);
       std::vector<HatchDefinitionLine> lines =
           HatchDefinition(hatch.patternName(), hatch.patternScale(), hatch.patternAngle());
-      dw_.dxfInt(78, static_cast<int>(lines.size()));
+      dw_.Int(78, static_cast<int>(lines.size()));
       for (const HatchDefinitionLine& line : lines) {
-        dw_.dxfReal(53, line.angle * kDegrees);
-        dw_.dxfReal(43, line.base.x);
-        dw_.dxfReal(44, line.base.y);
-        dw_.dxfReal(45, line.offset.x);
-        dw_.dxfReal(46, line.offset.y);
-        dw_.dxfInt(79, static_cast<int>(line.dashes.size()));
-        for (double dash : line.dashes) dw_.dxfReal(49, dash);
+        dw_.Real(53, line.angle * kDegrees);
+        dw_.Real(43, line.base.x);
+        dw_.Real(44, line.base.y);
+        dw_.Real(45, line.offset.x);
+        dw_.Real(46, line.offset.y);
+        dw_.Int(79, static_cast<int>(line.dashes.size()));
+        for (double dash : line.dashes) dw_.Real(49, dash);
       }
     }
-    dw_.dxfInt(98, 0);
+    dw_.Int(98, 0);
   }
 
   void Write(const ZcDbLeader& leader) {
-    dw_.entity("LEADER");
-    Common(leader);
-    dw_.dxfString(100, "AcDbLeader");
-    dw_.dxfString(3, "Standard");
-    dw_.dxfInt(71, leader.hasArrowHead() ? 1 : 0);
-    dw_.dxfInt(72, 0);
-    dw_.dxfInt(73, 3);  // created without annotation
-    dw_.dxfInt(74, 0);
-    dw_.dxfInt(75, 0);
-    dw_.dxfReal(40, 0.0);
-    dw_.dxfReal(41, 0.0);
-    dw_.dxfInt(76, leader.numVertices());
+    Begin("LEADER", leader);
+    dw_.String(100, "AcDbLeader");
+    dw_.String(3, "Standard");
+    dw_.Int(71, leader.hasArrowHead() ? 1 : 0);
+    dw_.Int(72, 0);
+    dw_.Int(73, 3);  // created without annotation
+    dw_.Int(74, 0);
+    dw_.Int(75, 0);
+    dw_.Real(40, 0.0);
+    dw_.Real(41, 0.0);
+    dw_.Int(76, leader.numVertices());
     for (int i = 0; i < leader.numVertices(); ++i) {
       ZcGePoint3d p = leader.vertexAt(i);
-      dw_.coord(10, p.x, p.y, p.z);
+      dw_.Point(10, p.x, p.y, p.z);
     }
     // The dimension scale and arrow size travel as overrides of the
     // dimension style, as CAD programs store them.
-    dw_.dxfString(1001, "ACAD");
-    dw_.dxfString(1000, "DSTYLE");
-    dw_.dxfString(1002, "{");
-    dw_.dxfInt(1070, 40);
-    dw_.dxfReal(1040, leader.dimscale());
-    dw_.dxfInt(1070, 41);
-    dw_.dxfReal(1040, leader.dimasz());
-    dw_.dxfString(1002, "}");
+    dw_.String(1001, "ACAD");
+    dw_.String(1000, "DSTYLE");
+    dw_.String(1002, "{");
+    dw_.Int(1070, 40);
+    dw_.Real(1040, leader.dimscale());
+    dw_.Int(1070, 41);
+    dw_.Real(1040, leader.dimasz());
+    dw_.String(1002, "}");
   }
 
   // The OBJECTS section a 2000 file needs: the root dictionary with groups,
   // layouts, multiline styles, plot settings and plot style names, each
   // object naming its owner.
   void Object(const char* type, int handle, int owner) {
-    dw_.dxfString(0, type);
-    dw_.dxfHex(5, handle);
-    dw_.dxfHex(330, owner);
+    dw_.String(0, type);
+    dw_.Hex(5, handle);
+    dw_.Hex(330, owner);
   }
 
   void Dictionary(int handle, int owner,
                   std::initializer_list<std::pair<const char*, int>> entries) {
     Object("DICTIONARY", handle, owner);
-    dw_.dxfString(100, "AcDbDictionary");
-    dw_.dxfInt(281, 1);
+    dw_.String(100, "AcDbDictionary");
+    dw_.Int(281, 1);
     for (const auto& [name, entry] : entries) {
-      dw_.dxfString(3, name);
-      dw_.dxfHex(350, entry);
+      dw_.String(3, name);
+      dw_.Hex(350, entry);
     }
   }
 
   void Layout(int handle, const char* name, int order, int block_record) {
     Object("LAYOUT", handle, 0x1A);
-    dw_.dxfString(100, "AcDbPlotSettings");
-    dw_.dxfString(1, "");
-    dw_.dxfString(2, "none_device");
-    dw_.dxfString(4, "");
-    dw_.dxfString(6, "");
-    for (int code = 40; code <= 49; ++code) dw_.dxfReal(code, 0.0);
-    dw_.dxfReal(140, 0.0);
-    dw_.dxfReal(141, 0.0);
-    dw_.dxfReal(142, 1.0);
-    dw_.dxfReal(143, 1.0);
-    dw_.dxfInt(70, order == 0 ? 1712 : 688);
-    dw_.dxfInt(72, 0);
-    dw_.dxfInt(73, 0);
-    dw_.dxfInt(74, order == 0 ? 0 : 5);
-    dw_.dxfString(7, "");
-    dw_.dxfInt(75, order == 0 ? 0 : 16);
-    dw_.dxfReal(147, 1.0);
-    dw_.dxfReal(148, 0.0);
-    dw_.dxfReal(149, 0.0);
-    dw_.dxfString(100, "AcDbLayout");
-    dw_.dxfString(1, name);
-    dw_.dxfInt(70, 1);
-    dw_.dxfInt(71, order);
-    dw_.dxfReal(10, 0.0);
-    dw_.dxfReal(20, 0.0);
-    dw_.dxfReal(11, 420.0);
-    dw_.dxfReal(21, 297.0);
-    dw_.coord(12, 0.0, 0.0, 0.0);
-    dw_.coord(14, 0.0, 0.0, 0.0);
-    dw_.coord(15, 0.0, 0.0, 0.0);
-    dw_.dxfReal(146, 0.0);
-    dw_.coord(13, 0.0, 0.0, 0.0);
-    dw_.coord(16, 1.0, 0.0, 0.0);
-    dw_.coord(17, 0.0, 1.0, 0.0);
-    dw_.dxfInt(76, 0);
-    dw_.dxfHex(330, block_record);
+    dw_.String(100, "AcDbPlotSettings");
+    dw_.String(1, "");
+    dw_.String(2, "none_device");
+    dw_.String(4, "");
+    dw_.String(6, "");
+    for (int code = 40; code <= 49; ++code) dw_.Real(code, 0.0);
+    dw_.Real(140, 0.0);
+    dw_.Real(141, 0.0);
+    dw_.Real(142, 1.0);
+    dw_.Real(143, 1.0);
+    dw_.Int(70, order == 0 ? 1712 : 688);
+    dw_.Int(72, 0);
+    dw_.Int(73, 0);
+    dw_.Int(74, order == 0 ? 0 : 5);
+    dw_.String(7, "");
+    dw_.Int(75, order == 0 ? 0 : 16);
+    dw_.Real(147, 1.0);
+    dw_.Real(148, 0.0);
+    dw_.Real(149, 0.0);
+    dw_.String(100, "AcDbLayout");
+    dw_.String(1, name);
+    dw_.Int(70, 1);
+    dw_.Int(71, order);
+    dw_.Real(10, 0.0);
+    dw_.Real(20, 0.0);
+    dw_.Real(11, 420.0);
+    dw_.Real(21, 297.0);
+    dw_.Point(12, 0.0, 0.0, 0.0);
+    dw_.Point(14, 0.0, 0.0, 0.0);
+    dw_.Point(15, 0.0, 0.0, 0.0);
+    dw_.Real(146, 0.0);
+    dw_.Point(13, 0.0, 0.0, 0.0);
+    dw_.Point(16, 1.0, 0.0, 0.0);
+    dw_.Point(17, 0.0, 1.0, 0.0);
+    dw_.Int(76, 0);
+    dw_.Hex(330, block_record);
   }
 
   void Objects() {
@@ -637,27 +679,27 @@ class Writer {
                 {"ACAD_PLOTSTYLENAME", 0xE}});
     Dictionary(0xD, 0xC, {});
     Object("ACDBDICTIONARYWDFLT", 0xE, 0xC);
-    dw_.dxfString(100, "AcDbDictionary");
-    dw_.dxfInt(281, 1);
-    dw_.dxfString(3, "Normal");
-    dw_.dxfHex(350, 0xF);
-    dw_.dxfString(100, "AcDbDictionaryWithDefault");
-    dw_.dxfHex(340, 0xF);
+    dw_.String(100, "AcDbDictionary");
+    dw_.Int(281, 1);
+    dw_.String(3, "Normal");
+    dw_.Hex(350, 0xF);
+    dw_.String(100, "AcDbDictionaryWithDefault");
+    dw_.Hex(340, 0xF);
     Object("ACDBPLACEHOLDER", 0xF, 0xE);
     Dictionary(0x17, 0xC, {{"Standard", 0x18}});
     Object("MLINESTYLE", 0x18, 0x17);
-    dw_.dxfString(100, "AcDbMlineStyle");
-    dw_.dxfString(2, "Standard");
-    dw_.dxfInt(70, 0);
-    dw_.dxfString(3, "");
-    dw_.dxfInt(62, 256);
-    dw_.dxfReal(51, 90.0);
-    dw_.dxfReal(52, 90.0);
-    dw_.dxfInt(71, 2);
+    dw_.String(100, "AcDbMlineStyle");
+    dw_.String(2, "Standard");
+    dw_.Int(70, 0);
+    dw_.String(3, "");
+    dw_.Int(62, 256);
+    dw_.Real(51, 90.0);
+    dw_.Real(52, 90.0);
+    dw_.Int(71, 2);
     for (double offset : {0.5, -0.5}) {
-      dw_.dxfReal(49, offset);
-      dw_.dxfInt(62, 256);
-      dw_.dxfString(6, "BYLAYER");
+      dw_.Real(49, offset);
+      dw_.Int(62, 256);
+      dw_.String(6, "BYLAYER");
     }
     Dictionary(0x19, 0xC, {});
     Dictionary(0x1A, 0xC, {{"Layout1", kPaperLayout}, {"Model", kModelLayout}});
@@ -672,7 +714,7 @@ class Writer {
   // Boundary entities of associative hatches: the handle each got (0 until
   // written).
   std::unordered_map<ZcDbObjectId, unsigned long> sources_;
-  std::string layer_key_, layer_value_, ltype_key_, ltype_value_;
+  NameCache layer_cache_, linetype_cache_;
 };
 
 }  // namespace

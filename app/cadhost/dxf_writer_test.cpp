@@ -1,0 +1,63 @@
+#include "app/cadhost/dxf_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/host/zcad.h"
+
+namespace cadhost {
+namespace {
+
+// The ENTITIES section of `path` as "code value" lines, handles shown as H.
+std::string EntitySection(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string code, value, out;
+  bool inside = false;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    int gc = std::stoi(code);
+    if (gc == 2 && value == "ENTITIES") {
+      inside = true;
+      continue;
+    }
+    if (!inside) continue;
+    if (gc == 0 && value == "ENDSEC") break;
+    out += std::to_string(gc) + " " + (gc == 5 ? "H" : value) + "\n";
+  }
+  return out;
+}
+
+TEST(DxfWriter, EntitiesNameOnlyThePropertiesThatAreNotTheDefaults) {
+  zchost::NewDrawing();
+  zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1.5, 2, 0)));
+  auto* styled = new ZcDbLine(ZcGePoint3d(0.1, -3, 1e-20), ZcGePoint3d(1e21, 4, 5));
+  styled->setColorIndex(1);
+  styled->setLinetypeScale(2.5);
+  styled->setLineWeight(ZcDb::kLnWt050);
+  zchost::AppendEntity(styled);
+  auto* point = new ZcDbPoint(ZcGePoint3d(7, 8, 9));
+  ZcCmColor orange;
+  orange.setRGB(255, 128, 0);
+  point->setColor(orange);
+  zchost::AppendEntity(point);
+
+  std::string path = ::testing::TempDir() + "/dxf_writer_test.dxf";
+  std::string error, warning;
+  ASSERT_TRUE(WriteDxf(*zcdbHostApplicationServices()->workingDatabase(), path, &error, &warning))
+      << error;
+  EXPECT_EQ(warning, "");
+  EXPECT_EQ(EntitySection(path),
+            "0 LINE\n5 H\n100 AcDbEntity\n8 0\n6 ByLayer\n100 AcDbLine\n"
+            "10 0.0\n20 0.0\n30 0.0\n11 1.5\n21 2.0\n31 0.0\n"
+            "0 LINE\n5 H\n100 AcDbEntity\n8 0\n62 1\n6 ByLayer\n48 2.5\n370 50\n100 AcDbLine\n"
+            "10 0.1\n20 -3.0\n30 1e-20\n11 1e+21\n21 4.0\n31 5.0\n"
+            "0 POINT\n5 H\n100 AcDbEntity\n8 0\n62 " +
+                std::to_string(orange.colorIndex()) +
+                "\n420 16744448\n6 ByLayer\n100 AcDbPoint\n10 7.0\n20 8.0\n30 9.0\n");
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace cadhost

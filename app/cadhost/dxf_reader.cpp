@@ -27,11 +27,12 @@ double BulgeOf(double sweep) {
   return std::tan(sweep / 4.0);
 }
 
-// What the file holds, turned into the working drawing's objects as the
-// library reports them. The library reports an entity when its last group
-// has been read; a polyline's vertices, a text's chunks and a leader's
-// extended data arrive around that report, so those entities are kept
-// pending until they are complete.
+// What the file holds, turned into the working drawing's objects: the
+// tables and the entities the library reports, and between them, in file
+// order, the simple entities the scan read. The library reports an entity
+// when its last group has been read; a polyline's vertices, a text's chunks
+// and a leader's extended data arrive around that report, so those entities
+// are kept pending until they are complete.
 class Builder : public DL_CreationAdapter {
  public:
   explicit Builder(const DxfFacts& facts) : facts_(facts) {
@@ -47,7 +48,8 @@ class Builder : public DL_CreationAdapter {
 
   // Adds what is still pending and returns the warnings.
   std::string Finish() {
-    FlushPolyline();
+    FlushPending();
+    AddSimple(facts_.entities.size());
     std::string warning;
     for (const auto& [type, count] : facts_.entity_counts) {
       if (Supported(type)) continue;
@@ -145,24 +147,14 @@ class Builder : public DL_CreationAdapter {
   }
 
   void addPolyline(const DL_PolylineData& d) override {
-    bool counted = !in_block_;
     const DxfFacts::Entity* entity = Next();
     bool skip = !Begin(entity);
-    // The scan lists the polylines of the ENTITIES section, the same ones
-    // the library reports outside blocks.
-    DxfFacts::Polyline facts;
-    if (counted && polyline_index_ < facts_.polylines.size()) {
-      facts = facts_.polylines[polyline_index_];
-    }
-    if (counted) ++polyline_index_;
     if (skip || (d.flags & (16 | 64)) != 0) {
       if (!skip) ++skipped_meshes_;
       pending_ = Pending::kSkippedPolyline;
       return;
     }
     polyline_ = {};
-    polyline_.light = facts.light;
-    polyline_.widths = facts.widths;
     polyline_.closed = (d.flags & 1) != 0;
     polyline_.is3d = (d.flags & 8) != 0;
     polyline_.elevation = d.elevation;
@@ -178,7 +170,6 @@ class Builder : public DL_CreationAdapter {
   void endSequence() override { FlushPolyline(); }
 
   void endEntity() override {
-    if (pending_ == Pending::kPolyline && polyline_.light) FlushPolyline();
     if (pending_ == Pending::kHatch) FlushHatch();
     if (pending_ == Pending::kLeader) FlushLeader();
   }
@@ -314,9 +305,8 @@ class Builder : public DL_CreationAdapter {
   };
 
   struct PolylineData {
-    bool light = false, closed = false, is3d = false;
+    bool closed = false, is3d = false;
     double elevation = 0.0;
-    std::vector<std::pair<double, double>> widths;
     std::vector<DL_VertexData> vertices;
     DL_Attributes attributes;
     std::string handle;
@@ -355,19 +345,26 @@ class Builder : public DL_CreationAdapter {
   }
 
   // The scan's facts of the entity the library reports now (null inside
-  // blocks, or when the two disagree).
+  // blocks, or when the two disagree). The simple entities before it in the
+  // file are added first, after what is pending.
   const DxfFacts::Entity* Next() {
     if (in_block_ || entity_index_ >= facts_.entities.size()) return nullptr;
+    FlushPending();
+    AddSimple(entity_index_);
     return &facts_.entities[entity_index_++];
+  }
+
+  void FlushPending() {
+    FlushPolyline();
+    if (pending_ == Pending::kHatch) FlushHatch();
+    if (pending_ == Pending::kLeader) FlushLeader();
+    pending_ = Pending::kNone;
   }
 
   // Completes what is pending and tells whether the entity now reported
   // belongs to model space; `entity` gives its handle.
   bool Begin(const DxfFacts::Entity* entity) {
-    FlushPolyline();
-    if (pending_ == Pending::kHatch) FlushHatch();
-    if (pending_ == Pending::kLeader) FlushLeader();
-    pending_ = Pending::kNone;
+    FlushPending();
     handle_ = entity != nullptr ? entity->handle : "";
     if (in_block_) return false;
     if (getAttributes().isInPaperSpace()) {
@@ -443,6 +440,120 @@ class Builder : public DL_CreationAdapter {
     if (weight >= -3 && weight <= 211) entity.setLineWeight(static_cast<ZcDb::LineWeight>(weight));
   }
 
+  // Adds the simple entities that come before the library's entity number
+  // `up_to` in the file.
+  void AddSimple(std::size_t up_to) {
+    while (simple_index_ < facts_.simple.size() && facts_.simple[simple_index_].before <= up_to) {
+      AddSimple(facts_.simple[simple_index_++]);
+    }
+  }
+
+  void AddSimple(const DxfFacts::Simple& s) {
+    if (s.paper_space) {
+      ++paper_space_;
+      return;
+    }
+    const double* v = s.values;
+    ZcDbEntity* entity = nullptr;
+    switch (s.kind) {
+      case DxfFacts::Simple::kLine:
+        entity = new ZcDbLine(ZcGePoint3d(v[0], v[1], v[2]), ZcGePoint3d(v[3], v[4], v[5]));
+        break;
+      case DxfFacts::Simple::kPoint:
+        entity = new ZcDbPoint(ZcGePoint3d(v[0], v[1], v[2]));
+        break;
+      case DxfFacts::Simple::kCircle:
+        entity = new ZcDbCircle(ZcGePoint3d(v[0], v[1], v[2]), ZcGeVector3d::kZAxis, v[3]);
+        break;
+      case DxfFacts::Simple::kArc:
+        entity = new ZcDbArc(ZcGePoint3d(v[0], v[1], v[2]), v[3], v[4] * kRadians, v[5] * kRadians);
+        break;
+      case DxfFacts::Simple::kLightPolyline: {
+        auto* poly = new ZcDbPolyline();
+        for (const DxfFacts::Vertex& vertex : s.vertices) {
+          poly->addVertexAt(poly->numVerts(), ZcGePoint2d(vertex.x, vertex.y), vertex.bulge,
+                            vertex.start_width, vertex.end_width);
+        }
+        poly->setElevation(s.elevation);
+        poly->setClosed((s.flags & 1) != 0);
+        entity = poly;
+        break;
+      }
+    }
+    ApplySimple(*entity, s);
+    ZcDbObjectId id = zchost::AppendEntity(entity);
+    if (id.isNull()) {
+      ++refused_;
+    } else if (!wanted_.empty() && wanted_.count(s.handle) > 0) {
+      ids_by_handle_[s.handle] = id;
+    }
+  }
+
+  // The id of the layer named by name number `index` of the scan, made
+  // when missing; looked up once per name.
+  const ZcDbObjectId& LayerId(std::size_t index, const std::string** name) {
+    if (layer_ids_.size() < facts_.names.size()) {
+      layer_ids_.resize(facts_.names.size());
+      layer_done_.resize(facts_.names.size());
+      layer_names_.resize(facts_.names.size());
+    }
+    if (!layer_done_[index]) {
+      layer_done_[index] = true;
+      std::string& layer = layer_names_[index];
+      layer = Text(facts_.names[index]);
+      if (layer.empty()) layer = "0";
+      EnsureLayer(layer);
+      ZcDbLayerTable* table = nullptr;
+      if (db_->getLayerTable(table, ZcDb::kForRead) == Zcad::eOk) {
+        table->getAt(layer, layer_ids_[index]);
+        table->close();
+      }
+    }
+    *name = &layer_names_[index];
+    return layer_ids_[index];
+  }
+
+  const ZcDbObjectId& LinetypeId(std::size_t index, const std::string** name) {
+    if (linetype_ids_.size() < facts_.names.size()) {
+      linetype_ids_.resize(facts_.names.size());
+      linetype_done_.resize(facts_.names.size());
+      linetype_names_.resize(facts_.names.size());
+    }
+    if (!linetype_done_[index]) {
+      linetype_done_[index] = true;
+      linetype_names_[index] = LinetypeName(Text(facts_.names[index]), "ByLayer");
+      ZcDbLinetypeTable* table = nullptr;
+      if (db_->getLinetypeTable(table, ZcDb::kForRead) == Zcad::eOk) {
+        table->getAt(linetype_names_[index], linetype_ids_[index]);
+        table->close();
+      }
+    }
+    *name = &linetype_names_[index];
+    return linetype_ids_[index];
+  }
+
+  // The simple entity's properties, as Apply sets the library's.
+  void ApplySimple(ZcDbEntity& entity, const DxfFacts::Simple& s) {
+    const std::string* name = nullptr;
+    const ZcDbObjectId& layer = LayerId(s.layer, &name);
+    if (layer.isNull() || entity.setLayer(layer) != Zcad::eOk) entity.setLayer(*name);
+    if (s.color24 >= 0) {
+      ZcCmColor true_color;
+      true_color.setRGB(static_cast<std::uint8_t>(s.color24 >> 16),
+                        static_cast<std::uint8_t>(s.color24 >> 8),
+                        static_cast<std::uint8_t>(s.color24));
+      entity.setColor(true_color);
+    } else if (s.color >= 0 && s.color <= 256) {
+      entity.setColorIndex(static_cast<std::uint16_t>(s.color));
+    }
+    const ZcDbObjectId& linetype = LinetypeId(s.linetype, &name);
+    if (linetype.isNull() || entity.setLinetype(linetype) != Zcad::eOk) entity.setLinetype(*name);
+    if (std::isfinite(s.linetype_scale) && s.linetype_scale > 0.0)
+      entity.setLinetypeScale(s.linetype_scale);
+    if (s.lineweight >= -3 && s.lineweight <= 211)
+      entity.setLineWeight(static_cast<ZcDb::LineWeight>(s.lineweight));
+  }
+
   void Add(ZcDbEntity* entity) { Add(entity, getAttributes(), handle_); }
 
   void Add(ZcDbEntity* entity, const DL_Attributes& attributes, const std::string& handle) {
@@ -472,14 +583,11 @@ class Builder : public DL_CreationAdapter {
       return;
     }
     auto* poly = new ZcDbPolyline();
-    for (std::size_t i = 0; i < p.vertices.size(); ++i) {
-      const DL_VertexData& v = p.vertices[i];
-      double start = 0.0, end = 0.0;
-      if (i < p.widths.size()) std::tie(start, end) = p.widths[i];
-      poly->addVertexAt(poly->numVerts(), ZcGePoint2d(v.x, v.y), v.bulge, start, end);
+    for (const DL_VertexData& v : p.vertices) {
+      poly->addVertexAt(poly->numVerts(), ZcGePoint2d(v.x, v.y), v.bulge, 0.0, 0.0);
     }
     // A 2D POLYLINE keeps its height in its vertices' z.
-    double elevation = p.light || p.vertices.empty() ? p.elevation : p.vertices.front().z;
+    double elevation = p.vertices.empty() ? p.elevation : p.vertices.front().z;
     poly->setElevation(elevation);
     poly->setClosed(p.closed);
     Add(poly, p.attributes, p.handle);
@@ -542,7 +650,12 @@ class Builder : public DL_CreationAdapter {
   ZcDbDatabase* db_;
   bool in_block_ = false;
   int paper_space_ = 0, skipped_meshes_ = 0, refused_ = 0;
-  std::size_t polyline_index_ = 0, entity_index_ = 0;
+  std::size_t entity_index_ = 0, simple_index_ = 0;
+  // Per name of DxfFacts::names: the layer's and the linetype's id in the
+  // drawing once looked up (null until then, or when refused).
+  std::vector<ZcDbObjectId> layer_ids_, linetype_ids_;
+  std::vector<bool> layer_done_, linetype_done_;
+  std::vector<std::string> layer_names_, linetype_names_;
   std::string handle_;
   std::set<std::string> wanted_;
   std::map<std::string, ZcDbObjectId> ids_by_handle_;
@@ -580,7 +693,7 @@ bool ReadDxf(const std::string& path, std::string* error, std::string* warning) 
 
   Builder builder(facts);
   DL_Dxf dxf;
-  std::istringstream stream(std::move(text));
+  std::istringstream stream(std::move(facts.library_text));
   if (!dxf.in(stream, &builder)) {
     *error = path + ": cannot read the drawing";
     return false;

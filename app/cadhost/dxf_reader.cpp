@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -485,7 +485,7 @@ class Builder : public DL_CreationAdapter {
     if (id.isNull()) {
       ++refused_;
     } else if (!wanted_.empty() && wanted_.count(s.handle) > 0) {
-      ids_by_handle_[s.handle] = id;
+      ids_by_handle_[std::string(s.handle)] = id;
     }
   }
 
@@ -657,7 +657,7 @@ class Builder : public DL_CreationAdapter {
   std::vector<bool> layer_done_, linetype_done_;
   std::vector<std::string> layer_names_, linetype_names_;
   std::string handle_;
-  std::set<std::string> wanted_;
+  std::set<std::string, std::less<>> wanted_;
   std::map<std::string, ZcDbObjectId> ids_by_handle_;
   std::vector<double> dashes_;
   std::set<std::string> layers_;
@@ -672,22 +672,30 @@ class Builder : public DL_CreationAdapter {
   std::vector<std::string> problems_;
 };
 
+// Reads the file at `path` into *text in one piece.
+bool ReadWholeFile(const std::string& path, std::string* text) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                       &std::fclose);
+  if (file == nullptr) return false;
+  char block[1 << 16];
+  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+    long size = std::ftell(file.get());
+    if (size > 0) text->reserve(static_cast<std::size_t>(size));
+    std::rewind(file.get());
+  }
+  while (std::size_t n = std::fread(block, 1, sizeof block, file.get())) text->append(block, n);
+  return std::ferror(file.get()) == 0;
+}
+
 }  // namespace
 
 bool ReadDxf(const std::string& path, std::string* error, std::string* warning) {
   warning->clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadWholeFile(path, &text)) {
     *error = path + ": cannot read: " + std::strerror(errno);
     return false;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) {
-    *error = path + ": cannot read: " + std::strerror(errno);
-    return false;
-  }
-  std::string text = content.str();
   DxfFacts facts;
   if (!ScanDxf(text, path, &facts, error)) return false;
 

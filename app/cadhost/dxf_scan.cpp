@@ -136,7 +136,7 @@ class EntityCollector {
     DxfFacts::Simple& e = facts_.simple.back();
     switch (code) {
       case 5:
-        e.handle = std::string(value);
+        e.handle = value;
         return;
       case 8:
         e.layer = Name(value);

@@ -6,6 +6,7 @@
 #ifndef RIRUDIR_APP_CADHOST_DXF_SCAN_H_
 #define RIRUDIR_APP_CADHOST_DXF_SCAN_H_
 
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -42,7 +43,7 @@ struct DxfFacts {
     enum Kind { kLine, kPoint, kCircle, kArc, kLightPolyline } kind = kLine;
     // How many of `entities` come before this one in the file.
     std::size_t before = 0;
-    std::string handle;
+    std::string_view handle;  // within the scanned text
     // Indices into `names`.
     std::size_t layer = 0, linetype = 0;
     int color = 256, color24 = -1, lineweight = -1;
@@ -56,7 +57,7 @@ struct DxfFacts {
     double elevation = 0.0;
     std::vector<Vertex> vertices;
   };
-  std::vector<Simple> simple;
+  std::deque<Simple> simple;
   // The layer and linetype names the simple entities name, each once, as
   // they are in the file; 0 is "" (not given).
   std::vector<std::string> names;
@@ -74,7 +75,8 @@ bool IsSimpleEntity(std::string_view type);
 // Checks that `text` is an ASCII DXF file: pairs of lines, each group code an
 // integer, sections opened with "0 SECTION" and closed with "0 ENDSEC", the
 // last group "0 EOF". Returns true and the facts of the header, or false
-// with "name:line: what" in *error (binary DXF is refused by name).
+// with "name:line: what" in *error (binary DXF is refused by name). The
+// facts' handles of simple entities point into `text`.
 bool ScanDxf(std::string_view text, const std::string& name, DxfFacts* facts, std::string* error);
 
 }  // namespace cadhost

@@ -1,0 +1,90 @@
+#include "app/cadhost/dxf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/host/zcad.h"
+
+namespace cadhost {
+namespace {
+
+std::string Num(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+// One line per model-space entity: class, layer, colour, linetype and the
+// geometry that tells it apart.
+std::string Dump() {
+  std::string out;
+  zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
+    std::string line = std::string(e.isA()->name()) + " " + e.layer() + " " +
+                       std::to_string(e.colorIndex()) + " " + e.linetype();
+    if (auto* l = ZcDbLine::cast(&e)) {
+      line += " " + Num(l->startPoint().x) + "," + Num(l->startPoint().y) + " " +
+              Num(l->endPoint().x) + "," + Num(l->endPoint().y);
+    } else if (auto* t = ZcDbMText::cast(&e)) {
+      line += " " + t->contents();
+    } else if (auto* p = ZcDb3dPolyline::cast(&e)) {
+      for (const ZcGePoint3d& v : p->vertexPositions()) line += " " + Num(v.z);
+    } else if (auto* p = ZcDbPoint::cast(&e)) {
+      line += " " + Num(p->position().x) + " rgb=" + std::to_string(e.color().red()) + "," +
+              std::to_string(e.color().green()) + "," + std::to_string(e.color().blue());
+    } else if (auto* p = ZcDbPolyline::cast(&e)) {
+      line += " closed=" + std::to_string(p->isClosed()) + " elev=" + Num(p->elevation());
+      for (unsigned i = 0; i < p->numVerts(); ++i) {
+        ZcGePoint2d v;
+        double bulge = 0, s = 0, w = 0;
+        p->getPointAt(i, v);
+        p->getBulgeAt(i, bulge);
+        p->getWidthsAt(i, s, w);
+        line += " " + Num(v.x) + "," + Num(v.y) + "/" + Num(bulge) + "/" + Num(s) + "-" + Num(w);
+      }
+    }
+    out += line + "\n";
+  });
+  return out;
+}
+
+// Entities the scan reads itself and entities the library reads come back
+// in the order of the file, each with its properties.
+TEST(DxfReader, SimpleAndLibraryEntitiesKeepTheFileOrder) {
+  const char kFile[] =
+      "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+      "  0\nLAYER\n  2\nOsie\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nLINE\n  8\nOsie\n 10\n1\n 20\n2\n 30\n0\n 11\n3\n 21\n4\n 31\n0\n"
+      "  0\nMTEXT\n  8\n0\n 62\n3\n 10\n0\n 20\n0\n 40\n2\n  1\npierwszy\n"
+      "  0\nCIRCLE\n 67\n1\n 10\n0\n 20\n0\n 40\n5\n"
+      "  0\nPOLYLINE\n  8\nNowa\n 66\n1\n 70\n8\n"
+      "  0\nVERTEX\n  8\nNowa\n 10\n0\n 20\n0\n 30\n1\n 70\n32\n"
+      "  0\nVERTEX\n  8\nNowa\n 10\n1\n 20\n1\n 30\n2\n 70\n32\n"
+      "  0\nSEQEND\n  8\nNowa\n"
+      "  0\nPOINT\n  8\nNowa\n 62\n5\n420\n65280\n 10\n9\n 20\n0\n 30\n0\n"
+      "  0\nLWPOLYLINE\n  6\nCONTINUOUS\n 62\n2\n 90\n2\n 70\n1\n 38\n4\n"
+      " 10\n0\n 20\n0\n 42\n1\n 10\n5\n 20\n0\n 40\n0.5\n 41\n1\n"
+      "  0\nMTEXT\n 10\n0\n 20\n0\n 40\n2\n  1\nostatni\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  std::string path = ::testing::TempDir() + "/dxf_reader_test.dxf";
+  { std::ofstream(path, std::ios::binary) << kFile; }
+  zchost::NewDrawing();
+  std::string error, warning;
+  ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+  std::remove(path.c_str());
+  EXPECT_EQ(warning, path + ": 1 paper space entities left out");
+  EXPECT_EQ(Dump(),
+            "ZcDbLine Osie 256 ByLayer 1,2 3,4\n"
+            "ZcDbMText 0 3 ByLayer pierwszy\n"
+            "ZcDb3dPolyline Nowa 256 ByLayer 1 2\n"
+            "ZcDbPoint Nowa 3 ByLayer 9 rgb=0,255,0\n"
+            "ZcDbPolyline 0 2 Continuous closed=1 elev=4 0,0/1/0-0 5,0/0/0.5-1\n"
+            "ZcDbMText 0 256 ByLayer ostatni\n");
+}
+
+}  // namespace
+}  // namespace cadhost

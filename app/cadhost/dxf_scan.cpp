@@ -272,6 +272,11 @@ bool ScanDxf(std::string_view text, const std::string& name, DxfFacts* facts, st
   if (text.empty()) return fail(1, "the file is empty, not a DXF drawing");
   LineReader lines(text);
   DxfFacts result;
+  // The entity records CAD programs write take about a hundred bytes or
+  // more; room for one per 128 bytes of file spares most moves of the
+  // growing list (it still grows for smaller records, and room never used
+  // is never touched).
+  result.simple.reserve(text.size() / 128);
   bool in_section = false, seen_section = false, seen_eof = false;
   bool expect_section_name = false, in_entities = false;
   EntityCollector collector(result);

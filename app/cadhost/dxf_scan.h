@@ -6,7 +6,6 @@
 #ifndef RIRUDIR_APP_CADHOST_DXF_SCAN_H_
 #define RIRUDIR_APP_CADHOST_DXF_SCAN_H_
 
-#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -51,13 +50,13 @@ struct DxfFacts {
     bool paper_space = false;
     // A line's start and end; a point's position; a circle's or an arc's
     // centre, radius and (arc) start and end angles in degrees.
-    double values[8] = {};
+    double values[6] = {};
     // A lightweight polyline's flags (1: closed), elevation and vertices.
     int flags = 0;
     double elevation = 0.0;
     std::vector<Vertex> vertices;
   };
-  std::deque<Simple> simple;
+  std::vector<Simple> simple;
   // The layer and linetype names the simple entities name, each once, as
   // they are in the file; 0 is "" (not given).
   std::vector<std::string> names;

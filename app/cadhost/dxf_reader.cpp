@@ -276,7 +276,11 @@ class Builder : public DL_CreationAdapter {
     leader_.data = d;
     leader_.handle = entity != nullptr ? entity->handle : "";
     leader_.attributes = getAttributes();
+    // The dimension scale and arrow size come as overrides of the
+    // dimension style in the leader's extended data.
+    if (xdata_.count(40) > 0) leader_.data.dimScale = xdata_[40];
     leader_.dimasz = xdata_.count(41) ? xdata_[41] : -1.0;
+    xdata_.clear();
     pending_ = Pending::kLeader;
   }
 
@@ -605,6 +609,10 @@ class Builder : public DL_CreationAdapter {
     }
     if (std::isfinite(h.data.scale) && h.data.scale > 0.0) hatch->setPatternScale(h.data.scale);
     if (std::isfinite(h.data.angle)) hatch->setPatternAngle(h.data.angle * kRadians);
+    // The library reports an empty loop ahead of the boundary loops; a loop
+    // without any edge holds nothing to keep.
+    std::erase_if(h.loops,
+                  [](const HatchLoop& loop) { return loop.points.isEmpty() && !loop.unsupported; });
     bool associated = false;
     for (std::size_t i = 0; i < h.loops.size(); ++i) {
       // An associative loop is rebuilt from its boundary entities when they

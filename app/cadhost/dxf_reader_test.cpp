@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
+#include "app/cadhost/dxf_writer.h"
 #include "platform/host/zcad.h"
 
 namespace cadhost {
@@ -84,6 +86,50 @@ TEST(DxfReader, SimpleAndLibraryEntitiesKeepTheFileOrder) {
             "ZcDbPoint Nowa 3 ByLayer 9 rgb=0,255,0\n"
             "ZcDbPolyline 0 2 Continuous closed=1 elev=4 0,0/1/0-0 5,0/0/0.5-1\n"
             "ZcDbMText 0 256 ByLayer ostatni\n");
+}
+
+// A saved associative hatch opens with its one loop still tied to its
+// boundary, and a leader with its dimension scale and arrow size.
+TEST(DxfReader, HatchLoopsAndLeaderScalesSurviveSavingAndOpening) {
+  zchost::NewDrawing();
+  auto* square = new ZcDbPolyline();
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}})
+    square->addVertexAt(square->numVerts(), ZcGePoint2d(x, y));
+  square->setClosed(true);
+  ZcDbObjectId square_id = zchost::AppendEntity(square);
+  auto* hatch = new ZcDbHatch();
+  hatch->setPattern(ZcDbHatch::kPreDefined, "ANSI31");
+  hatch->setAssociative(true);
+  ASSERT_EQ(hatch->appendLoop(ZcDbHatch::kExternal, ZcDbObjectIdArray{square_id}), Zcad::eOk);
+  hatch->evaluateHatch();
+  zchost::AppendEntity(hatch);
+  for (double scale : {2.0, 0.5}) {
+    auto* leader = new ZcDbLeader();
+    leader->appendVertex(ZcGePoint3d(0, 0, 0));
+    leader->appendVertex(ZcGePoint3d(5, 5, 0));
+    leader->setDimscale(scale);
+    leader->setDimasz(scale * 3);
+    zchost::AppendEntity(leader);
+  }
+  std::string path = ::testing::TempDir() + "/dxf_reader_round_trip.dxf";
+  std::string error, warning;
+  ASSERT_TRUE(WriteDxf(*zcdbHostApplicationServices()->workingDatabase(), path, &error, &warning))
+      << error;
+
+  zchost::NewDrawing();
+  ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+  std::remove(path.c_str());
+  EXPECT_EQ(warning, "");
+  std::string found;
+  zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
+    if (auto* h = ZcDbHatch::cast(&e)) {
+      found += "hatch loops=" + std::to_string(h->numLoops()) +
+               " associative=" + std::to_string(h->associative()) + "\n";
+    } else if (auto* l = ZcDbLeader::cast(&e)) {
+      found += "leader " + Num(l->dimscale()) + " " + Num(l->dimasz()) + "\n";
+    }
+  });
+  EXPECT_EQ(found, "hatch loops=1 associative=1\nleader 2 6\nleader 0.5 1.5\n");
 }
 
 }  // namespace

@@ -297,9 +297,11 @@ class Writer {
     dw_.tableEnd();
 
     dw_.tableStyle(static_cast<int>(tables.styles.size()));
+    unsigned long standard_style = 0;
     for (const StyleInfo& style : tables.styles) {
       dw_.String(0, "STYLE");
-      dw_.handle();
+      unsigned long handle = dw_.handle();
+      if (UpperAscii(style.name) == "STANDARD") standard_style = handle;
       dw_.String(100, "AcDbSymbolTableRecord");
       dw_.String(100, "AcDbTextStyleTableRecord");
       dw_.String(2, EncodeDxfText(style.name));
@@ -319,7 +321,7 @@ class Writer {
     dw_.tableAppid(1);
     dxf_.writeAppid(dw_, "ACAD");
     dw_.tableEnd();
-    dxf_.writeDimStyle(dw_, RealVar("DIMASZ", 2.5), 1.25, 0.625, 0.625, db_.textsize());
+    DimensionStyleTable(standard_style);
     // Model space and paper space, each pointing at its layout.
     dw_.table("BLOCK_RECORD", 2, 1);
     for (auto [handle, name, layout] :
@@ -334,6 +336,40 @@ class Writer {
     }
     dw_.tableEnd();
     dw_.sectionEnd();
+  }
+
+  // The dimension style Standard with the drawing's arrow size and text
+  // height; its text style is Standard, named by handle (left out when the
+  // drawing has no such style).
+  void DimensionStyleTable(unsigned long standard_style) {
+    dw_.table("DIMSTYLE", 1, 0xA);
+    dw_.Lines("100\nAcDbDimStyleTable\n");
+    dw_.Int(71, 0);
+    dw_.Group(0, "DIMSTYLE");
+    dw_.Hex(105, 0x27);
+    dw_.Lines("100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n");
+    dw_.Group(2, "Standard");
+    dw_.Real(41, RealVar("DIMASZ", 2.5));
+    dw_.Real(42, 0.625);
+    dw_.Real(43, 3.75);
+    dw_.Real(44, 1.25);
+    for (int code : {70, 73, 74}) dw_.Int(code, 0);
+    dw_.Int(77, 1);
+    dw_.Int(78, 8);
+    dw_.Real(140, db_.textsize());
+    dw_.Real(141, 2.5);
+    dw_.Real(143, 1.0 / 25.4);
+    dw_.Real(147, 0.625);
+    dw_.Int(171, 3);
+    dw_.Int(172, 1);
+    dw_.Int(271, 2);
+    dw_.Int(272, 2);
+    dw_.Int(274, 3);
+    dw_.Int(278, 44);
+    dw_.Int(283, 0);
+    dw_.Int(284, 8);
+    if (standard_style != 0) dw_.Hex(340, standard_style);
+    dw_.tableEnd();
   }
 
   void BlocksSection() {

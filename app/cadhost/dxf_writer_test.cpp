@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/host/zcad.h"
 
@@ -57,6 +59,36 @@ TEST(DxfWriter, EntitiesNameOnlyThePropertiesThatAreNotTheDefaults) {
                 std::to_string(orange.colorIndex()) +
                 "\n420 16744448\n6 ByLayer\n100 AcDbPoint\n10 7.0\n20 8.0\n30 9.0\n");
   std::remove(path.c_str());
+}
+
+// The dimension style names its text style by the handle that style's
+// record has in the same file.
+TEST(DxfWriter, TheDimensionStyleNamesTheStandardTextStyle) {
+  zchost::NewDrawing();
+  std::string path = ::testing::TempDir() + "/dxf_writer_dimstyle.dxf";
+  std::string error, warning;
+  ASSERT_TRUE(WriteDxf(*zcdbHostApplicationServices()->workingDatabase(), path, &error, &warning))
+      << error;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::pair<int, std::string>> groups;
+  std::string code, value;
+  while (std::getline(in, code) && std::getline(in, value))
+    groups.emplace_back(std::stoi(code), value);
+  std::remove(path.c_str());
+  std::string style_handle, text_style;
+  std::string record;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    auto [gc, v] = groups[i];
+    if (gc == 0) record = v;
+    if (record == "STYLE" && gc == 2 && v == "Standard") {
+      for (std::size_t k = i; k-- > 0 && groups[k].first != 0;) {
+        if (groups[k].first == 5) style_handle = groups[k].second;
+      }
+    }
+    if (record == "DIMSTYLE" && gc == 340) text_style = v;
+  }
+  EXPECT_FALSE(style_handle.empty());
+  EXPECT_EQ(text_style, style_handle);
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ class ValueList {
 
   // Appends `item` at the end.
   void append(const T& item) { items_.push_back(item); }
+  // Makes room for `count` elements in all, so that appending up to that
+  // many moves nothing; the contents stay as they are.
+  void reserve(int count) {
+    if (count > 0) items_.reserve(static_cast<std::size_t>(count));
+  }
   // Removes every element.
   void removeAll() { items_.clear(); }
 

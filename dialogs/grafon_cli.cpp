@@ -124,9 +124,16 @@ bool LoadSeries(UIGraph& chart, int index, const std::string& path) {
   }
   PointList& points = chart.seriesPoints[index];
   CStringArray& labels = chart.seriesLabels[index];
-  for (const SeriesRow& row : table->rows) {
+  // Both lists are sized once for the whole file; the descriptions are
+  // moved, not copied.
+  const int first = labels.GetSize();
+  const int count = static_cast<int>(table->rows.size());
+  points.reserve(points.length() + count);
+  labels.SetSize(first + count);
+  for (int i = 0; i < count; ++i) {
+    SeriesRow& row = table->rows[static_cast<size_t>(i)];
     points.append(row.point);
-    labels.Add(row.description);
+    labels.ElementAt(first + i) = std::move(row.description);
   }
   chart.seriesNames[index] = SeriesNameOf(path);
   return true;

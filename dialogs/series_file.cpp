@@ -3,8 +3,10 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "cad/text.h"
@@ -102,11 +104,20 @@ int SplitFields(std::string_view line, const SeparatorSet& separator, std::strin
 
 double ReadField(std::string_view field, const std::string& decimalSeparator) {
   if (decimalSeparator.empty() || decimalSeparator == ".") return ParseLeadingNumber(field);
-  std::string text(field);
   if (decimalSeparator.size() == 1) {
+    // A number field is short: it is rewritten in a buffer on the stack, so
+    // that no field of a large file costs an allocation.
+    char local[64];
+    if (field.size() <= sizeof local) {
+      const char from = decimalSeparator[0];
+      for (size_t i = 0; i < field.size(); ++i) local[i] = field[i] == from ? '.' : field[i];
+      return ParseLeadingNumber(std::string_view(local, field.size()));
+    }
+    std::string text(field);
     std::replace(text.begin(), text.end(), decimalSeparator[0], '.');
     return ParseLeadingNumber(text);
   }
+  std::string text(field);
   std::string replaced;
   replaced.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
@@ -131,7 +142,19 @@ class TableBuilder {
   TableBuilder(const std::string& columnSeparators, const std::string& decimalSeparator)
       : columns_(columnSeparators), separators_(columnSeparators), decimal_(decimalSeparator) {}
 
+  // The size of the whole input in bytes, when known: once a first sample of
+  // rows is in, the row list is sized for the rest of the file at the same
+  // bytes per line, so that a large file is not copied again and again as
+  // the list grows.
+  void ExpectBytes(std::uintmax_t bytes) { expectedBytes_ = bytes; }
+
   void Add(std::string_view line) {
+    seenBytes_ += line.size() + 1;
+    if (++seenLines_ == kSampleLines && expectedBytes_ > seenBytes_) {
+      const double perLine = static_cast<double>(seenBytes_) / static_cast<double>(seenLines_);
+      const double rest = static_cast<double>(expectedBytes_ - seenBytes_) / perLine;
+      table_.rows.reserve(table_.rows.size() + static_cast<size_t>(rest * 1.05) + 16);
+    }
     if (first_) {
       table_.captions = SplitString(line, columns_);
       first_ = false;
@@ -154,6 +177,10 @@ class TableBuilder {
   SeparatorSet separators_;
   const std::string& decimal_;
   bool first_ = true;
+  static constexpr std::uintmax_t kSampleLines = 4096;
+  std::uintmax_t expectedBytes_ = 0;
+  std::uintmax_t seenBytes_ = 0;
+  std::uintmax_t seenLines_ = 0;
   SeriesTable table_;
 };
 
@@ -171,6 +198,9 @@ std::optional<SeriesTable> ReadSeriesFile(const std::string& path,
                                           const std::string& columnSeparators,
                                           const std::string& decimalSeparator) {
   TableBuilder builder(columnSeparators, decimalSeparator);
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  if (!error) builder.ExpectBytes(bytes);
   if (!ForEachLine(path, [&builder](std::string_view line) { builder.Add(line); })) {
     return std::nullopt;
   }

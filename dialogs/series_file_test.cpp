@@ -98,6 +98,9 @@ TEST(ParseSeriesLinesTest, Layouts) {
       {{"X\tY\tZ", "1.5\t-2e1\t.25"}, "\t", ".", "(1.5,-20,0.25)[] "},
       // Numbers are read from the field's start; no number reads as 0.
       {{"c", "12abc;x;-3"}, ";", ",", "(12,0,-3)[] "},
+      // A field longer than any usual number keeps its decimal separator
+      // rule: 80 leading zeros, then 2,5.
+      {{"c", std::string(80, '0') + "2,5;1,25;-0,5"}, ";", ",", "(2.5,1.25,-0.5)[] "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RowsText(ParseSeriesLines(c.lines, c.columns, c.decimal)), c.rows) << c.lines[1];

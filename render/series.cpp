@@ -36,28 +36,35 @@ void UIGraph::DrawAllSeries() {
 }
 
 void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
-                         const std::string& name, double row, int color,
-                         const std::string& layer) {
+                         const std::string& name, double row, int color, const std::string& layer) {
   if (points.isEmpty()) return;
   // Points with a non-finite coordinate are dropped before anything else;
   // their labels go with them so that the remaining labels keep their
   // points.
+  // The usual series has no such point; then the given lists are drawn as
+  // they are and nothing is copied.
   const bool labelled = labels.GetSize() >= points.length();
+  const bool allFinite = std::all_of(points.begin(), points.end(),
+                                     [](const ZcGePoint3d& q) { return IsFinitePoint(q); });
   PointList finite;
   CStringArray finiteLabels;
-  for (int k = 0; k < points.length(); ++k) {
-    if (!IsFinitePoint(points[k])) continue;
-    finite.append(points[k]);
-    if (labelled) finiteLabels.Add(labels[k]);
+  if (!allFinite) {
+    for (int k = 0; k < points.length(); ++k) {
+      if (!IsFinitePoint(points[k])) continue;
+      finite.append(points[k]);
+      if (labelled) finiteLabels.Add(labels[k]);
+    }
   }
-  const CStringArray& pointLabels = labelled ? finiteLabels : labels;
+  const PointList& kept = allFinite ? points : finite;
+  const CStringArray& pointLabels = labelled && !allFinite ? finiteLabels : labels;
 
-  PointList p = finite;
+  PointList transformed;
   double step = mainUnitX;
   if (logScale) {
-    p = LogTransform(finite);
+    transformed = LogTransform(kept);
     step = 1;
   }
+  const PointList& p = logScale ? transformed : kept;
 
   ZcDbObjectId curve = CreatePolyline3d(p);
   if (!curve.isNull()) {

@@ -656,35 +656,60 @@ std::vector<std::string> ZcDbMText::lines() const {
   return out;
 }
 
-namespace {
-std::size_t CodePoints(const std::string& s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
+void ZcDbMText::measure(std::size_t& lineCount, std::size_t& widest) const {
+  // The lines of lines(), counted in place: a line ends at a line feed or
+  // at "\P"; carriage returns and UTF-8 continuation bytes add no width.
+  lineCount = 1;
+  widest = 0;
+  std::size_t current = 0;
+  const std::size_t n = contents_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = contents_[i];
+    const bool paragraph = c == '\\' && i + 1 < n && contents_[i + 1] == 'P';
+    if (c == '\n' || paragraph) {
+      widest = std::max(widest, current);
+      current = 0;
+      ++lineCount;
+      if (paragraph) ++i;
+    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++current;
+    }
+  }
+  widest = std::max(widest, current);
 }
-}  // namespace
 
 double ZcDbMText::actualWidth() const {
-  std::size_t widest = 0;
-  for (const std::string& line : lines()) widest = std::max(widest, CodePoints(line));
+  std::size_t lineCount, widest;
+  measure(lineCount, widest);
   return static_cast<double>(widest) * kCharAdvance * height_;
 }
 
 double ZcDbMText::actualHeight() const {
-  return height_ * (1.0 + static_cast<double>(lines().size() - 1) * kLinePitch);
+  std::size_t lineCount, widest;
+  measure(lineCount, widest);
+  return height_ * (1.0 + static_cast<double>(lineCount - 1) * kLinePitch);
 }
 
-void ZcDbMText::getBoundingPoints(ZcGePoint3dArray& corners) const {
-  double w = actualWidth(), h = actualHeight();
+void ZcDbMText::corners(ZcGePoint3d out[4]) const {
+  std::size_t lineCount, widest;
+  measure(lineCount, widest);
+  const double w = static_cast<double>(widest) * kCharAdvance * height_;
+  const double h = height_ * (1.0 + static_cast<double>(lineCount - 1) * kLinePitch);
   int col = (attachment_ - 1) % 3, row = (attachment_ - 1) / 3;
   double left = -col * w / 2, top = row * h / 2;
   const double local[4][2] = {{left, top - h}, {left + w, top - h}, {left + w, top}, {left, top}};
   double c = std::cos(rotation_), s = std::sin(rotation_);
+  for (int k = 0; k < 4; ++k) {
+    const double* p = local[k];
+    out[k] = {location_.x + p[0] * c - p[1] * s, location_.y + p[0] * s + p[1] * c, location_.z};
+  }
+}
+
+void ZcDbMText::getBoundingPoints(ZcGePoint3dArray& corners) const {
+  ZcGePoint3d out[4];
+  this->corners(out);
   corners.removeAll();
-  for (const auto& p : local)
-    corners.append(
-        {location_.x + p[0] * c - p[1] * s, location_.y + p[0] * s + p[1] * c, location_.z});
+  for (const ZcGePoint3d& p : out) corners.append(p);
 }
 
 Zcad::ErrorStatus ZcDbMText::transformBy(const ZcGeMatrix3d& matrix) {
@@ -703,8 +728,8 @@ Zcad::ErrorStatus ZcDbMText::transformBy(const ZcGeMatrix3d& matrix) {
 }
 
 Zcad::ErrorStatus ZcDbMText::getGeomExtents(ZcDbExtents& extents) const {
-  ZcGePoint3dArray corners;
-  getBoundingPoints(corners);
+  ZcGePoint3d corners[4];
+  this->corners(corners);
   ZcDbExtents box;
   for (const ZcGePoint3d& p : corners) box.addPoint(p);
   extents = box;
@@ -712,8 +737,8 @@ Zcad::ErrorStatus ZcDbMText::getGeomExtents(ZcDbExtents& extents) const {
 }
 
 void ZcDbMText::getPathPieces(std::vector<PathPiece>& pieces) const {
-  ZcGePoint3dArray corners;
-  getBoundingPoints(corners);
+  ZcGePoint3d corners[4];
+  this->corners(corners);
   for (int i = 0; i < 4; ++i) {
     PathPiece p;
     p.start = corners[i];
@@ -724,8 +749,8 @@ void ZcDbMText::getPathPieces(std::vector<PathPiece>& pieces) const {
 
 // A text is hit anywhere inside its block.
 double ZcDbMText::distanceTo2d(const ZcGePoint3d& point) const {
-  ZcGePoint3dArray corners;
-  getBoundingPoints(corners);
+  ZcGePoint3d corners[4];
+  this->corners(corners);
   ZcGeVector2d u = corners[1].convert2d() - corners[0].convert2d();
   ZcGeVector2d v = corners[3].convert2d() - corners[0].convert2d();
   ZcGeVector2d q = point.convert2d() - corners[0].convert2d();

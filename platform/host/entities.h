@@ -473,6 +473,12 @@ class ZcDbMText : public ZcDbEntity {
   double rotation_ = 0.0;
   double width_ = 0.0;
   ZcDbObjectId textStyle_;
+
+  // The number of lines and the code points of the longest, counted in one
+  // pass over the contents without splitting them.
+  void measure(std::size_t& lineCount, std::size_t& widest) const;
+  // getBoundingPoints into a fixed array, for the callers that only read it.
+  void corners(ZcGePoint3d out[4]) const;
 };
 
 // A hatch: outer loops taken from boundary entities, filled with a

@@ -227,6 +227,17 @@ TEST_F(EntitiesTest, RotatedMTextExtentsFollowTheMetricModel) {
        {0, -c45, 0},
        {1.2 * c45 + c45, 1.2 * c45, 0}},
       {"\xc5\x81\xc3\xb3\xc5\xbc", 1, 0, ZcDbMText::kTopLeft, {0, 0, 0}, {0, -1, 0}, {1.8, 0, 0}},
+      // "\P" and a line feed both break a line, carriage returns have no
+      // width, a break at the end still adds a line; the widest line wins.
+      {"ABC\\PD\r\nEFGHI\n",
+       1,
+       0,
+       ZcDbMText::kBottomLeft,
+       {0, 0, 0},
+       {0, 0, 0},
+       {3, 1 + 3 * 5.0 / 3, 0}},
+      {"\\", 1, 0, ZcDbMText::kBottomLeft, {0, 0, 0}, {0, 0, 0}, {0.6, 1, 0}},
+      {"", 1, 0, ZcDbMText::kBottomLeft, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}},
   };
   for (const MTextCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.contents << " attachment " << c.attachment);

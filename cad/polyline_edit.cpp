@@ -108,14 +108,13 @@ Bounds SegmentBounds(const PolylineVertices& path, int i) {
 
 }  // namespace
 
-PolylineVertices OpenOutline(const PolylineVertices& closed) {
-  PolylineVertices path = closed;
+PolylineVertices OpenOutline(PolylineVertices closed) {
   if (!closed.empty()) {
     PolylineVertex last = closed.front();
     last.bulge = 0.0;
-    path.push_back(last);
+    closed.push_back(last);
   }
-  return path;
+  return closed;
 }
 
 std::optional<PolylinePlace> PlaceOnSegment(const ZcGePoint2d& p, const PolylineVertices& path,
@@ -316,8 +315,9 @@ PolylineVertices ReadVertices(const ZcDbPolyline* polyline) {
 // The polyline's outline as an open path: a closed polyline runs from vertex
 // 0 round to vertex 0.
 PolylineVertices ReadPath(const ZcDbPolyline* polyline) {
-  const PolylineVertices vertices = ReadVertices(polyline);
-  return polyline->isClosed() && vertices.size() >= 2 ? OpenOutline(vertices) : vertices;
+  PolylineVertices vertices = ReadVertices(polyline);
+  if (polyline->isClosed() && vertices.size() >= 2) return OpenOutline(std::move(vertices));
+  return vertices;
 }
 
 // Replaces every vertex of `polyline` (open for write) by `vertices`,
@@ -462,17 +462,20 @@ EntityIdList BreakPolylineAt(const ZcDbObjectId& id, const ZcGePoint3d& point) {
   result.Append(id);
 
   const ZcGePoint3d start = StartOf(polyline), end = EndOf(polyline);
-  std::vector<CutSource> sources{{id, ReadPath(polyline)}};
+  std::vector<PolylineVertices> paths(1);
+  paths[0] = ReadPath(polyline);
   const double elevation = polyline->elevation();
   polyline->close();
-  if (sources[0].path.empty()) return result;
-  const ZcGePoint2d c = ClosestPointOnPath(point.convert2d(), sources[0].path);
+  if (paths[0].empty()) return result;
+  const ZcGePoint2d c = ClosestPointOnPath(point.convert2d(), paths[0]);
   const ZcGePoint3d closest(c.x, c.y, elevation);
   if (closest.distanceTo(start) <= kCutEndTolerance ||
       closest.distanceTo(end) <= kCutEndTolerance) {
     return result;
   }
-  const std::vector<PlannedPiece> plan = PlanCuts({sources[0].path}, {closest.convert2d()});
+  const std::vector<PlannedPiece> plan = PlanCuts(paths, {closest.convert2d()});
+  // The plan names pieces by index only, so the path moves to its source.
+  std::vector<CutSource> sources{{id, std::move(paths[0])}};
   ApplyCuts(sources, plan, result);
   return result;
 }
@@ -493,13 +496,16 @@ void BreakPolylinesAtPoints(const ZcDbObjectId& id, const PointList& points, Ent
   for (const ZcDbObjectId& piece : list) {
     ZcDbPolyline* polyline = nullptr;
     if (zcdbOpenObject(polyline, piece, ZcDb::kForRead) != Zcad::eOk) continue;
-    sources.push_back({piece, ReadPath(polyline)});
-    paths.push_back(sources.back().path);
+    sources.push_back({piece, {}});
+    paths.push_back(ReadPath(polyline));
     polyline->close();
   }
   std::vector<ZcGePoint2d> points2d;
+  points2d.reserve(static_cast<std::size_t>(points.length()));
   for (const ZcGePoint3d& p : points) points2d.push_back(p.convert2d());
   const std::vector<PlannedPiece> plan = PlanCuts(paths, points2d);
+  // The plan names pieces by index only, so the paths move to their sources.
+  for (std::size_t s = 0; s < sources.size(); ++s) sources[s].path = std::move(paths[s]);
   EntityIdList made;
   ApplyCuts(sources, plan, made);
   std::unordered_set<ZcDbObjectId> held(list.begin(), list.end());

@@ -93,7 +93,7 @@ struct PolylinePlace {
 };
 
 // The vertices of a closed outline as an open path: vertex 0 again at the end.
-PolylineVertices OpenOutline(const PolylineVertices& closed);
+PolylineVertices OpenOutline(PolylineVertices closed);
 
 // Where `p` lies on the segment from `start` to `end` with `bulge`: the
 // segment's start counts and its end does not; on an arc only the arc itself

@@ -33,6 +33,24 @@ double BulgeOf(double sweep) {
 // when its last group has been read; a polyline's vertices, a text's chunks
 // and a leader's extended data arrive around that report, so those entities
 // are kept pending until they are complete.
+// The colour of a 24-bit 0xRRGGBB value.
+ZcCmColor TrueColor(int rgb) {
+  ZcCmColor color;
+  color.setRGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+               static_cast<std::uint8_t>(rgb));
+  return color;
+}
+
+// A true colour when the file gives one (`rgb` >= 0), else the colour index
+// when it is one (0 by block .. 256 by layer).
+void SetColor(ZcDbEntity& entity, int index, int rgb) {
+  if (rgb >= 0) {
+    entity.setColor(TrueColor(rgb));
+  } else if (index >= 0 && index <= 256) {
+    entity.setColorIndex(static_cast<std::uint16_t>(index));
+  }
+}
+
 class Builder : public DL_CreationAdapter {
  public:
   explicit Builder(const DxfFacts& facts) : facts_(facts) {
@@ -101,13 +119,7 @@ class Builder : public DL_CreationAdapter {
       int weight = attributes.getWidth();
       if (weight >= 0 && weight <= 211)
         record->setLineWeight(static_cast<ZcDb::LineWeight>(weight));
-      if (attributes.getColor24() >= 0) {
-        int rgb = attributes.getColor24();
-        ZcCmColor true_color;
-        true_color.setRGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                          static_cast<std::uint8_t>(rgb));
-        record->setColor(true_color);
-      }
+      if (attributes.getColor24() >= 0) record->setColor(TrueColor(attributes.getColor24()));
       record->close();
     }
     table->close();
@@ -427,16 +439,7 @@ class Builder : public DL_CreationAdapter {
     if (layer.empty()) layer = "0";
     EnsureLayer(layer);
     entity.setLayer(layer);
-    int color = attributes.getColor();
-    if (attributes.getColor24() >= 0) {
-      int rgb = attributes.getColor24();
-      ZcCmColor true_color;
-      true_color.setRGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                        static_cast<std::uint8_t>(rgb));
-      entity.setColor(true_color);
-    } else if (color >= 0 && color <= 256) {
-      entity.setColorIndex(static_cast<std::uint16_t>(color));
-    }
+    SetColor(entity, attributes.getColor(), attributes.getColor24());
     entity.setLinetype(LinetypeName(Text(attributes.getLinetype()), "ByLayer"));
     double scale = attributes.getLinetypeScale();
     if (std::isfinite(scale) && scale > 0.0) entity.setLinetypeScale(scale);
@@ -541,15 +544,7 @@ class Builder : public DL_CreationAdapter {
     const std::string* name = nullptr;
     const ZcDbObjectId& layer = LayerId(s.layer, &name);
     if (layer.isNull() || entity.setLayer(layer) != Zcad::eOk) entity.setLayer(*name);
-    if (s.color24 >= 0) {
-      ZcCmColor true_color;
-      true_color.setRGB(static_cast<std::uint8_t>(s.color24 >> 16),
-                        static_cast<std::uint8_t>(s.color24 >> 8),
-                        static_cast<std::uint8_t>(s.color24));
-      entity.setColor(true_color);
-    } else if (s.color >= 0 && s.color <= 256) {
-      entity.setColorIndex(static_cast<std::uint16_t>(s.color));
-    }
+    SetColor(entity, s.color, s.color24);
     const ZcDbObjectId& linetype = LinetypeId(s.linetype, &name);
     if (linetype.isNull() || entity.setLinetype(linetype) != Zcad::eOk) entity.setLinetype(*name);
     if (std::isfinite(s.linetype_scale) && s.linetype_scale > 0.0)

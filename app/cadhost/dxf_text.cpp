@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/win32/unicode.h"
+
 namespace cadhost {
 namespace {
 
@@ -109,25 +111,6 @@ int ReadEscape(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 std::string EncodeDxfText(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
@@ -182,12 +165,12 @@ std::string DecodeDxfText(std::string_view text, DxfCodePage page) {
         int low = ReadEscape(text, i);
         if (low >= 0xDC00 && low < 0xE000) {
           i += 7;
-          AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+          zcwin32::AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
                               (static_cast<char32_t>(low) - 0xDC00));
           continue;
         }
       }
-      AppendUtf8(out, static_cast<char32_t>(unit));
+      zcwin32::AppendUtf8(out, static_cast<char32_t>(unit));
       continue;
     }
     auto b = static_cast<unsigned char>(text[i]);
@@ -201,7 +184,7 @@ std::string DecodeDxfText(std::string_view text, DxfCodePage page) {
       cp = page == DxfCodePage::kUtf8 ? 0xFFFD : FromCodePage(b, page);
       length = 1;
     }
-    AppendUtf8(out, cp);
+    zcwin32::AppendUtf8(out, cp);
     i += length;
   }
   return out;

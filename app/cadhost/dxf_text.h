@@ -37,9 +37,6 @@ std::string DecodeDxfText(std::string_view text, DxfCodePage page);
 // `s` with ASCII letters in upper case (symbol table names compare so).
 std::string UpperAscii(std::string s);
 
-// Appends the UTF-8 form of code point `cp` (invalid ones as U+FFFD).
-void AppendUtf8(std::string& out, char32_t cp);
-
 }  // namespace cadhost
 
 #endif  // RIRUDIR_APP_CADHOST_DXF_TEXT_H_

@@ -1,6 +1,9 @@
 #include "platform/host/session.h"
 
 #include <dlfcn.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -17,7 +20,27 @@ namespace zchost {
 
 namespace detail {
 
+namespace {
+
+// A drawing's objects come and go by the hundred thousand: a command builds
+// large vertex lists, frees them and builds the next. The C library's
+// allocator would hand every large block back to the system when it is freed
+// and have the next one faulted in page by page again; a CAD session keeps
+// its memory instead, up to a bound, which roughly halves the time of the
+// heavy commands.
+bool KeepFreedMemory() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest the allocator accepts
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
+#endif
+  return true;
+}
+
+}  // namespace
+
 SessionState& Session() {
+  [[maybe_unused]] static const bool memoryPolicy = KeepFreedMemory();
   static SessionState state;
   return state;
 }

@@ -10,10 +10,14 @@ std::string ToUpper(std::string text) {
 }
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
+  // Names of the drawing's tables and variables are folded the way the C
+  // locale does it, only a to z; other bytes (UTF-8 letters among them)
+  // must match as they are. Folding inline keeps the many lookups of a
+  // large drawing free of a library call per character.
+  auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; };
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
+    if (upper(static_cast<unsigned char>(a[i])) != upper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/host/host_fixture.h"
 #include "platform/host/linetype_file.h"
+#include "platform/host/sysvars.h"
 
 namespace {
 
@@ -172,3 +173,25 @@ TEST_F(TablesTest, ModelSpaceIteratesInCreationOrderSkippingErased) {
 }
 
 }  // namespace
+
+TEST(EqualsNoCaseTest, FoldsOnlyTheLettersAToZ) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"hidden", "HIDDEN", true},
+      {"Warstwa_1", "WARSTWA_1", true},
+      {"", "", true},
+      {"DOT", "DOT2", false},
+      {"a", "b", false},
+      {"[", "{", false},
+      {"@", "`", false},
+      {"\xc5\x82", "\xc5\x81", false},  // ł and Ł stay apart
+      {"\xc5\x82", "\xc5\x82", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zchost::detail::EqualsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+  }
+}

@@ -1,11 +1,11 @@
 #include "platform/host/sysvars.h"
 
-#include <cctype>
-
 namespace zchost::detail {
 
 std::string ToUpper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // The C locale's fold, a to z only, as EqualsNoCase compares.
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
   return text;
 }
 

@@ -194,4 +194,5 @@ TEST(EqualsNoCaseTest, FoldsOnlyTheLettersAToZ) {
   for (const Case& c : cases) {
     EXPECT_EQ(zchost::detail::EqualsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
   }
+  EXPECT_EQ(zchost::detail::ToUpper("TextSize_z[\xc5\x82]"), "TEXTSIZE_Z[\xc5\x82]");
 }

@@ -151,7 +151,10 @@ class TableBuilder {
   void Add(std::string_view line) {
     seenBytes_ += line.size() + 1;
     if (++seenLines_ == kSampleLines && expectedBytes_ > seenBytes_) {
-      const double perLine = static_cast<double>(seenBytes_) / static_cast<double>(seenLines_);
+      // No row is shorter than "1;2;3" and its line end, so a sample of
+      // blank or short lines cannot ask for more rows than the file holds.
+      const double perLine =
+          std::max(static_cast<double>(seenBytes_) / static_cast<double>(seenLines_), kShortestRow);
       const double rest = static_cast<double>(expectedBytes_ - seenBytes_) / perLine;
       table_.rows.reserve(table_.rows.size() + static_cast<size_t>(rest * 1.05) + 16);
     }
@@ -178,6 +181,7 @@ class TableBuilder {
   const std::string& decimal_;
   bool first_ = true;
   static constexpr std::uintmax_t kSampleLines = 4096;
+  static constexpr double kShortestRow = 6.0;
   std::uintmax_t expectedBytes_ = 0;
   std::uintmax_t seenBytes_ = 0;
   std::uintmax_t seenLines_ = 0;

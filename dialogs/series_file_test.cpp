@@ -137,4 +137,19 @@ TEST(ReadSeriesFileTest, ReadsAsTheLinesDoAcrossBlocks) {
   EXPECT_FALSE(ReadSeriesFile(TempPath("does_not_exist.csv"), ";", ",").has_value());
 }
 
+TEST(ReadSeriesFileTest, BlankLinesAtTheStartDoNotInflateTheRowList) {
+  // The row list is sized from the first lines' length; blank lines there
+  // must not make it ask for a row per byte of the rest of the file.
+  std::string bytes = "X;Y;Z\n" + std::string(5000, '\n');
+  for (int i = 0; i < 20000; ++i)
+    bytes += std::to_string(i) + ";1;2;opis punktu " + std::to_string(i) + "\n";
+  std::string path = WriteFile("blank_start.csv", bytes);
+  std::optional<SeriesTable> table = ReadSeriesFile(path, ";", ",");
+  std::remove(path.c_str());
+  ASSERT_TRUE(table.has_value());
+  ASSERT_EQ(table->rows.size(), 20000u);
+  EXPECT_EQ(table->rows[19999].description, "opis punktu 19999");
+  EXPECT_LE(table->rows.capacity(), bytes.size() / 5);
+}
+
 }  // namespace

@@ -9,33 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/module_dialog_test.h"
 #include "model/persistent_model.h"
 #include "platform/host/zcad.h"
-#include "platform/window/resources.h"
-#include "resources/embedded.h"
 
 namespace {
 
 // A fresh drawing, the module's resources, a transcript recorder and a data
 // file; the script of each run ends, and its end answers Escape.
-class GrafonCliTest : public ::testing::Test {
+class GrafonCliTest : public ModuleDialogTest {
  protected:
   void SetUp() override {
-    std::string err;
-    resources_ = zcwin::RegisterResources(RirudirResourceScript(), RirudirResourceHeader(), &err,
-                                          "rirudir.rc");
-    ASSERT_NE(resources_, 0) << err;
+    ModuleDialogTest::SetUp();
     zchost::NewDrawing();
-    zchost::SetTranscriptSink([this](std::string_view text) { shown_ += text; });
     csv_ = (std::filesystem::temp_directory_path() / "rirudir_cli_seria.csv").string();
     std::ofstream(csv_, std::ios::binary) << "X;Y;Z;Opis\n0;0;0;a\n40,5;20;0;\n";
   }
   void TearDown() override {
-    zchost::SetTranscriptSink({});
-    zchost::SetInputSource(nullptr);
-    zchost::ResetInputExhausted();
     EXPECT_TRUE(zchost::CheckOpenObjects().empty());
-    zcwin::ReleaseResources(resources_);
+    ModuleDialogTest::TearDown();
     std::remove(csv_.c_str());
   }
 
@@ -46,8 +38,6 @@ class GrafonCliTest : public ::testing::Test {
     zchost::SetInputSource(nullptr);
   }
 
-  int resources_ = 0;
-  std::string shown_;
   std::string csv_;
 };
 

@@ -23,4 +23,26 @@ void SaveProfileFile(const std::string& path, UIGraph& model);
 // before the last field; the file is closed on every path.
 std::unique_ptr<UIGraph> LoadProfileFile(const std::string& path);
 
+// The optional tail of a profile, after the fixed layout: the tag "SKAL",
+// the payload's length as a 32-bit number (kProfileTailPayload), then the
+// payload: scaleX, scaleY, scaleZ and chartTextHeight as float64, autoScaleX,
+// autoScaleY and autoScaleZ as int32, all little-endian. A reader of the
+// fixed layout alone stops before the tail and so reads such a profile as it
+// always did.
+constexpr std::size_t kProfileTailPayload = 4 * 8 + 3 * 4;
+
+// Writes the tail when the model's scales or text height differ from the
+// defaults; a model with the defaults gets no tail, so its profile is the
+// fixed layout alone, byte for byte. REQUIRES: `ar` is storing.
+void StoreProfileTail(CArchive& ar, const UIGraph& model);
+
+// Reads the tail that follows the fixed layout into `model`. No bytes left:
+// nothing happens. A tail that is cut short, longer than the payload (or
+// followed by more bytes) or not marked by the tag is ignored whole, and a
+// value in it that is not a sane scale or text height is ignored alone; each
+// time a message naming the file is printed at the command line and the
+// model keeps its values. Never raises for what the tail holds.
+// REQUIRES: `ar` is loading and has just read the fixed layout.
+void LoadProfileTail(CArchive& ar, UIGraph& model);
+
 #endif  // RIRUDIR_MODEL_PROFILE_FILE_H_

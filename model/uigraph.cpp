@@ -1,5 +1,7 @@
 #include "model/uigraph.h"
 
+#include "model/profile_file.h"
+
 IMPLEMENT_SERIAL(UIGraph, CObject, 1)
 
 UIGraph::UIGraph()
@@ -57,7 +59,14 @@ UIGraph::UIGraph()
       auxGridLinetypeZ("DOT"),
       mainGridLinetypeZ("HIDDEN"),
       columnSeparator(';'),
-      decimalSeparator(',') {
+      decimalSeparator(','),
+      scaleX(1.0),
+      scaleY(1.0),
+      scaleZ(1.0),
+      autoScaleX(0),
+      autoScaleY(0),
+      autoScaleZ(0),
+      chartTextHeight(0.0) {
   axisNames.Add("X");
   axisNames.Add("Y");
   axisNames.Add("Z");
@@ -139,6 +148,13 @@ void UIGraph::CopyFrom(const UIGraph& other) {
   seriesNames = other.seriesNames;
   seriesLayers = other.seriesLayers;
   logScale = other.logScale;
+  scaleX = other.scaleX;
+  scaleY = other.scaleY;
+  scaleZ = other.scaleZ;
+  autoScaleX = other.autoScaleX;
+  autoScaleY = other.autoScaleY;
+  autoScaleZ = other.autoScaleZ;
+  chartTextHeight = other.chartTextHeight;
 }
 
 void UIGraph::Serialize(CArchive& ar) {
@@ -160,6 +176,7 @@ void UIGraph::Serialize(CArchive& ar) {
        << auxGridLinetypeZ << mainGridLinetypeZ;
     ar << columnSeparator << decimalSeparator;
     ar << precisionX << precisionY << precisionZ;
+    StoreProfileTail(ar, *this);
   } else {
     ar >> drawAxisX >> drawAxisY >> drawAxisZ >> drawAxisNameX >> drawAxisNameY >> drawAxisNameZ >>
         rangeModeX >> rangeModeY >> rangeModeZ;
@@ -175,5 +192,6 @@ void UIGraph::Serialize(CArchive& ar) {
         auxGridLinetypeZ >> mainGridLinetypeZ;
     ar >> columnSeparator >> decimalSeparator;
     ar >> precisionX >> precisionY >> precisionZ;
+    LoadProfileTail(ar, *this);
   }
 }

@@ -31,7 +31,8 @@ class UIGraph : public CObject {
   UIGraph& operator=(const UIGraph&) = delete;
 
   // Takes over everything of `other` except the two separators, the axis
-  // names and the three entity lists, which keep their values here. Points
+  // names and the three entity lists, which keep their values here. The
+  // drawing scales and the text height are taken over too. Points
   // and labels are copied: later changes to `other` do not reach this model.
   // REQUIRES: both models have the same seriesCount.
   void CopyFrom(const UIGraph& other);
@@ -41,7 +42,10 @@ class UIGraph : public CObject {
   // early; the fields read before the failure are then already changed, so
   // callers read into a fresh model and drop it on failure. The ninth layer
   // string of the file is the Z auxiliary grid layer again; reading leaves
-  // mainGridLayerZ as it was.
+  // mainGridLayerZ as it was. After the fixed layout comes the optional tail
+  // of the drawing scales and the text height (model/profile_file.h): written
+  // only when one of them differs from its default, and read when present; a
+  // tail that is cut, oversized or unknown is reported and ignored.
   void Serialize(CArchive& ar) override;
 
   // Drawing (defined in render/)
@@ -136,6 +140,17 @@ class UIGraph : public CObject {
   CStringArray axisNames;
   CStringArray seriesNames;   // seriesCount entries
   CStringArray seriesLayers;  // seriesCount entries
+
+  // How the chart is laid out on the sheet (model/drawing_scale.h): the
+  // drawing units per data unit of each axis (on a logarithmic X axis the
+  // width of one decade), each either fixed or worked out when the chart is
+  // drawn (Auto), and the chart's own text height, 0 for the host's text
+  // size. With the defaults a chart is drawn one drawing unit per data unit
+  // with the host's text size. Profiles keep them in an optional tail after
+  // the fixed layout (model/profile_file.h).
+  double scaleX, scaleY, scaleZ;
+  std::int32_t autoScaleX, autoScaleY, autoScaleZ;
+  double chartTextHeight;
 };
 
 #endif  // RIRUDIR_MODEL_UIGRAPH_H_

@@ -22,7 +22,8 @@ bool DrawWholeChartAt(UIGraph& chart, const ZcGePoint3d& insertion) {
   // use the extents measured before the first.
   // A non-finite aux unit (from a profile) would carry the legend to
   // infinity; it then stays where it was drawn.
-  const ZcGePoint3d legendShift(hi.x + chart.auxUnitX, lo.y + (hi.y - lo.y) / 2, 0);
+  // The gap before the legend is one auxiliary X unit at the chart's X scale.
+  const ZcGePoint3d legendShift(hi.x + chart.auxUnitX * chart.scaleX, lo.y + (hi.y - lo.y) / 2, 0);
   if (legendShift.isFinite()) MoveEntities(chart.legendIds, legendShift - ZcGePoint3d::kOrigin);
   SetUcsOrigin(ZcGePoint3d::kOrigin + d);
   // The box from before the move, read in the new user system, frames the

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "cad/geometry_helpers.h"
+#include "model/drawing_scale.h"
 
 double Coord(const ZcGePoint3d& p, int axis) {
   return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
@@ -141,6 +142,62 @@ std::vector<double> MinorLinePositions(const DecadeStop& stop) {
   return out;
 }
 
+Box ChartScale::ToData(const Box& box) const {
+  if (box.isEmpty()) return box;
+  return Box(ToData(box.minPoint()), ToData(box.maxPoint()));
+}
+
+namespace {
+
+// m * 10^e correctly rounded for |e| <= 22, where 10^|e| is an exact double
+// and one multiplication or division rounds once; beyond that pow.
+double Step125(int mantissa, int e) {
+  if (e < -22 || e > 22) return mantissa * std::pow(10.0, e);
+  double power = 1;
+  for (int i = 0; i < std::abs(e); ++i) power *= 10;
+  return e >= 0 ? mantissa * power : mantissa / power;
+}
+
+}  // namespace
+
+double RoundUpToStep125(double value) {
+  if (!(value > 0) || !std::isfinite(value)) return std::nan("");
+  // The decade from log10 may be one off through rounding: start below it.
+  const int e = static_cast<int>(std::floor(std::log10(value))) - 1;
+  for (int decade = e; decade <= e + 3; ++decade) {
+    for (int m : {1, 2, 5}) {
+      const double step = Step125(m, decade);
+      if (step >= value) return step;
+    }
+  }
+  return std::nan("");
+}
+
+double RoundDownToStep125(double value) {
+  if (!(value > 0) || !std::isfinite(value)) return std::nan("");
+  const int e = static_cast<int>(std::floor(std::log10(value))) + 1;
+  for (int decade = e; decade >= e - 3; --decade) {
+    for (int m : {5, 2, 1}) {
+      const double step = Step125(m, decade);
+      if (step <= value) return step;
+    }
+  }
+  return std::nan("");
+}
+
+double AutoScaleFor(double lo, double hi, double snap, double target) {
+  if (snap > 0 && std::isfinite(snap)) {
+    lo = SnapToStep(lo, snap, false);
+    hi = SnapToStep(hi, snap, true);
+  }
+  const double width = hi - lo;
+  if (!(width > 0) || !std::isfinite(width)) return 1.0;
+  const double raw = target / width;
+  if (raw >= kMaxDrawingScale) return kMaxDrawingScale;
+  if (!(raw > kMinDrawingScale)) return kMinDrawingScale;
+  return RoundDownToStep125(raw);
+}
+
 namespace {
 
 // printf in the C locale, whatever locale the process has.
@@ -159,6 +216,10 @@ std::string FormatTick(double value, int decimals) {
   int n = std::clamp(decimals, 0, 20);
   std::string format = "%." + std::to_string(n) + "f";
   return FormatC(format.c_str(), value);
+}
+
+std::string FormatGeneral(double value) {
+  return FormatC("%g", value);
 }
 
 std::string DecadeLabel(int base, int exponent) {

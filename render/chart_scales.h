@@ -84,9 +84,48 @@ std::vector<DecadeStop> ComputeDecadeWalk(const PointList& series0);
 // k = 2 .. 9. Empty for the first decade line at p = 0.
 std::vector<double> MinorLinePositions(const DecadeStop& stop);
 
+// The drawing scale of a chart: drawing units per data unit on each axis
+// (on a logarithmic X axis, per decade). The frame is computed in data units
+// and every point is handed to the drawing through ToDrawing; lengths that
+// are drawing units by nature (text heights, tick lengths, label offsets)
+// are added after it, or divided by the scale when they must enter a data
+// box. With the identity scale both are exact, so such a chart is drawn
+// exactly as one without scales.
+struct ChartScale {
+  double factor[3] = {1.0, 1.0, 1.0};
+
+  bool IsIdentity() const { return factor[0] == 1 && factor[1] == 1 && factor[2] == 1; }
+  ZcGePoint3d ToDrawing(const ZcGePoint3d& p) const {
+    return ZcGePoint3d(p.x * factor[0], p.y * factor[1], p.z * factor[2]);
+  }
+  ZcGeVector3d ToDrawing(const ZcGeVector3d& v) const {
+    return ZcGeVector3d(v.x * factor[0], v.y * factor[1], v.z * factor[2]);
+  }
+  ZcGePoint3d ToData(const ZcGePoint3d& p) const {
+    return ZcGePoint3d(p.x / factor[0], p.y / factor[1], p.z / factor[2]);
+  }
+  // A box of the drawing in data units; the empty box stays empty.
+  Box ToData(const Box& box) const;
+};
+
+// The nearest steps of the 1-2-5 series (..., 0.5, 1, 2, 5, 10, ...) at or
+// above and at or below a positive finite value; NaN for anything else.
+double RoundUpToStep125(double value);
+double RoundDownToStep125(double value);
+
+// The Auto scale of one axis: the largest 1-2-5 step at which the data range
+// [lo, hi], snapped outward to `snap` (when that is positive and finite),
+// takes at most `target` drawing units, kept within the sane range of
+// model/drawing_scale.h. A range
+// that is empty, flat or not finite gives 1.
+double AutoScaleFor(double lo, double hi, double snap, double target);
+
 // "%.<n>f" of `value` in the C locale: FormatTick(2.5, 2) is "2.50".
 // The number of decimals is clamped to 0 .. 20.
 std::string FormatTick(double value, int decimals);
+
+// "%g" of `value` in the C locale: 10, 0.5, 2e-06.
+std::string FormatGeneral(double value);
 
 // The decade label "{\A1;<base>{\H0.7x;\S<exponent>^;}}".
 std::string DecadeLabel(int base, int exponent);

@@ -6,6 +6,7 @@
 #include "cad/text.h"
 #include "model/uigraph.h"
 #include "platform/window/resources.h"
+#include "render/chart_layout.h"
 #include "render/chart_scales.h"
 #include "render/grid_question.h"
 #include "resources/resource.h"
@@ -23,11 +24,32 @@ bool TooDense(double span, double unit, double limit) {
   return span / unit >= limit;
 }
 
+// The text proposed for a unit over `span`: the smallest 1-2-5 step that
+// gives at most `limit` intervals, as the answer will be read back (six
+// decimals, or the exponent form for steps below 0.000001, which six
+// decimals would show as 0).
+std::string ProposedUnit(double span, double limit) {
+  double step = RoundUpToStep125(span / limit);
+  for (int i = 0; i < 4 && std::isfinite(step); ++i) {
+    const std::string text = step >= 1e-6 ? FormatReal(step) : FormatGeneral(step);
+    const double value = ParseLeadingNumber(text);
+    if (value > 0 && span / value <= limit) return text;
+    step = RoundUpToStep125(step * 1.5);
+  }
+  return FormatReal(span / limit);
+}
+
 }  // namespace
 
 double UIGraph::AskGridUnit(double span, double& unit, double limit, unsigned messageId) {
   if (!TooDense(span, unit, limit)) return 1.0;
-  const std::string proposed = FormatReal(span / limit);
+  // No unit can space a grid over an infinite span (nor any limit that is
+  // not a positive number): asking would never end.
+  if (!std::isfinite(span) || !(limit > 0) || !std::isfinite(limit)) {
+    PrintMessage(LoadResString(IDS_GRID_SPAN_NOT_FINITE));
+    return -1.0;
+  }
+  const std::string proposed = ProposedUnit(span, limit);
   const std::string message = LoadResString(messageId);
   const GridUnitQuestion& ask = CurrentGridUnitQuestion();
   for (;;) {
@@ -47,6 +69,10 @@ bool UIGraph::CheckGridDensity() {
   Box b;
   GetSeriesExtents(b);
   if (b.isEmpty()) return true;
+  // The spans in data units: the series were drawn at the chart's scale.
+  ResolveAutoScales(*this);
+  const ChartScale scale = ScaleOfChart(*this);
+  if (!scale.IsIdentity()) b = scale.ToData(b);
   const ZcGePoint3d& lo = b.minPoint();
   const ZcGePoint3d& hi = b.maxPoint();
   const double spanX = hi.x - lo.x, spanY = hi.y - lo.y, spanZ = hi.z - lo.z;

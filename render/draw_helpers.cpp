@@ -45,6 +45,32 @@ void AddArrowWithCaption(EntityIdList& group, const ZcDbObjectId& arrow, const Z
   if (!text.isNull()) group.Append(text);
 }
 
+void AppendAll(EntityIdList& to, const EntityIdList& from) {
+  for (const ZcDbObjectId& id : from) to.Append(id);
+}
+
+void ScaleLines(EntityIdList& ids, const ChartScale& scale) {
+  EntityIdList kept;
+  for (const ZcDbObjectId& id : ids) {
+    ZcDbLine* line = nullptr;
+    if (zcdbOpenObject(line, id, ZcDb::kForWrite) != Zcad::eOk) {
+      kept.Append(id);
+      continue;
+    }
+    const ZcGePoint3d start = scale.ToDrawing(line->startPoint());
+    const ZcGePoint3d end = scale.ToDrawing(line->endPoint());
+    if (start.isFinite() && end.isFinite()) {
+      line->setStartPoint(start);
+      line->setEndPoint(end);
+      kept.Append(id);
+    } else {
+      line->erase();
+    }
+    line->close();
+  }
+  ids = kept;
+}
+
 void PrintResMessage(unsigned id) {
   PrintMessage(LoadResString(id));
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cad/types.h"
+#include "render/chart_scales.h"
 
 // CreateLine of the two points; a null id when either is not finite.
 ZcDbObjectId MakeLine(const ZcGePoint3d& start, const ZcGePoint3d& end);
@@ -33,6 +34,15 @@ ZcGePoint3d LeaderHead(const ZcDbObjectId& id, const ZcGePoint3d& fallback);
 void AddArrowWithCaption(EntityIdList& group, const ZcDbObjectId& arrow, const ZcGePoint3d& head,
                          const std::string& caption, const ZcGeVector3d& offset, double height,
                          int attachment, double rotation = 0.0);
+
+// Appends every id of `from` to `to`.
+void AppendAll(EntityIdList& to, const EntityIdList& from);
+
+// Maps both ends of every line of `ids` to the drawing at `scale` (other
+// entities are left alone): for lines computed in data units by a routine
+// that knows no scale. A line whose ends would leave the range of doubles is
+// erased and dropped from the list.
+void ScaleLines(EntityIdList& ids, const ChartScale& scale);
 
 // Prints the string-table text `id` at the command line.
 void PrintResMessage(unsigned id);

@@ -6,13 +6,30 @@
 #include "cad/symbol_tables.h"
 #include "cad/view.h"
 #include "model/uigraph.h"
+#include "render/chart_layout.h"
 #include "render/chart_scales.h"
 #include "render/draw_helpers.h"
 
 namespace {
 
-void AppendAll(EntityIdList& to, const EntityIdList& from) {
-  for (const ZcDbObjectId& id : from) to.Append(id);
+// The drawing-unit lengths of a logarithmic frame: half the length of a
+// decade or Y or Z tick, the drop of a decade label (and of the "0" text)
+// below its line, and how far the arrows reach beyond the log box. They are
+// fixed small lengths; with the chart's own text height they follow it, so
+// that labels of that height stand clear of the axis and of each other.
+struct LogLengths {
+  double tickHalf = 0.1;
+  double labelDrop = 0.2;
+  double overhang = 0.5;
+};
+
+LogLengths LogLengthsOf(const UIGraph& g) {
+  LogLengths out;
+  if (g.chartTextHeight > 0) {
+    const double t = g.chartTextHeight;
+    out = LogLengths{t / 2, 1.5 * t, 2 * t};
+  }
+  return out;
 }
 
 }  // namespace
@@ -20,39 +37,62 @@ void AppendAll(EntityIdList& to, const EntityIdList& from) {
 void UIGraph::DrawLogXLines(const ZcGePoint3d& lo, const ZcGePoint3d& hi, EntityIdList& decades,
                             bool minor, EntityIdList& minors, bool spanY, bool spanZ,
                             bool decadeLabels) {
-  const double h = GetTextSize();
-  // Coordinates that are not spanned are 0 here, not the box's min.
+  const double h = ChartTextSize(*this);
+  const ChartScale scale = ScaleOfChart(*this);
+  const double drop = LogLengthsOf(*this).labelDrop;
+  // Coordinates that are not spanned are 0 here, not the box's min. The box
+  // is in data units (X in decades); the lines are drawn at the scale.
   const double y1 = spanY ? lo.y : 0, y2 = spanY ? hi.y : 0;
   const double z1 = spanZ ? lo.z : 0, z2 = spanZ ? hi.z : 0;
+  auto line = [&](double x) {
+    return MakeLine(scale.ToDrawing(ZcGePoint3d(x, y1, z1)),
+                    scale.ToDrawing(ZcGePoint3d(x, y2, z2)));
+  };
   static const PointList kNoPoints;
   const PointList& series0 = seriesPoints.empty() ? kNoPoints : seriesPoints[0];
   for (const DecadeStop& stop : ComputeDecadeWalk(series0)) {
     if (stop.zeroMark) {
-      ZcDbObjectId zero = MakeText("0", ZcGePoint3d(0, lo.y - 0.2, 0), h, 5);
+      ZcDbObjectId zero =
+          MakeText("0", ZcGePoint3d(0, lo.y * scale.factor[1] - drop, 0), h, 5);
       if (!zero.isNull()) minors.Append(zero);
       continue;
     }
-    ZcDbObjectId line = MakeLine(ZcGePoint3d(stop.p, y1, z1), ZcGePoint3d(stop.p, y2, z2));
-    if (!line.isNull()) decades.Append(line);
+    ZcDbObjectId decade = line(stop.p);
+    if (!decade.isNull()) decades.Append(decade);
     if (decadeLabels) {
-      ZcDbObjectId label =
-          MakeText(DecadeLabel(stop.base, stop.exponent), ZcGePoint3d(stop.p, -0.2, 0), h, 5);
+      ZcDbObjectId label = MakeText(DecadeLabel(stop.base, stop.exponent),
+                                    ZcGePoint3d(stop.p * scale.factor[0], -drop, 0), h, 5);
       if (!label.isNull()) decades.Append(label);
     }
     if (!minor) continue;
     for (double x : MinorLinePositions(stop)) {
-      ZcDbObjectId m = MakeLine(ZcGePoint3d(x, y1, z1), ZcGePoint3d(x, y2, z2));
+      ZcDbObjectId m = line(x);
       if (!m.isNull()) minors.Append(m);
     }
   }
 }
 
 void UIGraph::DrawLogChartFrame() {
-  const double h = GetTextSize();
+  const double h = ChartTextSize(*this);
+  const ChartScale scale = ScaleOfChart(*this);
+  const LogLengths lengths = LogLengthsOf(*this);
   const CornerBox s = CornersOf(extents);
   const double mainUnit[3] = {mainUnitX, mainUnitY, mainUnitZ};
-  const LogFrameBoxes f = ComputeLogFrame(extents, mainUnit);
+  LogFrameBoxes f = ComputeLogFrame(extents, mainUnit);
   const CornerBox& b = f.log;
+  // The arrows reach beyond the log box by a drawing length, which enters
+  // the data box divided by each axis' scale; the tick lengths likewise.
+  for (int c = 0; c < 3; ++c) {
+    const double reach = lengths.overhang / scale.factor[c];
+    SetCoord(f.frame.min, c, Coord(b.min, c) - reach);
+    SetCoord(f.frame.max, c, Coord(b.max, c) + reach);
+  }
+  const double tickX = lengths.tickHalf / scale.factor[0];
+  const double tickY = lengths.tickHalf / scale.factor[1];
+  const ZcGePoint3d frameMax = scale.ToDrawing(f.frame.max);
+  const ZcGeVector3d toLowX = scale.ToDrawing(f.toLowX);
+  const ZcGeVector3d toLowY = scale.ToDrawing(f.toLowY);
+  const ZcGeVector3d toLowZ = scale.ToDrawing(f.toLowZ);
   const bool xOffZero = s.min.x * s.max.x > 0;
   const bool yOffZero = s.min.y * s.max.y > 0;
 
@@ -60,14 +100,14 @@ void UIGraph::DrawLogChartFrame() {
     EntityIdList l;
     ZcDbObjectId arrow = DrawAxisArrow(f.frame.min, f.frame.max, 1, 0, 0);
     if (!arrow.isNull()) l.Append(arrow);
-    DrawLogXLines(ZcGePoint3d(b.min.x, -0.1, 0), ZcGePoint3d(b.max.x, 0.1, 0), l, false, l, true,
-                  false, true);
+    DrawLogXLines(ZcGePoint3d(b.min.x, -tickY, 0), ZcGePoint3d(b.max.x, tickY, 0), l, false, l,
+                  true, false, true);
     SetEntityListProperties(l, axisLayerX, axisColorX, "");
-    if (xOffZero) MoveEntityList(l, f.toLowY);
+    if (xOffZero) MoveEntityList(l, toLowY);
     if (!arrow.isNull()) {
       // Made after the group got its properties, so it keeps the host's
       // defaults for a new entity.
-      ZcGePoint3d fallback(f.frame.max.x, xOffZero ? f.toLowY.y : 0, 0);
+      ZcGePoint3d fallback(frameMax.x, xOffZero ? toLowY.y : 0, 0);
       ZcDbObjectId caption =
           MakeText("log(x)", LeaderHead(arrow, fallback) + ZcGeVector3d(0, h / 2, 0), h, 8);
       if (!caption.isNull()) l.Append(caption);
@@ -78,12 +118,12 @@ void UIGraph::DrawLogChartFrame() {
   if (drawAxisY) {
     EntityIdList l;
     AddArrowWithCaption(l, DrawAxisArrow(f.frame.min, f.frame.max, 0, 1, 0),
-                        ZcGePoint3d(0, f.frame.max.y, 0), "y", ZcGeVector3d(-h / 2, 0, 0), h, 8,
+                        ZcGePoint3d(0, frameMax.y, 0), "y", ZcGeVector3d(-h / 2, 0, 0), h, 8,
                         Pi() / 2);
-    DrawYLines(ZcGePoint3d(-0.1, b.min.y, 0), ZcGePoint3d(0.1, b.max.y, 0), l, mainUnitY / 10, 0,
-               true, 0, h, true, false);
+    DrawYLines(ZcGePoint3d(-tickX, b.min.y, 0), ZcGePoint3d(tickX, b.max.y, 0), l, mainUnitY / 10,
+               0, true, 0, h, true, false);
     SetEntityListProperties(l, axisLayerY, axisColorY, "");
-    if (yOffZero) MoveEntityList(l, f.toLowX);
+    if (yOffZero) MoveEntityList(l, toLowX);
     AppendAll(entityIds, l);
   }
 
@@ -91,12 +131,12 @@ void UIGraph::DrawLogChartFrame() {
     EntityIdList l;
     ZcDbObjectId arrow = DrawAxisArrow(f.frame.min, f.frame.max, 0, 0, 1);
     if (!arrow.isNull()) l.Append(arrow);
-    DrawZLines(ZcGePoint3d(-0.1, 0, b.min.z), ZcGePoint3d(0.1, 0, b.max.z), l, mainUnitZ / 10, 0,
-               true, 0, h, true, false);
+    DrawZLines(ZcGePoint3d(-tickX, 0, b.min.z), ZcGePoint3d(tickX, 0, b.max.z), l, mainUnitZ / 10,
+               0, true, 0, h, true, false);
     SetEntityListProperties(l, axisLayerZ, axisColorZ, "");
     AppendAll(entityIds, l);
-    if (xOffZero) MoveEntityList(l, f.toLowX);
-    if (yOffZero) MoveEntityList(l, f.toLowY);
+    if (xOffZero) MoveEntityList(l, toLowX);
+    if (yOffZero) MoveEntityList(l, toLowY);
   }
 
   if (drawMainGridX) {
@@ -109,10 +149,10 @@ void UIGraph::DrawLogChartFrame() {
     SetEntityListProperties(bAux, auxGridLayerX, auxGridColorX, auxGridLinetypeX);
     SetEntityListProperties(c, mainGridLayerX, mainGridColorX, mainGridLinetypeX);
     SetEntityListProperties(d, auxGridLayerX, auxGridColorX, auxGridLinetypeX);
-    MoveEntityList(a, f.toLowZ);
-    MoveEntityList(bAux, f.toLowZ);
-    MoveEntityList(c, f.toLowY);
-    MoveEntityList(d, f.toLowY);
+    MoveEntityList(a, toLowZ);
+    MoveEntityList(bAux, toLowZ);
+    MoveEntityList(c, toLowY);
+    MoveEntityList(d, toLowY);
     for (const EntityIdList* list : {&a, &bAux, &c, &d}) AppendAll(entityIds, *list);
   }
 
@@ -131,8 +171,8 @@ void UIGraph::DrawLogChartFrame() {
     }
     SetEntityListProperties(first, layer, color, linetype);
     SetEntityListProperties(second, layer, color, linetype);
-    MoveEntityList(first, yAxis ? f.toLowZ : f.toLowY);
-    MoveEntityList(second, f.toLowX);
+    MoveEntityList(first, yAxis ? toLowZ : toLowY);
+    MoveEntityList(second, toLowX);
     AppendAll(entityIds, first);
     AppendAll(entityIds, second);
   };

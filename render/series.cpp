@@ -8,6 +8,7 @@
 #include "cad/symbol_tables.h"
 #include "cad/view.h"
 #include "model/uigraph.h"
+#include "render/chart_layout.h"
 #include "render/chart_scales.h"
 #include "render/draw_helpers.h"
 
@@ -25,10 +26,23 @@ double RowOffset(int i, double h) {
   return std::fabs(h) < 1.0 ? row : std::trunc(row);
 }
 
+// The points of `points` whose coordinates are all finite, with their labels
+// when `labelled` (one label per point); the others are dropped together
+// with their labels so that the remaining labels keep their points.
+void KeepFinite(const PointList& points, const CStringArray& labels, bool labelled,
+                PointList& keptPoints, CStringArray& keptLabels) {
+  for (int k = 0; k < points.length(); ++k) {
+    if (!IsFinitePoint(points[k])) continue;
+    keptPoints.append(points[k]);
+    if (labelled) keptLabels.Add(labels[k]);
+  }
+}
+
 }  // namespace
 
 void UIGraph::DrawAllSeries() {
-  double h = GetTextSize();
+  ResolveAutoScales(*this);
+  double h = ChartTextSize(*this);
   for (int i = 0; i < 3 && i < seriesCount; ++i) {
     DrawSeries(seriesPoints[i], seriesLabels[i], seriesNames[i], RowOffset(i, h), seriesColors[i],
                seriesLayers[i]);
@@ -38,25 +52,16 @@ void UIGraph::DrawAllSeries() {
 void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
                          const std::string& name, double row, int color, const std::string& layer) {
   if (points.isEmpty()) return;
-  // Points with a non-finite coordinate are dropped before anything else;
-  // their labels go with them so that the remaining labels keep their
-  // points.
-  // The usual series has no such point; then the given lists are drawn as
-  // they are and nothing is copied.
+  // The usual series has only finite points and the default scale; then the
+  // given lists are drawn as they are and nothing is copied.
   const bool labelled = labels.GetSize() >= points.length();
   const bool allFinite = std::all_of(points.begin(), points.end(),
                                      [](const ZcGePoint3d& q) { return IsFinitePoint(q); });
   PointList finite;
   CStringArray finiteLabels;
-  if (!allFinite) {
-    for (int k = 0; k < points.length(); ++k) {
-      if (!IsFinitePoint(points[k])) continue;
-      finite.append(points[k]);
-      if (labelled) finiteLabels.Add(labels[k]);
-    }
-  }
+  if (!allFinite) KeepFinite(points, labels, labelled, finite, finiteLabels);
   const PointList& kept = allFinite ? points : finite;
-  const CStringArray& pointLabels = labelled && !allFinite ? finiteLabels : labels;
+  const CStringArray& keptLabels = labelled && !allFinite ? finiteLabels : labels;
 
   PointList transformed;
   double step = mainUnitX;
@@ -64,7 +69,20 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
     transformed = LogTransform(kept);
     step = 1;
   }
-  const PointList& p = logScale ? transformed : kept;
+  const PointList& data = logScale ? transformed : kept;
+
+  // Scaled to the drawing; a point that a large scale carries beyond the
+  // range of doubles is dropped with its label like a non-finite one.
+  const ChartScale scale = ScaleOfChart(*this);
+  PointList scaled, drawable;
+  CStringArray drawableLabels;
+  if (!scale.IsIdentity()) {
+    for (const ZcGePoint3d& q : data) scaled.append(scale.ToDrawing(q));
+    KeepFinite(scaled, keptLabels, keptLabels.GetSize() >= scaled.length(), drawable,
+               drawableLabels);
+  }
+  const PointList& p = scale.IsIdentity() ? data : drawable;
+  const CStringArray& pointLabels = scale.IsIdentity() ? keptLabels : drawableLabels;
 
   ZcDbObjectId curve = CreatePolyline3d(p);
   if (!curve.isNull()) {
@@ -73,8 +91,8 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
     seriesIds.Append(curve);
   }
 
+  const double h = ChartTextSize(*this);
   if (pointLabels.GetSize() >= p.length()) {
-    double h = GetTextSize();
     for (int k = 0; k < p.length(); ++k) {
       if (pointLabels[k].empty()) continue;
       ZcDbObjectId id = MakeStyledText(pointLabels[k], p[k], h, 5, 0.0, layer, color);
@@ -85,10 +103,13 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
   }
 
   if (!drawLegend) return;
+  // The legend line is one main X unit (one decade) long at the chart's X
+  // scale; the rows stay one text height apart.
+  const double length = step * scale.factor[0];
   double y = -2.0 * row;
   PointList legend;
   legend.append(ZcGePoint3d(0, y, 0));
-  legend.append(ZcGePoint3d(step, y, 0));
+  legend.append(ZcGePoint3d(length, y, 0));
   if (IsFinitePoint(legend[1])) {
     ZcDbObjectId line = CreatePolyline3d(legend);
     if (!line.isNull()) {
@@ -98,7 +119,7 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
     }
   }
   ZcDbObjectId text =
-      MakeStyledText(name, ZcGePoint3d(1.5 * step, y, 0), GetTextSize(), 4, 0.0, layer, color);
+      MakeStyledText(name, ZcGePoint3d(1.5 * length, y, 0), h, 4, 0.0, layer, color);
   if (!text.isNull()) {
     entityIds.Append(text);
     legendIds.Append(text);

@@ -287,7 +287,7 @@ TEST_F(ChartTest, DensityQuestionProposesAndAcceptsCoarserUnits) {
             "Siatka X zbyt gęsta. \r\nMinimalna odległość wynosi:");
   for (size_t i = 0; i < q.messages.size(); ++i) {
     EXPECT_EQ(q.messages[i], LoadResString(IDS_GRID_X_TOO_DENSE));
-    EXPECT_EQ(q.proposed[i], "2.500000");
+    EXPECT_EQ(q.proposed[i], "5.000000");  // 250 / 100 rounded up to a 1-2-5 step
   }
 }
 

@@ -122,8 +122,8 @@ TEST_F(GrafonCliE2eTest, DensityQuestionIsAnsweredInTheTextEditDialog) {
                              "\n\n\n\n0,0\ndump\nclick 1\n";
   const auto run = RunCadhost({"--strict", "--out", Scratch("gesta.dxf")}, script);
   ASSERT_EQ(run.exit_code, 0) << Describe(run);
-  // The proposal 2.500000 gives exactly 100 intervals and is accepted.
-  EXPECT_NE(run.out.find("2.500000"), std::string::npos) << Describe(run);
+  // The proposal, 250 / 100 rounded up to a 1-2-5 step, is accepted.
+  EXPECT_NE(run.out.find("5.000000"), std::string::npos) << Describe(run);
   EXPECT_NE(run.out.find("Siatka X zbyt g"), std::string::npos) << Describe(run);
   const auto audit = RunPython(kAuditDxf, {Scratch("gesta.dxf")});
   EXPECT_NE(audit.out.find("LEADER=3\n"), std::string::npos) << audit.out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,10 @@
 #include <vector>
 
 #include "model/profile_file.h"
+#include "platform/host/zcad.h"
+#include "platform/window/resources.h"
+#include "resources/embedded.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -52,6 +57,7 @@ Bytes DefaultProfile() {
 
 // Offsets of the groups in a profile whose strings are those of the defaults.
 constexpr std::size_t kGroup4 = 36 + 48 + 36;
+constexpr std::size_t kGroup6 = kGroup4 + 18 + 24;
 
 class ProfileTest : public ::testing::Test {
  protected:
@@ -298,6 +304,151 @@ TEST_F(ProfileTest, MissingFileIsNoProfile) {
   EXPECT_EQ(LoadProfileFile((dir_ / "none.swc").string()), nullptr);
   UIGraph model;
   EXPECT_THROW(SaveProfileFile((dir_ / "no" / "dir.swc").string(), model), CFileException);
+}
+
+// Profiles with the tail of the drawing scales and the text height. The
+// module's strings are registered and the command line is recorded, so that
+// each ignored tail can be seen to be reported.
+class ProfileTailTest : public ProfileTest {
+ protected:
+  void SetUp() override {
+    ProfileTest::SetUp();
+    std::string err;
+    resources_ = zcwin::RegisterResources(RirudirResourceScript(), RirudirResourceHeader(), &err,
+                                          "rirudir.rc");
+    ASSERT_NE(resources_, 0) << err;
+    zchost::SetTranscriptSink([this](std::string_view text) { transcript_ += text; });
+  }
+  void TearDown() override {
+    zchost::SetTranscriptSink({});
+    zcwin::ReleaseResources(resources_);
+    ProfileTest::TearDown();
+  }
+
+  // The fixed layout of a default model but for the main Y unit 25.5, from
+  // the test's own byte writer.
+  static Bytes FixedPart() {
+    Bytes bytes = DefaultProfile();
+    const double unit = 25.5;
+    std::memcpy(&bytes[kGroup6 + 16], &unit, 8);
+    return bytes;
+  }
+  static Bytes Tail(std::uint32_t length, const std::vector<double>& values,
+                    const std::vector<std::int32_t>& autos) {
+    ByteWriter w;
+    w.Raw("SKAL", 4).Raw(&length, 4);
+    for (double v : values) w.Real(v);
+    for (std::int32_t a : autos) w.Int(a);
+    return w.bytes;
+  }
+  static Bytes Join(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+
+  int resources_ = 0;
+  std::string transcript_;
+};
+
+TEST_F(ProfileTailTest, DefaultScalesWriteNoTailAndOthersOneThatReadsBack) {
+  UIGraph plain;
+  plain.mainUnitY = 25.5;
+  EXPECT_EQ(Save(plain), FixedPart());  // 257 bytes, no tail
+
+  UIGraph scaled;
+  scaled.mainUnitY = 25.5;
+  scaled.scaleX = 10;
+  scaled.scaleY = 0.5;
+  scaled.autoScaleZ = 1;
+  scaled.chartTextHeight = 3.5;
+  const Bytes bytes = Save(scaled);
+  EXPECT_EQ(bytes, Join(FixedPart(), Tail(44, {10, 0.5, 1, 3.5}, {0, 0, 1})));
+  const std::unique_ptr<UIGraph> read = Load(bytes);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->mainUnitY, 25.5);
+  EXPECT_EQ(read->scaleX, 10);
+  EXPECT_EQ(read->scaleY, 0.5);
+  EXPECT_EQ(read->scaleZ, 1);
+  EXPECT_EQ(read->autoScaleX + read->autoScaleY, 0);
+  EXPECT_EQ(read->autoScaleZ, 1);
+  EXPECT_EQ(read->chartTextHeight, 3.5);
+  EXPECT_EQ(transcript_, "");
+}
+
+TEST_F(ProfileTailTest, FixedLayoutAloneLoadsWithTheDefaultScales) {
+  const std::unique_ptr<UIGraph> read = Load(FixedPart());
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->mainUnitY, 25.5);
+  EXPECT_EQ(read->scaleX, 1);
+  EXPECT_EQ(read->scaleY, 1);
+  EXPECT_EQ(read->scaleZ, 1);
+  EXPECT_EQ(read->autoScaleX + read->autoScaleY + read->autoScaleZ, 0);
+  EXPECT_EQ(read->chartTextHeight, 0);
+  EXPECT_EQ(transcript_, "");
+}
+
+TEST_F(ProfileTailTest, BadTailsAreIgnoredWithAMessageAndTheFixedPartLoads) {
+  const Bytes good = Tail(44, {10, 0.5, 2, 3.5}, {1, 0, 0});
+  struct Case {
+    const char* name;
+    Bytes tail;
+    unsigned message;
+  };
+  const Case cases[] = {
+      {"cut in the tag", Bytes(good.begin(), good.begin() + 3), IDS_PROFILE_TAIL_CUT},
+      {"cut in the length", Bytes(good.begin(), good.begin() + 6), IDS_PROFILE_TAIL_CUT},
+      {"cut in the payload", Bytes(good.begin(), good.end() - 5), IDS_PROFILE_TAIL_CUT},
+      {"short length", Tail(40, {10, 0.5, 2, 3.5}, {1, 0, 0}), IDS_PROFILE_TAIL_CUT},
+      {"oversized length", Tail(0xFFFFFFF0u, {10, 0.5, 2, 3.5}, {1, 0, 0}),
+       IDS_PROFILE_TAIL_OVERSIZED},
+      {"bytes after the payload", Join(good, {0}), IDS_PROFILE_TAIL_OVERSIZED},
+      {"unknown tag", Bytes{'X', 'Y', 'Z', 'W', 44, 0, 0, 0}, IDS_PROFILE_TAIL_UNKNOWN},
+      {"one stray byte", Bytes{0x7F}, IDS_PROFILE_TAIL_UNKNOWN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    transcript_.clear();
+    const std::unique_ptr<UIGraph> read = Load(Join(FixedPart(), c.tail));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->mainUnitY, 25.5);
+    EXPECT_EQ(read->precisionZ, 0);  // the last field of the fixed part
+    EXPECT_EQ(read->scaleX, 1);
+    EXPECT_EQ(read->autoScaleX, 0);
+    EXPECT_EQ(read->chartTextHeight, 0);
+    EXPECT_EQ(transcript_, LoadResString(c.message) + Path());
+  }
+}
+
+TEST_F(ProfileTailTest, InsaneValuesInATailAreIgnoredOneByOne) {
+  const double nan = std::nan("");
+  const std::unique_ptr<UIGraph> read =
+      Load(Join(FixedPart(), Tail(44, {0, 1e7, 2, nan}, {0, 0, 1})));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->scaleX, 1);  // 0 refused
+  EXPECT_EQ(read->scaleY, 1);  // beyond 1e6 refused
+  EXPECT_EQ(read->scaleZ, 2);
+  EXPECT_EQ(read->autoScaleZ, 1);
+  EXPECT_EQ(read->chartTextHeight, 0);  // NaN refused
+  EXPECT_EQ(transcript_, LoadResString(IDS_PROFILE_TAIL_VALUE) + Path());
+}
+
+TEST(UIGraphTest, CopyFromTakesTheScalesAndTheTextHeight) {
+  UIGraph source;
+  source.scaleX = 10;
+  source.scaleY = 0.5;
+  source.scaleZ = 2;
+  source.autoScaleX = 1;
+  source.autoScaleZ = 1;
+  source.chartTextHeight = 3.5;
+  UIGraph target;
+  target.CopyFrom(source);
+  EXPECT_EQ(target.scaleX, 10);
+  EXPECT_EQ(target.scaleY, 0.5);
+  EXPECT_EQ(target.scaleZ, 2);
+  EXPECT_EQ(target.autoScaleX, 1);
+  EXPECT_EQ(target.autoScaleY, 0);
+  EXPECT_EQ(target.autoScaleZ, 1);
+  EXPECT_EQ(target.chartTextHeight, 3.5);
 }
 
 }  // namespace

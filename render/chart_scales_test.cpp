@@ -207,3 +207,60 @@ TEST(LabelTextTest, DecimalNumbersReadExactlyAsStrtodReadsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StepSeriesTest, RoundsToOneTwoFiveSteps) {
+  struct Case {
+    double value, up, down;
+  };
+  const Case cases[] = {
+      {2.5, 5, 2},       {16.67, 20, 10}, {0.5, 0.5, 0.5},   {7, 10, 5},
+      {1e-7, 1e-7, 1e-7}, {0.0031, 0.005, 0.002}, {1e300, 1e300, 1e300}, {123, 200, 100},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(RoundUpToStep125(c.value), c.up) << c.value;
+    EXPECT_DOUBLE_EQ(RoundDownToStep125(c.value), c.down) << c.value;
+  }
+  for (double bad : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
+    EXPECT_TRUE(std::isnan(RoundUpToStep125(bad))) << bad;
+    EXPECT_TRUE(std::isnan(RoundDownToStep125(bad))) << bad;
+  }
+}
+
+TEST(StepSeriesTest, AutoScaleFitsTheSnappedRangeIntoTheTarget) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double lo, hi, snap, target, scale;
+  };
+  const Case cases[] = {
+      {0, 12, 1, 200, 10},       // 200 / 12 = 16.7: the box 120 wide
+      {0, 265, 50, 150, 0.5},    // snapped to 0..300
+      {0, 265, 0, 150, 0.5},     // no snap: 150 / 265 = 0.57
+      {3, 3, 10, 200, 20},       // snapped to 0..10
+      {3, 3, 0, 200, 1},         // flat: nothing to fit
+      {0, 1e-300, 0, 200, 1e6},  // kept within the sane range
+      {0, 1e300, 0, 200, 1e-6},
+      {0, inf, 0, 200, 1},
+      {std::nan(""), 5, 1, 200, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(AutoScaleFor(c.lo, c.hi, c.snap, c.target), c.scale) << c.lo << ".." << c.hi;
+  }
+}
+
+TEST(ChartScaleTest, IdentityIsExactAndTheEmptyBoxStaysEmpty) {
+  const ChartScale identity;
+  const ZcGePoint3d p(0.1, -3e-300, 7.25);
+  EXPECT_TRUE(identity.IsIdentity());
+  EXPECT_EQ(identity.ToDrawing(p), p);
+  EXPECT_EQ(identity.ToData(p), p);
+  const ChartScale s{{10, 0.5, 2}};
+  EXPECT_FALSE(s.IsIdentity());
+  EXPECT_EQ(s.ToDrawing(ZcGePoint3d(1, 2, 3)), ZcGePoint3d(10, 1, 6));
+  EXPECT_TRUE(s.ToData(Box()).isEmpty());
+  const Box b = s.ToData(Box(ZcGePoint3d(0, 0, 0), ZcGePoint3d(120, 150, 6)));
+  EXPECT_EQ(b.maxPoint(), ZcGePoint3d(12, 300, 3));
+}
+
+}  // namespace

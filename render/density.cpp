@@ -42,13 +42,13 @@ std::string ProposedUnit(double span, double limit) {
 }  // namespace
 
 double UIGraph::AskGridUnit(double span, double& unit, double limit, unsigned messageId) {
-  if (!TooDense(span, unit, limit)) return 1.0;
-  // No unit can space a grid over an infinite span (nor any limit that is
-  // not a positive number): asking would never end.
+  // No unit can space a grid over a span that is not finite (nor with a
+  // limit that is not a positive number): asking would never end.
   if (!std::isfinite(span) || !(limit > 0) || !std::isfinite(limit)) {
     PrintMessage(LoadResString(IDS_GRID_SPAN_NOT_FINITE));
     return -1.0;
   }
+  if (!TooDense(span, unit, limit)) return 1.0;
   const std::string proposed = ProposedUnit(span, limit);
   const std::string message = LoadResString(messageId);
   const GridUnitQuestion& ask = CurrentGridUnitQuestion();

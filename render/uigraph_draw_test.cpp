@@ -2,7 +2,9 @@
 // checked dumps, and the series, density and frame cases one by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "cad/types.h"
+#include "cad/view.h"
 #include "model/uigraph.h"
 #include "platform/host/zcad.h"
 #include "platform/window/resources.h"
@@ -118,6 +121,12 @@ class ChartTest : public ::testing::Test {
   int resources_ = 0;
   std::string transcript_;
 };
+
+// A model for the questions alone.
+UIGraph& ChartTestModel() {
+  static UIGraph model;
+  return model;
+}
 
 // A small fixed chart: two series, one with point labels, in the default
 // settings plus the auxiliary X grid. The chart box is 0..50 x 0..20, flat.
@@ -506,6 +515,331 @@ TEST_F(ChartTest, WholeChartLandsAtTheInsertionPointWithTheLegendBeside) {
   line->close();
   EXPECT_GT(start.x, origin.x + 50);
   EXPECT_EQ(zchost::RegenCount(), 1);
+}
+
+// A stress-strain curve of a structural steel: strain in %, stress in MPa.
+// The labels sit at inner points so that their extents stay inside the
+// chart box the points give.
+void FillStressStrain(UIGraph& g) {
+  ChartTest::SetSeries(g, 0, {{0, 0, 0}, {0.5, 100, 0}, {2, 235, 0}, {8, 265, 0}, {12, 250, 0}},
+                       {"", "", "Re", "Rm", ""});
+  g.seriesNames[0] = "S235";
+  g.axisNames.SetAt(0, "e [%]");
+  g.axisNames.SetAt(1, "R [MPa]");
+  g.drawAxisNameZ = 0;
+  g.mainUnitX = 1;
+  g.auxUnitX = 0.2;
+  g.mainUnitY = 50;
+  g.auxUnitY = 10;
+}
+
+// Charts drawn to scale, each checked against positions worked out by hand.
+// The frame is computed in data units and drawn at the scale; tick lengths,
+// label offsets and legend rows stay drawing units (h = 2 unless the chart
+// has a text height of its own); labels show data values.
+TEST_F(ChartTest, ScaledChartsMatchValuesWorkedOutByHand) {
+  const std::string axis = "layer=0 color=0 ltype=ByLayer ltscale=1 ";
+  const std::string series = "layer=0 color=1 ltype=ByLayer ltscale=1 ";
+  const std::string mainGrid = "LINE layer=0 color=252 ltype=HIDDEN ltscale=1 ";
+  struct Case {
+    const char* name;
+    std::function<void(UIGraph&)> setup;
+    Box chartBox;                        // in data units, as `extents` holds it
+    std::vector<std::string> lines;      // each must be in the dump
+    std::vector<std::string> printed;    // each must be on the command line
+    int mainGridLines;                   // lines of the HIDDEN main grids, -1: not counted
+    double arrowSize;
+  };
+  const Case cases[] = {
+      // 1 % of strain is 10 drawing units, 10 MPa are 5: the chart box 0..12 x
+      // 0..300 (265 snapped up to 50) is drawn 120 x 150; the frame reaches
+      // half a main unit beyond it (5 and 12.5 drawing units).
+      {"stress-strain 10 and 0.5",
+       [](UIGraph& g) {
+         FillStressStrain(g);
+         g.scaleX = 10;
+         g.scaleY = 0.5;
+       },
+       Box(ZcGePoint3d(0, 0, 0), ZcGePoint3d(12, 300, 0)),
+       {"POLYLINE3D " + series + "(0,0,0)-(5,50,0)-(20,117.5,0)-(80,132.5,0)-(120,125,0)",
+        "MTEXT " + series + "(20,117.5,0) h=2 att=5 rot=0 \"Re\"",
+        "MTEXT " + series + "(80,132.5,0) h=2 att=5 rot=0 \"Rm\"",
+        "POLYLINE3D " + series + "(0,0,0)-(10,0,0)",  // one main X unit at the X scale
+        "MTEXT " + series + "(15,0,0) h=2 att=4 rot=0 \"S235\"",
+        "LEADER " + axis + "(125,0,0)-(-5,0,0)", "MTEXT " + axis + "(125,1,0) h=2 att=8 rot=0 \"X\"",
+        "LINE " + axis + "(40,-2,0)-(40,2,0)", "MTEXT " + axis + "(40,-4,0) h=2 att=2 rot=0 \"4\"",
+        "MTEXT " + axis + "(120,-4,0) h=2 att=2 rot=0 \"12\"",
+        "LEADER " + axis + "(0,162.5,0)-(0,-12.5,0)", "LINE " + axis + "(-2,50,0)-(2,50,0)",
+        "MTEXT " + axis + "(-4,50,0) h=2 att=6 rot=0 \"100\"",
+        "MTEXT " + axis + "(-4,150,0) h=2 att=6 rot=0 \"300\"",
+        "MTEXT " + axis + "(60,-1,0) h=2 att=5 rot=0 \"e [%]\"",
+        "MTEXT " + axis + "(-1,75,0) h=2 att=5 rot=1.5708 \"R [MPa]\"",
+        mainGrid + "(40,0,0)-(40,150,0)", mainGrid + "(0,50,0)-(120,50,0)",
+        mainGrid + "(0,150,0)-(120,150,0)"},
+       {},
+       13 + 7,  // X every 1 % from 0 to 12, Y every 50 MPa from 0 to 300
+       2.5},
+      // Auto picks the same scales: 200 / 12 is 16.7, down to the step 10;
+      // 150 / 300 is 0.5. Z (flat) keeps its fixed 1.
+      {"stress-strain Auto",
+       [](UIGraph& g) {
+         FillStressStrain(g);
+         g.autoScaleX = g.autoScaleY = 1;
+       },
+       Box(ZcGePoint3d(0, 0, 0), ZcGePoint3d(12, 300, 0)),
+       {"POLYLINE3D " + series + "(0,0,0)-(5,50,0)-(20,117.5,0)-(80,132.5,0)-(120,125,0)",
+        "MTEXT " + series + "(80,132.5,0) h=2 att=5 rot=0 \"Rm\"",
+        "LEADER " + axis + "(125,0,0)-(-5,0,0)", "MTEXT " + axis + "(40,-4,0) h=2 att=2 rot=0 \"4\"",
+        "MTEXT " + axis + "(-4,50,0) h=2 att=6 rot=0 \"100\"", mainGrid + "(40,0,0)-(40,150,0)"},
+       {"Skala X (Auto): 10", "Skala Y (Auto): 0.5"},
+       13 + 7,
+       2.5},
+      // The chart's own text height 3.5: ticks 2 * 3.5 long, labels 3.5 off
+      // them, legend rows trunc(i * 3.5) = 0, 3, 7 apart twice over, arrow
+      // heads 3.5 long, and the axis names one text height beyond the tick
+      // labels (the X labels end at -10.5, the widest Y label "300" at
+      // -7 - 3 * 0.6 * 3.5 = -13.3).
+      {"stress-strain with text height 3.5",
+       [](UIGraph& g) {
+         FillStressStrain(g);
+         ChartTest::SetSeries(g, 1, {{0, 0, 0}, {12, 200, 0}});
+         ChartTest::SetSeries(g, 2, {{0, 0, 0}, {12, 100, 0}});
+         g.scaleX = 10;
+         g.scaleY = 0.5;
+         g.chartTextHeight = 3.5;
+       },
+       Box(ZcGePoint3d(0, 0, 0), ZcGePoint3d(12, 300, 0)),
+       {"MTEXT " + series + "(80,132.5,0) h=3.5 att=5 rot=0 \"Rm\"",
+        "POLYLINE3D " + series + "(0,0,0)-(10,0,0)", "POLYLINE3D " + series + "(0,-6,0)-(10,-6,0)",
+        "POLYLINE3D " + series + "(0,-14,0)-(10,-14,0)",
+        "MTEXT " + series + "(15,-14,0) h=3.5 att=4 rot=0 \"2\"",
+        "MTEXT " + axis + "(125,1.75,0) h=3.5 att=8 rot=0 \"X\"",
+        "LINE " + axis + "(40,-3.5,0)-(40,3.5,0)",
+        "MTEXT " + axis + "(40,-7,0) h=3.5 att=2 rot=0 \"4\"",
+        "LINE " + axis + "(-3.5,50,0)-(3.5,50,0)",
+        "MTEXT " + axis + "(-7,50,0) h=3.5 att=6 rot=0 \"100\"",
+        "MTEXT " + axis + "(60,-14,0) h=3.5 att=5 rot=0 \"e [%]\"",
+        "MTEXT " + axis + "(-16.8,75,0) h=3.5 att=5 rot=1.5708 \"R [MPa]\""},
+       {},
+       13 + 7,
+       3.5},
+      // A logarithmic X of 40 drawing units per decade over 1 .. 1000 and Y
+      // at 2: decades at 0, 40, 80, 120, minor lines at 40 * log10 k inside
+      // them; the log box is 0..3 decades x 5..20 (steps of a tenth of the
+      // main units), drawn 0..120 x 10..40, the arrows 0.5 beyond it.
+      {"logarithmic X at 40 per decade",
+       [](UIGraph& g) {
+         ChartTest::SetSeries(g, 0, {{1, 5, 0}, {10, 10, 0}, {100, 15, 0}, {1000, 20, 0}},
+                              {"", "b", "", ""});
+         g.logScale = 1;
+         g.drawAuxGridX = 1;
+         g.drawAxisZ = 0;
+         g.scaleX = 40;
+         g.scaleY = 2;
+       },
+       Box(ZcGePoint3d(0, 5, 0), ZcGePoint3d(3, 20, 0)),
+       {"POLYLINE3D " + series + "(0,10,0)-(40,20,0)-(80,30,0)-(120,40,0)",
+        "MTEXT " + series + "(40,20,0) h=2 att=5 rot=0 \"b\"",
+        "POLYLINE3D " + series + "(0,0,0)-(40,0,0)",  // one decade long
+        "MTEXT " + series + "(60,0,0) h=2 att=4 rot=0 \"0\"",
+        "LEADER " + axis + "(120.5,0,0)-(-0.5,0,0)", "LINE " + axis + "(40,-0.1,0)-(40,0.1,0)",
+        "MTEXT " + axis + "(40,-0.2,0) h=2 att=5 rot=0 \"{\\A1;10{\\H0.7x;\\S1^;}}\"",
+        "MTEXT " + axis + "(120,-0.2,0) h=2 att=5 rot=0 \"{\\A1;10{\\H0.7x;\\S3^;}}\"",
+        "LEADER " + axis + "(0,40.5,0)-(0,9.5,0)", "LINE " + axis + "(-0.1,20,0)-(0.1,20,0)",
+        "MTEXT " + axis + "(-2.1,20,0) h=2 att=6 rot=0 \"10\"", mainGrid + "(40,10,0)-(40,40,0)",
+        "LINE layer=0 color=252 ltype=DOT ltscale=1 (12.0412,10,0)-(12.0412,40,0)",
+        "LINE layer=0 color=252 ltype=DOT ltscale=1 (92.0412,10,0)-(92.0412,40,0)",
+        mainGrid + "(0,20,0)-(120,20,0)"},
+       {},
+       -1,
+       2.5},
+      // A 3D chart with Z at 2: the chart box 0..20 x 0..20 x 0..30 is drawn
+      // 60 deep; depth grid lines every 10 in z, 20 drawing units apart, with
+      // the linetype scale of the drawn width (20 / 10).
+      {"3D with a Z scale",
+       [](UIGraph& g) {
+         ChartTest::SetSeries(g, 0, {{0, 0, 0}, {20, 20, 30}});
+         g.scaleZ = 2;
+       },
+       Box(ZcGePoint3d(0, 0, 0), ZcGePoint3d(20, 20, 30)),
+       {"POLYLINE3D " + series + "(0,0,0)-(20,20,60)", "LEADER " + axis + "(0,0,70)-(0,0,-10)",
+        "MTEXT " + axis + "(0,-1,70) h=2 att=6 rot=0 \"z\"", "LINE " + axis + "(-2,0,20)-(2,0,20)",
+        "MTEXT " + axis + "(2,0,20) h=2 att=2 rot=0 \"10\"",
+        "MTEXT " + axis + "(2,0,60) h=2 att=2 rot=0 \"30\"",
+        "MTEXT " + axis + "(-1,0,30) h=2 att=5 rot=0 \"Z\"", mainGrid + "(10,0,0)-(10,0,60)",
+        "LINE layer=0 color=252 ltype=HIDDEN ltscale=2 (0,0,20)-(20,0,20)",
+        "LINE layer=0 color=252 ltype=HIDDEN ltscale=2 (0,0,60)-(0,20,60)"},
+       {},
+       -1,
+       2.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zchost::NewDrawing();
+    SetTextSize(2.0);
+    transcript_.clear();
+    UIGraph g;
+    c.setup(g);
+    ScriptedQuestion q;
+    ScopedGridUnitQuestion scope(q.Ask());
+    ASSERT_TRUE(Draw(g));
+    EXPECT_TRUE(q.messages.empty());
+    EXPECT_TRUE(g.extents.minPoint().isEqualTo(c.chartBox.minPoint())) << g.extents.minPoint().x;
+    EXPECT_TRUE(g.extents.maxPoint().isEqualTo(c.chartBox.maxPoint())) << g.extents.maxPoint().y;
+    const std::vector<std::string> dump = DumpLines(g.entityIds);
+    for (const std::string& line : c.lines) {
+      EXPECT_TRUE(std::find(dump.begin(), dump.end(), line) != dump.end()) << "missing: " << line;
+    }
+    for (const std::string& text : c.printed) {
+      EXPECT_NE(transcript_.find(text), std::string::npos) << text << " in " << transcript_;
+    }
+    if (c.mainGridLines >= 0) {
+      EXPECT_EQ(Count(dump, mainGrid), c.mainGridLines);
+    }
+    int leaders = 0;
+    for (const ZcDbObjectId& id : g.entityIds) {
+      ZcDbLeader* leader = nullptr;
+      if (zcdbOpenObject(leader, id, ZcDb::kForRead) != Zcad::eOk) continue;
+      EXPECT_DOUBLE_EQ(leader->arrowSize(), c.arrowSize);
+      leader->close();
+      ++leaders;
+    }
+    EXPECT_GE(leaders, 2);
+  }
+}
+
+TEST_F(ChartTest, ScaledWholeChartPutsTheLegendOneScaledAuxUnitBeside) {
+  UIGraph g;
+  FillStressStrain(g);
+  g.scaleX = 10;
+  g.scaleY = 0.5;
+  ScriptedQuestion q;
+  ScopedGridUnitQuestion scope(q.Ask());
+  ASSERT_TRUE(DrawWholeChartAt(g, ZcGePoint3d(0, 0, 0)));
+  // The legend line started at the origin; it ends up at the chart's right
+  // edge plus 0.2 % at 10 units per %, half way up the chart's height.
+  ZcDb3dPolyline* line = nullptr;
+  ASSERT_EQ(zcdbOpenObject(line, g.legendIds[0], ZcDb::kForRead), Zcad::eOk);
+  const std::vector<ZcGePoint3d> v = line->vertexPositions();
+  line->close();
+  Box chart;
+  for (int i = 0; i < g.entityIds.length(); ++i) {
+    if (g.legendIds.Find(g.entityIds[i])) continue;
+    EntityIdList one;
+    one.Append(g.entityIds[i]);
+    chart.addExt(EntityListExtents(one));
+  }
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_NEAR(v[0].x, chart.maxPoint().x + 2, 1e-9);
+  EXPECT_NEAR(v[1].x - v[0].x, 10, 1e-9);
+}
+
+TEST_F(ChartTest, DensityProposalIsAOneTwoFiveStepThatPasses) {
+  struct Case {
+    double span;
+    std::string proposed;
+  };
+  // span / 100 rounded up to 1, 2 or 5 times a power of ten. With six
+  // decimals 1/3 / 100 was "0.003333" (100.01 intervals, asked again for
+  // ever) and 3e-6 / 100 was "0.000000".
+  const Case cases[] = {
+      {250, "5.000000"},        {1.0 / 3, "0.005000"},          {123.4567, "2.000000"},
+      {1000, "10.000000"},      {0.00008, "0.000001"},          {3e-6, "5e-08"},
+      {4.2e-9, "5e-11"},        {1e12, "10000000000.000000"},   {99.99, "1.000000"},
+  };
+  for (const Case& c : cases) {
+    double unit = c.span / 1000;  // 1000 intervals
+    // The user accepts the proposal as it stands.
+    std::vector<std::string> proposed;
+    ScopedGridUnitQuestion scope([&proposed](const std::string&, std::string& value) {
+      proposed.push_back(value);
+      return proposed.size() < 3;
+    });
+    const double accepted = ChartTestModel().AskGridUnit(c.span, unit, 100, IDS_GRID_X_TOO_DENSE);
+    ASSERT_EQ(proposed.size(), 1u) << c.span << ": the proposal was refused";
+    EXPECT_EQ(proposed[0], c.proposed) << c.span;
+    EXPECT_GT(accepted, 0) << c.span;
+    EXPECT_LE(c.span / unit, 100) << c.span;
+  }
+}
+
+TEST_F(ChartTest, NonFiniteSpanGivesAMessageAndNoQuestion) {
+  ScriptedQuestion q({"1"});
+  ScopedGridUnitQuestion scope(q.Ask());
+  for (double span : {kInf, kNan}) {
+    double unit = 10;
+    EXPECT_DOUBLE_EQ(ChartTestModel().AskGridUnit(span, unit, 100, IDS_GRID_X_TOO_DENSE), -1.0);
+    EXPECT_DOUBLE_EQ(unit, 10);
+  }
+  EXPECT_TRUE(q.messages.empty());
+  EXPECT_NE(transcript_.find(LoadResString(IDS_GRID_SPAN_NOT_FINITE)), std::string::npos);
+  // A series from -1e308 to 1e308 spans an infinite X: the chart is refused
+  // with the message instead of asking for ever.
+  transcript_.clear();
+  UIGraph g;
+  SetSeries(g, 0, {{-1e308, 0, 0}, {1e308, 1, 0}});
+  g.DrawAllSeries();
+  EXPECT_FALSE(g.CheckGridDensity());
+  EXPECT_TRUE(q.messages.empty());
+  EXPECT_NE(transcript_.find(LoadResString(IDS_GRID_SPAN_NOT_FINITE)), std::string::npos);
+}
+
+TEST_F(ChartTest, TickRowsOfYAndZAreCheckedButNotTheDecadesOfALogarithmicX) {
+  struct Case {
+    const char* name;
+    int logScale;
+    ZcGePoint3d far;         // the second point; the first is (1, 1, 0)
+    bool axisOn;             // the axis whose tick row is in question
+    int axis;                // 0 x, 1 y, 2 z
+    unsigned asked;          // expected question, 0 for none
+  };
+  // Every grid is off, so only the tick rows of the drawn axes are asked
+  // about; each case has one span of 1e6 main units of 10 (1e5 ticks).
+  const Case cases[] = {
+      {"Y ticks", 0, {5, 1e6, 0}, true, 1, IDS_GRID_Y_TOO_DENSE},
+      {"Y axis off", 0, {5, 1e6, 0}, false, 1, 0},
+      {"Z ticks", 0, {5, 5, 1e6}, true, 2, IDS_GRID_Z_TOO_DENSE},
+      {"Z axis off", 0, {5, 5, 1e6}, false, 2, 0},
+      {"linear X ticks", 0, {1e6, 5, 0}, true, 0, IDS_GRID_X_TOO_DENSE},
+      // 1 .. 1e300 is 300 decades: 300 / 1 would ask, but a logarithmic X
+      // axis has decade ticks, which do not use the unit.
+      {"logarithmic X decades", 1, {1e300, 5, 0}, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zchost::NewDrawing();
+    UIGraph g;
+    g.logScale = c.logScale;
+    SetSeries(g, 0, {{1, 1, 0}, c.far});
+    g.drawMainGridX = g.drawMainGridY = g.drawMainGridZ = 0;
+    if (c.logScale) g.mainUnitX = 1;
+    (c.axis == 0 ? g.drawAxisX : c.axis == 1 ? g.drawAxisY : g.drawAxisZ) = c.axisOn ? 1 : 0;
+    ScriptedQuestion q;  // cancels
+    ScopedGridUnitQuestion scope(q.Ask());
+    g.DrawAllSeries();
+    EXPECT_EQ(g.CheckGridDensity(), c.asked == 0);
+    if (c.asked == 0) {
+      EXPECT_TRUE(q.messages.empty()) << q.messages.front();
+    } else {
+      ASSERT_EQ(q.messages.size(), 1u);
+      EXPECT_EQ(q.messages[0], LoadResString(c.asked));
+    }
+  }
+}
+
+TEST_F(ChartTest, DensityIsCheckedInDataUnits) {
+  // 0..250 at 0.1 drawing units per unit is drawn 25 wide: the question
+  // still counts 125 intervals of the unit 2 and proposes a data value.
+  UIGraph g;
+  SetSeries(g, 0, {{0, 0, 0}, {250, 10, 0}});
+  g.mainUnitX = 2;
+  g.scaleX = 0.1;
+  ScriptedQuestion q;
+  ScopedGridUnitQuestion scope(q.Ask());
+  g.DrawAllSeries();
+  EXPECT_FALSE(g.CheckGridDensity());
+  ASSERT_EQ(q.proposed.size(), 1u);
+  EXPECT_EQ(q.proposed[0], "5.000000");
 }
 
 }  // namespace

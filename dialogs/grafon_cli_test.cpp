@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "dialogs/module_dialog_test.h"
 #include "model/persistent_model.h"
+#include "model/profile_file.h"
 #include "platform/host/zcad.h"
 
 namespace {
@@ -73,6 +75,81 @@ TEST_F(GrafonCliTest, CancelAtAnyPromptDrawsNothing) {
     EXPECT_TRUE(zchost::ModelSpaceEntities().empty()) << script.size();
     zchost::ResetInputExhausted();
   }
+}
+
+// "-Grafon" with drawing scales: from a profile's tail or from the current
+// settings. Each test writes its files under a folder of its own.
+class GrafonCliScaleTest : public ModuleDialogTest {
+ protected:
+  void SetUp() override {
+    ModuleDialogTest::SetUp();
+    zchost::NewDrawing();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("rirudir_cli_scale_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    csv_ = (dir_ / "seria.csv").string();
+    std::ofstream(csv_, std::ios::binary) << "X;Y;Z\n0;0;0\n4;20;0\n";
+  }
+  void TearDown() override {
+    EXPECT_TRUE(zchost::CheckOpenObjects().empty());
+    ModuleDialogTest::TearDown();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void Run(std::vector<std::string> lines) {
+    zchost::ScriptInput input(std::move(lines));
+    zchost::SetInputSource(&input);
+    CommandGrafonLine();
+    zchost::SetInputSource(nullptr);
+  }
+
+  // The drawn series polyline's extent: (4, 20) at the chart's scale.
+  static ZcGeVector3d SeriesSpan() {
+    ZcGeVector3d span(-1, -1, -1);
+    zchost::ForEachModelSpaceEntity([&span](const ZcDbEntity& e) {
+      const ZcDb3dPolyline* line = ZcDb3dPolyline::cast(&e);
+      if (line == nullptr || line->colorIndex() != 1) return;
+      const std::vector<ZcGePoint3d> v = line->vertexPositions();
+      if (v.size() == 2 && v[0].y == v[1].y) return;  // the legend line
+      span = v.back() - v.front();
+    });
+    return span;
+  }
+
+  std::filesystem::path dir_;
+  std::string csv_;
+};
+
+TEST_F(GrafonCliScaleTest, ScalesComeFromTheProfile) {
+  UIGraph profile;
+  profile.scaleX = 10;
+  profile.scaleY = 0.5;
+  const std::string path = (dir_ / "skala.swc").string();
+  SaveProfileFile(path, profile);
+  Run({path, csv_, "", "", "", "0,0"});
+  EXPECT_FALSE(zchost::InputExhausted()) << shown_;
+  const ZcGeVector3d span = SeriesSpan();
+  EXPECT_DOUBLE_EQ(span.x, 40);
+  EXPECT_DOUBLE_EQ(span.y, 10);
+}
+
+TEST_F(GrafonCliScaleTest, ScalesComeFromTheCurrentSettingsWhichStayAsTheyWere) {
+  UIGraph& persistent = PersistentModel();
+  UIGraph saved;
+  saved.CopyFrom(persistent);
+  persistent.scaleY = 0.5;
+  persistent.autoScaleX = 1;  // 0..4 snapped to 0..10: 200 / 10 = 20
+  Run({"", csv_, "", "", "", "0,0"});
+  EXPECT_FALSE(zchost::InputExhausted()) << shown_;
+  const ZcGeVector3d span = SeriesSpan();
+  EXPECT_DOUBLE_EQ(span.x, 80);
+  EXPECT_DOUBLE_EQ(span.y, 10);
+  EXPECT_NE(shown_.find("Skala X (Auto): 20"), std::string::npos) << shown_;
+  // The Auto choice is the user's setting: it stays Auto for the next chart.
+  EXPECT_EQ(persistent.autoScaleX, 1);
+  EXPECT_EQ(persistent.scaleY, 0.5);
+  persistent.CopyFrom(saved);
 }
 
 }  // namespace

@@ -199,6 +199,24 @@ TEST_F(PluginTest, ChartCommandCarriesThePersistentModelThroughTheDialog) {
   PersistentModel().CopyFrom(saved);
 }
 
+TEST_F(PluginTest, ChartCommandCarriesTheDrawingScalesThroughTheDialog) {
+  UIGraph saved;
+  saved.CopyFrom(PersistentModel());
+  PersistentModel().scaleX = 10;
+  PersistentModel().scaleY = 0.5;
+  PersistentModel().autoScaleZ = 1;
+  PersistentModel().chartTextHeight = 3.5;
+  input_.Add("click 2");
+  CommandGrafon();
+  EXPECT_EQ(input_.Remaining(), 0u) << "the dialog did not run";
+  EXPECT_EQ(PersistentModel().scaleX, 10);
+  EXPECT_EQ(PersistentModel().scaleY, 0.5);
+  EXPECT_EQ(PersistentModel().scaleZ, 1);
+  EXPECT_EQ(PersistentModel().autoScaleZ, 1);
+  EXPECT_EQ(PersistentModel().chartTextHeight, 3.5);
+  PersistentModel().CopyFrom(saved);
+}
+
 TEST(InstallationFolderTest, RegistryFilePointsAtTheMenuAndTheExampleProfile) {
   std::string err;
   ASSERT_TRUE(zcwin32::LoadRegistryFile(std::string(RIRUDIR_BIN_DIR) + "/cadhost.reg", &err))

@@ -66,4 +66,36 @@ TEST(DemoTest, DemoSessionDrawsEveryResult) {
   EXPECT_EQ(picture.exit_code, 0) << Describe(picture);
 }
 
+// The tensile test example of the README: a chart drawn to scale from the
+// installation folder's profile "Rozciaganie" (10 mm per % of strain, 5 mm
+// per 10 MPa, texts 2.5 mm high).
+TEST(DemoTest, TensileTestExampleIsDrawnToScale) {
+  const std::string dir = ScratchDir();
+  const std::string dxf = dir + "/tensile.dxf", svg = dir + "/tensile.svg";
+  const std::string command = "cd '" RIRUDIR_SOURCE_DIR "' && exec '" + CadhostPath() +
+                              "' --strict --out '" + dxf + "' --svg '" + svg +
+                              "' examples/tensile_test.scr";
+  const auto run = RunProgram({"/bin/sh", "-c", command}, "", 120);
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  EXPECT_EQ(run.out.find("Nie można odczytać"), std::string::npos) << Describe(run);
+  EXPECT_EQ(run.out.find("Unknown command"), std::string::npos) << Describe(run);
+  // The chart box 0..12 % x 0..300 MPa is 120 x 150 drawing units; the ticks
+  // of the axes at 0 reach one text height (2.5) beyond it to the left and
+  // below.
+  const auto drawing = RunPython(R"(
+import sys, ezdxf
+from ezdxf import bbox
+doc = ezdxf.readfile(sys.argv[1])
+box = bbox.extents(doc.modelspace().query("LINE"))
+print("lines %.1f x %.1f" % (box.size.x, box.size.y))
+print("heights", sorted({round(t.dxf.char_height, 3) for t in doc.modelspace().query("MTEXT")}))
+)",
+                                 {dxf});
+  ASSERT_EQ(drawing.exit_code, 0) << Describe(drawing);
+  EXPECT_NE(drawing.out.find("lines 122.5 x 152.5\n"), std::string::npos) << drawing.out;
+  EXPECT_NE(drawing.out.find("heights [2.5]\n"), std::string::npos) << drawing.out;
+  const auto picture = RunProgram({"/usr/bin/rsvg-convert", "-o", dir + "/tensile.png", svg}, "");
+  EXPECT_EQ(picture.exit_code, 0) << Describe(picture);
+}
+
 }  // namespace

@@ -653,6 +653,28 @@ TEST_F(ChartTest, ScaledChartsMatchValuesWorkedOutByHand) {
        {},
        -1,
        2.5},
+      // Auto on a logarithmic X: 3 decades in 200 units is 66.7 a decade, down
+      // to the step 50; with the chart's text height 3 the decade ticks are
+      // 3 long, their labels 4.5 below the axis and the arrows reach 6
+      // beyond the log box.
+      {"logarithmic X Auto with text height 3",
+       [](UIGraph& g) {
+         ChartTest::SetSeries(g, 0, {{1, 5, 0}, {10, 10, 0}, {100, 15, 0}, {1000, 20, 0}});
+         g.logScale = 1;
+         g.drawAxisZ = 0;
+         g.autoScaleX = 1;
+         g.scaleY = 2;
+         g.chartTextHeight = 3;
+       },
+       Box(ZcGePoint3d(0, 5, 0), ZcGePoint3d(3, 20, 0)),
+       {"POLYLINE3D " + series + "(0,10,0)-(50,20,0)-(100,30,0)-(150,40,0)",
+        "LEADER " + axis + "(156,0,0)-(-6,0,0)", "LINE " + axis + "(50,-1.5,0)-(50,1.5,0)",
+        "MTEXT " + axis + "(50,-4.5,0) h=3 att=5 rot=0 \"{\\A1;10{\\H0.7x;\\S1^;}}\"",
+        "LEADER " + axis + "(0,46,0)-(0,4,0)", "LINE " + axis + "(-1.5,20,0)-(1.5,20,0)",
+        "MTEXT " + axis + "(-4.5,20,0) h=3 att=6 rot=0 \"10\"", mainGrid + "(50,10,0)-(50,40,0)"},
+       {"Skala X (Auto): 50"},
+       -1,
+       3},
       // A 3D chart with Z at 2: the chart box 0..20 x 0..20 x 0..30 is drawn
       // 60 deep; depth grid lines every 10 in z, 20 drawing units apart, with
       // the linetype scale of the drawn width (20 / 10).
@@ -840,6 +862,36 @@ TEST_F(ChartTest, DensityIsCheckedInDataUnits) {
   EXPECT_FALSE(g.CheckGridDensity());
   ASSERT_EQ(q.proposed.size(), 1u);
   EXPECT_EQ(q.proposed[0], "5.000000");
+}
+
+TEST_F(ChartTest, ExtremeScalesGiveABoundedFrame) {
+  struct Case {
+    double scale;
+    ZcGePoint3d far;
+  };
+  // The sane limits of the scales with data that they carry beyond the range
+  // of doubles or down to nothing.
+  const Case cases[] = {{1e6, {1e303, 1e303, 1e303}}, {1e-6, {1e-300, 1e-300, 0}},
+                        {1e6, {30, 20, 5}},          {1e-6, {30, 20, 5}}};
+  for (int logScale = 0; logScale < 2; ++logScale) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "log " << logScale << " scale " << c.scale);
+      zchost::NewDrawing();
+      UIGraph g;
+      g.logScale = logScale;
+      SetSeries(g, 0, {{1, 1, 0}, c.far}, {"a", "b"});
+      g.drawAuxGridX = g.drawAuxGridY = g.drawAuxGridZ = 1;
+      g.scaleX = g.scaleY = g.scaleZ = c.scale;
+      g.chartTextHeight = c.scale;
+      g.DrawAllSeries();
+      g.DrawChartFrame();  // straight to the frame: no question to save it
+      EXPECT_LT(g.entityIds.length(), 12 * 10000);
+      for (const std::string& line : DumpLines(g.entityIds)) {
+        ASSERT_EQ(line.find("nan"), std::string::npos) << line;
+        ASSERT_EQ(line.find("inf"), std::string::npos) << line;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ double& ScaleOf(UIGraph& model, int axis) {
 }
 
 double ScaleOf(const UIGraph& model, int axis) {
-  return ScaleOf(const_cast<UIGraph&>(model), axis);
+  return axis == 0 ? model.scaleX : axis == 1 ? model.scaleY : model.scaleZ;
 }
 
 std::int32_t& AutoScaleOf(UIGraph& model, int axis) {
@@ -32,7 +32,7 @@ std::int32_t& AutoScaleOf(UIGraph& model, int axis) {
 }
 
 std::int32_t AutoScaleOf(const UIGraph& model, int axis) {
-  return AutoScaleOf(const_cast<UIGraph&>(model), axis);
+  return axis == 0 ? model.autoScaleX : axis == 1 ? model.autoScaleY : model.autoScaleZ;
 }
 
 namespace {

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -14,6 +11,7 @@
 #include "model/persistent_model.h"
 #include "model/profile_file.h"
 #include "platform/host/zcad.h"
+#include "platform/win32/scratch_dir_testing.h"
 
 namespace {
 
@@ -24,13 +22,12 @@ class GrafonCliTest : public ModuleDialogTest {
   void SetUp() override {
     ModuleDialogTest::SetUp();
     zchost::NewDrawing();
-    csv_ = (std::filesystem::temp_directory_path() / "rirudir_cli_seria.csv").string();
+    csv_ = scratch_.Path("seria.csv");
     std::ofstream(csv_, std::ios::binary) << "X;Y;Z;Opis\n0;0;0;a\n40,5;20;0;\n";
   }
   void TearDown() override {
     EXPECT_TRUE(zchost::CheckOpenObjects().empty());
     ModuleDialogTest::TearDown();
-    std::remove(csv_.c_str());
   }
 
   void Run(std::vector<std::string> lines) {
@@ -40,6 +37,7 @@ class GrafonCliTest : public ModuleDialogTest {
     zchost::SetInputSource(nullptr);
   }
 
+  zcwin32::testing::ScratchDir scratch_{"cli"};
   std::string csv_;
 };
 
@@ -78,23 +76,18 @@ TEST_F(GrafonCliTest, CancelAtAnyPromptDrawsNothing) {
 }
 
 // "-Grafon" with drawing scales: from a profile's tail or from the current
-// settings. Each test writes its files under a folder of its own.
+// settings. Each test writes its files in a scratch folder of its own.
 class GrafonCliScaleTest : public ModuleDialogTest {
  protected:
   void SetUp() override {
     ModuleDialogTest::SetUp();
     zchost::NewDrawing();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("rirudir_cli_scale_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    csv_ = (dir_ / "seria.csv").string();
+    csv_ = scratch_.Path("seria.csv");
     std::ofstream(csv_, std::ios::binary) << "X;Y;Z\n0;0;0\n4;20;0\n";
   }
   void TearDown() override {
     EXPECT_TRUE(zchost::CheckOpenObjects().empty());
     ModuleDialogTest::TearDown();
-    std::filesystem::remove_all(dir_);
   }
 
   void Run(std::vector<std::string> lines) {
@@ -117,7 +110,7 @@ class GrafonCliScaleTest : public ModuleDialogTest {
     return span;
   }
 
-  std::filesystem::path dir_;
+  zcwin32::testing::ScratchDir scratch_{"cli_scale"};
   std::string csv_;
 };
 
@@ -125,7 +118,7 @@ TEST_F(GrafonCliScaleTest, ScalesComeFromTheProfile) {
   UIGraph profile;
   profile.scaleX = 10;
   profile.scaleY = 0.5;
-  const std::string path = (dir_ / "skala.swc").string();
+  const std::string path = scratch_.Path("skala.swc");
   SaveProfileFile(path, profile);
   Run({path, csv_, "", "", "", "0,0"});
   EXPECT_FALSE(zchost::InputExhausted()) << shown_;

@@ -1,5 +1,7 @@
 #include "dialogs/grafon_dlg.h"
 
+#include "dialogs/grafon_prop_dlg.h"
+#include "dialogs/str3_dlg.h"
 #include "resources/resource.h"
 
 IMPLEMENT_DYNAMIC(UIGrafon_Tab, CTabCtrl)
@@ -63,7 +65,20 @@ BOOL Grafon_dlg::OnInitDialog() {
 
 // The page classes come with the chart dialog's pages; until then the slots
 // stay empty and the dialog shows its tabs alone.
-void Grafon_dlg::CreatePages() {}
+void Grafon_dlg::CreatePages() {
+  auto settings = std::make_unique<Grafon_Prop_dlg>(this);
+  settings->SetModel(&model);
+  if (settings->Create(IDD_GRAFON_PROP, &tabControl)) {
+    settings->ShowWindow(SW_HIDE);
+    settings->ListProfiles();
+    pages[kSettingsPage] = std::move(settings);
+  }
+  auto functions = std::make_unique<Str3_dlg>(this);
+  if (functions->Create(IDD_STR3, &tabControl)) {
+    functions->ShowWindow(SW_HIDE);
+    pages[kFunctionsPage] = std::move(functions);
+  }
+}
 
 void Grafon_dlg::GatherModel([[maybe_unused]] UIGraph& target) {
   // Each page reads its controls; the pages that carry model fields (data
@@ -73,6 +88,8 @@ void Grafon_dlg::GatherModel([[maybe_unused]] UIGraph& target) {
   for (const auto& page : pages) {
     if (page) page->UpdateData(TRUE);
   }
+  if (auto* settings = dynamic_cast<Grafon_Prop_dlg*>(pages[kSettingsPage].get()))
+    settings->ReadSettings(target);
 }
 
 void Grafon_dlg::CloseDialog() {

@@ -11,11 +11,27 @@
 #include "resources/resource.h"
 
 void SaveProfileFile(const std::string& path, UIGraph& model) {
-  CFile file(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-  CArchive ar(&file, CArchive::store, 4096);
-  model.Serialize(ar);
-  ar.Close();
-  file.Close();
+  // The profile is written beside its place and renamed over it, so that a
+  // save that fails part-way never leaves a cut profile behind. Errors name
+  // the profile, not the temporary file.
+  const std::string temporary = path + ".tmp";
+  try {
+    CFile file(temporary, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+    {
+      CArchive ar(&file, CArchive::store, 4096);
+      model.Serialize(ar);
+      ar.Close();
+    }
+    file.Close();
+    CFile::Rename(temporary, path);
+  } catch (const CFileException& e) {
+    try {
+      CFile::Remove(temporary);
+    } catch (const CFileException&) {
+      // Nothing was left to remove.
+    }
+    throw CFileException(e.m_cause, e.m_lOsError, path);
+  }
 }
 
 std::unique_ptr<UIGraph> LoadProfileFile(const std::string& path) {

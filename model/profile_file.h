@@ -12,9 +12,11 @@
 
 #include "model/uigraph.h"
 
-// Creates `path` anew (an existing file is truncated) and writes the profile
-// fields of `model` through a storing archive with a 4096-byte buffer.
-// Raises CFileException when the file cannot be created or written.
+// Writes the profile fields of `model` through a storing archive with a
+// 4096-byte buffer into `path` followed by ".tmp", then renames that file
+// over `path`, replacing any file there. Raises CFileException naming
+// `path` when the file cannot be created, written or renamed; an existing
+// profile at `path` is then left as it was.
 void SaveProfileFile(const std::string& path, UIGraph& model);
 
 // Reads `path` into a newly constructed model (the defaults of every field

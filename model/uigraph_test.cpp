@@ -300,6 +300,26 @@ TEST_F(ProfileTest, HostileStringLengthFailsAtOnce) {
   }
 }
 
+TEST_F(ProfileTest, FailedSaveKeepsTheExistingProfile) {
+  UIGraph model;
+  const Bytes before = Save(model);
+  // The temporary file cannot be made: a folder holds its name.
+  std::filesystem::create_directories(Path() + ".tmp");
+  model.mainUnitX = 5;
+  try {
+    SaveProfileFile(Path(), model);
+    ADD_FAILURE() << "no error";
+  } catch (const CFileException& e) {
+    EXPECT_EQ(e.m_strFileName, Path());
+  }
+  std::ifstream in(Path(), std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), before);
+  // A successful save replaces the profile and leaves no temporary file.
+  std::filesystem::remove(Path() + ".tmp");
+  EXPECT_NE(Save(model), before);
+  EXPECT_FALSE(std::filesystem::exists(Path() + ".tmp"));
+}
+
 TEST_F(ProfileTest, MissingFileIsNoProfile) {
   EXPECT_EQ(LoadProfileFile((dir_ / "none.swc").string()), nullptr);
   UIGraph model;

@@ -206,6 +206,13 @@
 #define IDS_CLI_YES 7509
 #define IDS_CLI_NO 7510
 
+// Settings page and functions page messages (7540-7559)
+#define IDS_FUNCTION_BAD_STEP 7540
+#define IDS_FUNCTION_STEP_TOO_SMALL 7541
+#define IDS_FUNCTION_TOO_MANY_POINTS 7542
+#define IDS_PROFILE_CANNOT_READ 7543
+#define IDS_PROFILE_PRECISION_FIXED 7544
+
 // Drawing scales and the chart's text height (7700-7729)
 #define IDS_SCALE_GROUP 7700
 #define IDS_SCALE_X 7701

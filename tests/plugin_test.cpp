@@ -83,10 +83,15 @@ TEST(PluginE2eTest, MissingInstallationFolderShowsTheErrorBoxesAndTheSessionGoes
     // Each box waits for its OK.
     std::string script = "Rirudir\n";
     for (int i = 0; i < c.boxes; ++i) script += "OK\n";
-    script += "Grafon\ndump\nclick 2\n";
+    // The chart dialog's settings page reads the folder too, with the same
+    // boxes, and opens without profiles.
+    script += "Grafon\n";
+    for (int i = 0; i < c.boxes; ++i) script += "OK\n";
+    script += "dump\nclick 2\n";
     const auto run = RunCadhost({"--registry", RegistryFile(c.name, c.body)}, script);
     EXPECT_EQ(run.exit_code, 0) << Describe(run);
-    EXPECT_EQ(Count(run.out, "Błąd podczas operacji na rejestrach"), c.boxes) << Describe(run);
+    EXPECT_EQ(Count(run.out, "Błąd podczas operacji na rejestrach"), 2 * c.boxes)
+        << Describe(run);
     EXPECT_NE(run.out.find("The system cannot find the file specified."), std::string::npos)
         << Describe(run);
     EXPECT_EQ(Count(run.out, "Registry read failed"), 1) << Describe(run);

@@ -227,6 +227,20 @@ bool CFile::Open(const std::string& path, unsigned openFlags, CFileException* er
   return true;
 }
 
+void CFile::Rename(const std::string& oldPath, const std::string& newPath) {
+  if (std::rename(zcwin32::NativePath(oldPath).c_str(), zcwin32::NativePath(newPath).c_str()) != 0) {
+    const int err = errno;
+    AfxThrowFileException(CauseOfErrno(err), err, oldPath);
+  }
+}
+
+void CFile::Remove(const std::string& path) {
+  if (std::remove(zcwin32::NativePath(path).c_str()) != 0) {
+    const int err = errno;
+    AfxThrowFileException(CauseOfErrno(err), err, path);
+  }
+}
+
 void CFile::RequireOpen() const {
   if (file_ == nullptr) AfxThrowFileException(CFileException::invalidFile, 0, path_);
 }

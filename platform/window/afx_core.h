@@ -228,6 +228,13 @@ class CFile : public CObject {
   // Closes the file and ignores every error.
   virtual void Abort();
 
+  // Renames the file `oldPath` to `newPath`, replacing a file of that name
+  // in one step, so a reader sees either the old file or the new one.
+  // Raises CFileException (naming oldPath) on failure.
+  static void Rename(const std::string& oldPath, const std::string& newPath);
+  // Removes the file; raises CFileException on failure.
+  static void Remove(const std::string& path);
+
   bool IsOpen() const { return file_ != nullptr; }
   // The path as given to Open.
   const std::string& GetFilePath() const { return path_; }

@@ -234,6 +234,24 @@ TEST_F(ArchiveTest, FileMapsBackslashesAndReportsMissingFiles) {
   EXPECT_TRUE(ReadAll("sub/f.bin").empty());
 }
 
+TEST_F(ArchiveTest, RenameReplacesTheTargetAndRemoveDeletes) {
+  WriteAll("old.bin", Bytes{'o'});
+  WriteAll("new.bin", Bytes{'n'});
+  CFile::Rename(dir_.string() + "\\new.bin", Path("old.bin"));
+  EXPECT_EQ(ReadAll("old.bin"), (Bytes{'n'}));
+  EXPECT_FALSE(std::filesystem::exists(Path("new.bin")));
+  try {
+    CFile::Rename(Path("new.bin"), Path("other.bin"));
+    ADD_FAILURE() << "no error";
+  } catch (const CFileException& e) {
+    EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(e.m_strFileName, Path("new.bin"));
+  }
+  CFile::Remove(Path("old.bin"));
+  EXPECT_FALSE(std::filesystem::exists(Path("old.bin")));
+  EXPECT_THROW(CFile::Remove(Path("old.bin")), CFileException);
+}
+
 TEST(StringArrayTest, AccessOutsideTheListRaisesInvalidArgument) {
   CStringArray list;
   EXPECT_EQ(list.Add("a"), 0);

@@ -4,6 +4,7 @@
 
 #include "cad/symbol_tables.h"
 #include "cad/text.h"
+#include "model/drawing_scale.h"
 #include "render/chart_scales.h"
 #include "resources/resource.h"
 #include "ui/combo_boxes.h"
@@ -41,6 +42,15 @@ PropGroup GridGroup(unsigned caption, unsigned unitCaption, double G::*unit,
            {IDS_COLOR, PropItem::kColour, colour}}};
 }
 
+// The drawing scales: three scales and the chart's text height.
+PropGroup ScaleGroup() {
+  return {IDS_SCALE_GROUP,
+          {{IDS_SCALE_X, PropItem::kScale, nullptr, nullptr, nullptr, 0},
+           {IDS_SCALE_Y, PropItem::kScale, nullptr, nullptr, nullptr, 1},
+           {IDS_SCALE_Z, PropItem::kScale, nullptr, nullptr, nullptr, 2},
+           {IDS_CHART_TEXT_HEIGHT, PropItem::kTextHeight}}};
+}
+
 const char* const kPrecisionTexts[kPrecisionCount] = {"0",     "0.0",    "0.00",
                                                       "0.000", "0.0000", "0.00000"};
 
@@ -66,6 +76,7 @@ const std::vector<PropGroup>& PropGroups() {
                 &G::auxGridLayerY, &G::auxGridColorY),
       GridGroup(IDS_AUX_GRID_Z, IDS_UNIT_Z, &G::auxUnitZ, &G::drawAuxGridZ, &G::auxGridLinetypeZ,
                 &G::auxGridLayerZ, &G::auxGridColorZ),
+      ScaleGroup(),
   };
   return groups;
 }
@@ -96,6 +107,7 @@ void Props_Tree::BuildItems(UIGraph* chart) {
   FinishEdits();
   DeleteAllItems();
   precisionItems_.clear();
+  scaleItems_.clear();
 
   CStringArray layers, linetypes;
   ListLayerNames(layers);
@@ -134,6 +146,16 @@ void Props_Tree::BuildItems(UIGraph* chart) {
         case PropItem::kColour:
           MakeColourItem(AddItem(caption + FormatInt(chart->*p.intField), groupItem));
           break;
+        case PropItem::kScale:
+        case PropItem::kTextHeight: {
+          const bool scale = p.kind == PropItem::kScale;
+          const std::string value =
+              scale ? DrawingScaleText(*chart, p.axis) : ChartTextHeightText(*chart);
+          HTREEITEM item = AddItem(caption + value, groupItem);
+          MakeTextItem(item);
+          scaleItems_[item] = ScaleItem{scale ? p.axis : -1, value};
+          break;
+        }
       }
     }
   }
@@ -172,6 +194,12 @@ void Props_Tree::ReadValues(UIGraph& target) {
           if (const int index = FindString(precisionChoices, value); hasValue && index >= 0)
             target.*p.intField = index;
           break;
+        case PropItem::kScale:
+          if (hasValue) ApplyDrawingScaleText(target, p.axis, value);
+          break;
+        case PropItem::kTextHeight:
+          if (hasValue) ApplyChartTextHeightText(target, value);
+          break;
       }
       item = GetNextSiblingItem(item);
     }
@@ -180,6 +208,11 @@ void Props_Tree::ReadValues(UIGraph& target) {
 }
 
 bool Props_Tree::AcceptValue(HTREEITEM item, const std::string& value) {
+  if (auto scale = scaleItems_.find(item); scale != scaleItems_.end()) {
+    if (!CheckDrawingScaleText(value, scale->second.axis < 0, scale->second.shown)) return false;
+    scale->second.shown = value;
+    return true;
+  }
   return precisionItems_.count(item) == 0 || FindString(precisionChoices, value) >= 0;
 }
 

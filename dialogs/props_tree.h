@@ -11,6 +11,7 @@
 #define RIRUDIR_DIALOGS_PROPS_TREE_H_
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,12 +28,15 @@ struct PropItem {
     kColour,     // colour item: the index in decimal
     kPrecision,  // choice of "0" .. "0.00000": the number of decimals
     kUnit,       // text item: the unit with six decimals
+    kScale,      // text item: the drawing scale of `axis`, or "Auto"
+    kTextHeight, // text item: the chart's text height, or "Auto" for the host's
   };
   unsigned caption;
   Kind kind;
   std::int32_t UIGraph::*intField = nullptr;  // kFlag, kColour, kPrecision
   double UIGraph::*realField = nullptr;       // kUnit
   std::string UIGraph::*textField = nullptr;  // kLayer, kLinetype
+  int axis = 0;                               // kScale: 0 x, 1 y, 2 z
 };
 
 // A group item and its value items, in tree order.
@@ -41,8 +45,9 @@ struct PropGroup {
   std::vector<PropItem> items;
 };
 
-// The groups of the tree, in order: the axes X, Y, Z, then the main and the
-// auxiliary grids of X, Y and Z. A further group is one more entry of this
+// The groups of the tree, in order: the axes X, Y, Z, the main and the
+// auxiliary grids of X, Y and Z, then the drawing scales ("Skala": the three
+// scales and the chart's text height, model/drawing_scale.h). A further group is one more entry of this
 // table; BuildItems and ReadValues follow it.
 const std::vector<PropGroup>& PropGroups();
 
@@ -73,8 +78,9 @@ class Props_Tree : public UI_Tree {
 
  protected:
   void PreSubclassWindow() override;
-  // A precision item accepts only one of the six choices; any other entry
-  // keeps the item's previous value.
+  // A precision item accepts only one of the six choices; a scale or text
+  // height item only "Auto" or a sane value, refusing anything else with a
+  // message. A refused entry keeps the item's previous value.
   bool AcceptValue(HTREEITEM item, const std::string& value) override;
   void OnRButtonDown(UINT flags, CPoint point);
 
@@ -83,6 +89,13 @@ class Props_Tree : public UI_Tree {
  private:
   UIGraph* model = nullptr;
   std::set<HTREEITEM> precisionItems_;
+  // The scale and text height items: the axis (-1 for the text height) and
+  // the value text shown, which a refused entry keeps.
+  struct ScaleItem {
+    int axis;
+    std::string shown;
+  };
+  std::map<HTREEITEM, ScaleItem> scaleItems_;
 };
 
 // The unit of a unit item's value text: a decimal number from its start,

@@ -9,6 +9,7 @@
 #include "cad/symbol_tables.h"
 #include "cad/text.h"
 #include "dialogs/settings_page_test.h"
+#include "model/drawing_scale.h"
 #include "ui/check_box.h"
 #include "ui/colour_button.h"
 #include "ui/combo.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-// A model whose 45 tree values all differ from the defaults.
+// A model whose 49 tree values all differ from the defaults.
 void SetAllValues(UIGraph& m) {
   m.drawAxisX = 0, m.drawAxisNameX = 0, m.axisLayerX = "Osie X", m.axisColorX = 1,
   m.precisionX = 1;
@@ -36,16 +37,19 @@ void SetAllValues(UIGraph& m) {
   m.auxGridLayerY = "AY", m.auxGridColorY = 8;
   m.auxUnitZ = 3, m.drawAuxGridZ = 1, m.auxGridLinetypeZ = "DOT2", m.auxGridLayerZ = "AZ",
   m.auxGridColorZ = 9;
+  m.scaleX = 10, m.autoScaleY = 1, m.scaleZ = 0.5, m.chartTextHeight = 3.5;
 }
 
-// The 45 values of a model, one "caption=value" per item, in table order.
+// The 49 values of a model, one "caption=value" per item, in table order.
 std::vector<std::string> Values(const UIGraph& m) {
   std::vector<std::string> out;
   for (const PropGroup& g : PropGroups()) {
     for (const PropItem& p : g.items) {
-      std::string v = p.intField    ? std::to_string(m.*p.intField)
-                      : p.realField ? FormatReal(m.*p.realField)
-                                    : m.*p.textField;
+      std::string v = p.kind == PropItem::kScale        ? DrawingScaleText(m, p.axis)
+                      : p.kind == PropItem::kTextHeight ? ChartTextHeightText(m)
+                      : p.intField                      ? std::to_string(m.*p.intField)
+                      : p.realField                     ? FormatReal(m.*p.realField)
+                                                        : m.*p.textField;
       out.push_back(LoadResString(g.caption) + "/" + LoadResString(p.caption) + "=" + v);
     }
   }
@@ -54,15 +58,16 @@ std::vector<std::string> Values(const UIGraph& m) {
 
 using PropsTreeTest = SettingsPageTest;
 
-TEST_F(PropsTreeTest, BuildsNineGroupsOfFiveWithTheTopItemExpanded) {
-  ASSERT_EQ(PropGroups().size(), 9u);
-  for (const PropGroup& g : PropGroups()) EXPECT_EQ(g.items.size(), 5u);
+TEST_F(PropsTreeTest, BuildsNineGroupsOfFiveThenTheScalesWithTheTopItemExpanded) {
+  ASSERT_EQ(PropGroups().size(), 10u);
+  for (size_t g = 0; g < 9; ++g) EXPECT_EQ(PropGroups()[g].items.size(), 5u);
+  EXPECT_EQ(PropGroups()[9].items.size(), 4u);
   Open();
-  EXPECT_EQ(Tree().GetCount(), 55u);
+  EXPECT_EQ(Tree().GetCount(), 60u);
   EXPECT_EQ(VisibleItems(),
             "Ustawienia\n  Oś X\n  Oś Y\n  Oś Z\n  Siatka podstawowa X\n  Siatka podstawowa Y\n"
             "  Siatka podstawowa Z\n  Siatka dodatkowa X\n  Siatka dodatkowa Y\n"
-            "  Siatka dodatkowa Z\n");
+            "  Siatka dodatkowa Z\n  Skala\n");
   Act({"click 8013"});
   // One axis group and one grid group of the defaults, whole.
   const std::vector<std::string> axis = {"Rysuj:Tak", "Etykieta:Tak", "Warstwa:0", "Kolor:0",
@@ -74,6 +79,9 @@ TEST_F(PropsTreeTest, BuildsNineGroupsOfFiveWithTheTopItemExpanded) {
     EXPECT_EQ(Text(7, i), grid[i]);
   }
   EXPECT_EQ(Text(3, 0), "Jednostka X:10.000000");
+  const std::vector<std::string> scales = {"Skala X:1.000000", "Skala Y:1.000000",
+                                           "Skala Z:1.000000", "Wysokość tekstu:Auto"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(9, i), scales[i]);
   Act({"click 8012"});
   EXPECT_EQ(VisibleItems(), "Ustawienia\n") << "collapse all folds the top item too";
 }
@@ -181,7 +189,7 @@ TEST_F(PropsTreeTest, ReadingWhileAnEditorIsOpenKeepsWhatWasTyped) {
   ASSERT_NE(Tree().CheckEditor(), nullptr);
   page_->SetModel(&dialog_.model);
   EXPECT_EQ(Tree().CheckEditor(), nullptr);
-  EXPECT_EQ(Tree().GetCount(), 55u);
+  EXPECT_EQ(Tree().GetCount(), 60u);
 }
 
 TEST_F(PropsTreeTest, EnterAndEscapeInTheTreeNeverCloseTheDialog) {
@@ -293,7 +301,7 @@ TEST_F(PropsTreeTest, RightPressChangesNothing) {
   EXPECT_EQ(Tree().GetSelectedItem(), selected);
 }
 
-// Each of the 45 values edited through the dialog, then read back through
+// Each of the 49 values edited through the dialog, then read back through
 // the main dialog's gathering.
 TEST_F(PropsTreeTest, EveryValueEditedThroughTheDialogReachesTheModel) {
   Open();
@@ -336,14 +344,69 @@ TEST_F(PropsTreeTest, EveryValueEditedThroughTheDialogReachesTheModel) {
           Act({"type " + std::to_string(n) + ",5", "key ENTER"});
           expected.*p.realField = n + 0.5;
           break;
+        case PropItem::kScale:
+          Act({"type " + std::to_string(n) + ",5", "key ENTER"});
+          ScaleOf(expected, p.axis) = n + 0.5;
+          break;
+        case PropItem::kTextHeight:
+          Act({"type " + std::to_string(n) + ",5", "key ENTER"});
+          expected.chartTextHeight = n + 0.5;
+          break;
       }
     }
   }
   Act({Click(Tree().GetRootItem())});
-  EXPECT_EQ(n, 45);
+  EXPECT_EQ(n, 49);
   UIGraph gathered;
   dialog_.GatherModel(gathered);
   EXPECT_EQ(Values(gathered), Values(expected));
+}
+
+// The "Skala" group: a refused entry keeps the value shown with a message,
+// "Auto" and values are read back into the model.
+TEST_F(PropsTreeTest, ScaleItemsRefuseInsaneEntriesAndReadBackAutoAndValues) {
+  dialog_.model.scaleY = 0.5;
+  Open();
+  Act({"click 8013"});
+  struct Entry {
+    int item;
+    const char* typed;
+    const char* shown;  // the item's text afterwards
+    const char* refusal;  // the value named by the refusal, or nothing
+  };
+  const Entry entries[] = {
+      {0, "0", "Skala X:1.000000", "1.000000"},
+      {0, "-2", "Skala X:1.000000", "1.000000"},
+      {0, "1e7", "Skala X:1.000000", "1.000000"},
+      {0, "10", "Skala X:10", nullptr},
+      {0, "abc", "Skala X:10", "10"},
+      {1, "auto", "Skala Y:auto", nullptr},
+      {2, "0,25", "Skala Z:0,25", nullptr},
+      {3, "0", "Wysokość tekstu:Auto", "Auto"},
+      {3, "3,5", "Wysokość tekstu:3,5", nullptr},
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.typed);
+    shown_.clear();
+    Act({Click(9, e.item), "type " + std::string(e.typed), "key ENTER"});
+    EXPECT_EQ(Text(9, e.item), e.shown);
+    if (e.refusal == nullptr) {
+      EXPECT_EQ(shown_.find("bez zmian"), std::string::npos) << shown_;
+    } else {
+      const unsigned message = e.item == 3 ? IDS_TEXT_HEIGHT_REFUSED : IDS_SCALE_REFUSED;
+      EXPECT_NE(shown_.find(LoadResString(message) + e.refusal), std::string::npos) << shown_;
+    }
+  }
+  UIGraph back;
+  page_->ReadSettings(back);
+  EXPECT_EQ(back.scaleX, 10);
+  EXPECT_EQ(back.autoScaleX, 0);
+  EXPECT_EQ(back.autoScaleY, 1);
+  EXPECT_EQ(back.scaleZ, 0.25);
+  EXPECT_EQ(back.chartTextHeight, 3.5);
+  // The nine groups before read as they did.
+  EXPECT_EQ(back.mainUnitX, 10);
+  EXPECT_EQ(back.precisionZ, 0);
 }
 
 }  // namespace

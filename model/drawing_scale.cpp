@@ -70,6 +70,19 @@ bool IsAutoWord(std::string_view text) {
   return true;
 }
 
+enum class Reading { kAuto, kValue, kBad };
+
+// What a settings text says: Auto, a value a scale or text height may
+// take, or nothing they may take. A typed 0 is no text height either: the
+// host's text size is chosen with the word Auto.
+Reading ReadScaleText(std::string_view text, double& value) {
+  if (IsAutoWord(text)) return Reading::kAuto;
+  const std::optional<double> number = ParseWholeNumber(text);
+  if (!number || !IsSaneDrawingScale(*number)) return Reading::kBad;
+  value = *number;
+  return Reading::kValue;
+}
+
 }  // namespace
 
 bool SetDrawingScale(UIGraph& model, int axis, double value) {
@@ -102,29 +115,38 @@ std::string ChartTextHeightText(const UIGraph& model) {
 }
 
 bool ApplyDrawingScaleText(UIGraph& model, int axis, std::string_view text) {
-  if (IsAutoWord(text)) {
-    AutoScaleOf(model, axis) = 1;
-    return true;
+  double value = 0;
+  switch (ReadScaleText(text, value)) {
+    case Reading::kAuto:
+      AutoScaleOf(model, axis) = 1;
+      return true;
+    case Reading::kValue:
+      return SetDrawingScale(model, axis, value);
+    case Reading::kBad:
+      break;
   }
-  const std::optional<double> value = ParseWholeNumber(text);
-  if (!value) {
-    Refuse(IDS_SCALE_REFUSED, DrawingScaleText(model, axis));
-    return false;
-  }
-  return SetDrawingScale(model, axis, *value);
+  Refuse(IDS_SCALE_REFUSED, DrawingScaleText(model, axis));
+  return false;
 }
 
 bool ApplyChartTextHeightText(UIGraph& model, std::string_view text) {
-  if (IsAutoWord(text)) {
-    model.chartTextHeight = 0.0;
-    return true;
+  double value = 0;
+  switch (ReadScaleText(text, value)) {
+    case Reading::kAuto:
+      model.chartTextHeight = 0.0;
+      return true;
+    case Reading::kValue:
+      return SetChartTextHeight(model, value);
+    case Reading::kBad:
+      break;
   }
-  const std::optional<double> value = ParseWholeNumber(text);
-  // A typed 0 is refused like any other value out of range: the host's text
-  // size is chosen with the word Auto.
-  if (!value || *value == 0.0) {
-    Refuse(IDS_TEXT_HEIGHT_REFUSED, ChartTextHeightText(model));
-    return false;
-  }
-  return SetChartTextHeight(model, *value);
+  Refuse(IDS_TEXT_HEIGHT_REFUSED, ChartTextHeightText(model));
+  return false;
+}
+
+bool CheckDrawingScaleText(std::string_view text, bool textHeight, const std::string& kept) {
+  double value = 0;
+  if (ReadScaleText(text, value) != Reading::kBad) return true;
+  Refuse(textHeight ? IDS_TEXT_HEIGHT_REFUSED : IDS_SCALE_REFUSED, kept);
+  return false;
 }

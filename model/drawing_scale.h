@@ -55,4 +55,10 @@ std::string ChartTextHeightText(const UIGraph& model);
 bool ApplyDrawingScaleText(UIGraph& model, int axis, std::string_view text);
 bool ApplyChartTextHeightText(UIGraph& model, std::string_view text);
 
+// Whether ApplyDrawingScaleText (`textHeight` false) or
+// ApplyChartTextHeightText (true) would take `text`, for an editor that
+// checks an entry before any model sees it. On false prints the refusal
+// naming `kept`, the value that stays.
+bool CheckDrawingScaleText(std::string_view text, bool textHeight, const std::string& kept);
+
 #endif  // RIRUDIR_MODEL_DRAWING_SCALE_H_

@@ -221,4 +221,37 @@ TEST_F(ProfilesTest, FailedSaveShowsTheFileMessageAndKeepsTheList) {
   EXPECT_EQ(Rows(), std::vector<std::string>{"stary.swc"});
 }
 
+// The "Skala" group through a profile: scales typed into the tree are saved
+// in the profile's tail after the 257 bytes of the fixed layout, and a
+// profile loaded shows them again.
+TEST_F(ProfilesTest, ScalesTypedIntoTheTreeAreSavedInTheTailAndLoadedBack) {
+  Open();
+  Act({"click 8013"});
+  Act({Click(9, 0), "type 10", "key ENTER"});
+  Act({Click(9, 1), "type Auto", "key ENTER"});
+  Act({Click(9, 3), "type 2,5", "key ENTER"});
+  Answer({"skala"});
+  Act({"click 8011"});
+  const std::string saved = ReadBytes(ProfilePath("skala.swc"));
+  ASSERT_EQ(saved.size(), 257u + 52u);
+  EXPECT_EQ(saved.substr(0, 257), ProfileValues().Bytes()) << "the fixed layout as before";
+  EXPECT_EQ(saved.substr(257, 4), "SKAL");
+  // A profile without scales loaded over it resets the group, the first one
+  // brings the scales back.
+  WriteBytes(ProfilePath("zwykly.swc"), ProfileValues().Bytes());
+  page_->profileList.DeleteAllItems();
+  page_->ListProfiles();
+  LoadListed("zwykly.swc");
+  EXPECT_EQ(Text(9, 0), "Skala X:1.000000");
+  LoadListed("skala.swc");
+  EXPECT_EQ(Text(9, 0), "Skala X:10.000000");
+  EXPECT_EQ(Text(9, 1), "Skala Y:Auto");
+  EXPECT_EQ(Text(9, 3), "Wysokość tekstu:2.500000");
+  UIGraph gathered;
+  dialog_.GatherModel(gathered);
+  EXPECT_EQ(gathered.scaleX, 10);
+  EXPECT_EQ(gathered.autoScaleY, 1);
+  EXPECT_EQ(gathered.chartTextHeight, 2.5);
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 // up to three series data files, the logarithmic scale and the insertion
 // point, and draws the chart there as the dialog's whole-chart drawing does,
 // too dense grids being asked about through the text edit dialog. The
-// persistent model is read, never changed. A file that cannot be read is
+// drawing scales and the text height come with the settings, from the
+// profile's tail or the persistent model. The persistent model is read,
+// never changed. A file that cannot be read is
 // reported with its name and the command ends with nothing drawn.
 #ifndef RIRUDIR_DIALOGS_GRAFON_CLI_H_
 #define RIRUDIR_DIALOGS_GRAFON_CLI_H_

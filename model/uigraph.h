@@ -51,6 +51,10 @@ class UIGraph : public CObject {
   // Drawing (defined in render/)
   // The drawing members are declared in this block, up to its end mark.
   // Every created entity's id is appended to entityIds in creation order.
+  // Positions, units and boxes are computed in data units and drawn at the
+  // model's drawing scales (render/chart_layout.h); texts take the chart's
+  // text height when it is set. Auto scales are worked out, printed and
+  // fixed in this model by the first drawing member that needs them.
 
   // Draws series 0, 1 and 2 with their legend rows (one row per text height).
   void DrawAllSeries();

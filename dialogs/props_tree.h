@@ -22,14 +22,14 @@
 // One value item of the tree and the model field it shows.
 struct PropItem {
   enum Kind {
-    kFlag,       // check item: "Tak" / "Nie"
-    kLayer,      // choice of the drawing's layers, typing allowed
-    kLinetype,   // choice of the drawing's linetypes, then "HIDDEN" and "DOT"
-    kColour,     // colour item: the index in decimal
-    kPrecision,  // choice of "0" .. "0.00000": the number of decimals
-    kUnit,       // text item: the unit with six decimals
-    kScale,      // text item: the drawing scale of `axis`, or "Auto"
-    kTextHeight, // text item: the chart's text height, or "Auto" for the host's
+    kFlag,        // check item: "Tak" / "Nie"
+    kLayer,       // choice of the drawing's layers, typing allowed
+    kLinetype,    // choice of the drawing's linetypes, then "HIDDEN" and "DOT"
+    kColour,      // colour item: the index in decimal
+    kPrecision,   // choice of "0" .. "0.00000": the number of decimals
+    kUnit,        // text item: the unit with six decimals
+    kScale,       // text item: the drawing scale of `axis`, or "Auto"
+    kTextHeight,  // text item: the chart's text height, or "Auto" for the host's
   };
   unsigned caption;
   Kind kind;
@@ -47,8 +47,8 @@ struct PropGroup {
 
 // The groups of the tree, in order: the axes X, Y, Z, the main and the
 // auxiliary grids of X, Y and Z, then the drawing scales ("Skala": the three
-// scales and the chart's text height, model/drawing_scale.h). A further group is one more entry of this
-// table; BuildItems and ReadValues follow it.
+// scales and the chart's text height, model/drawing_scale.h). A further
+// group is one more entry of this table; BuildItems and ReadValues follow it.
 const std::vector<PropGroup>& PropGroups();
 
 class Props_Tree : public UI_Tree {

@@ -371,7 +371,7 @@ TEST_F(PropsTreeTest, ScaleItemsRefuseInsaneEntriesAndReadBackAutoAndValues) {
   struct Entry {
     int item;
     const char* typed;
-    const char* shown;  // the item's text afterwards
+    const char* shown;    // the item's text afterwards
     const char* refusal;  // the value named by the refusal, or nothing
   };
   const Entry entries[] = {

@@ -38,12 +38,12 @@ TEST_F(DrawingScaleTest, ScaleTextsAreTakenOrRefusedWithThePreviousValueKept) {
     int autoOn;
   };
   const Case cases[] = {
-      {"10", true, 10, 0},        {" 0,5 ", true, 0.5, 0},   {"+2.5e1", true, 25, 0},
-      {"1e6", true, 1e6, 0},      {"0.000001", true, 1e-6, 0}, {"auto", true, 4, 1},
-      {"AUTO", true, 4, 1},       {"0", false, 4, 0},        {"-3", false, 4, 0},
-      {"1000001", false, 4, 0},   {"9e-7", false, 4, 0},     {"inf", false, 4, 0},
-      {"nan", false, 4, 0},       {"1e999", false, 4, 0},    {"10 mm", false, 4, 0},
-      {"", false, 4, 0},          {"0x10", false, 4, 0},     {"Autom", false, 4, 0},
+      {"10", true, 10, 0},      {" 0,5 ", true, 0.5, 0},     {"+2.5e1", true, 25, 0},
+      {"1e6", true, 1e6, 0},    {"0.000001", true, 1e-6, 0}, {"auto", true, 4, 1},
+      {"AUTO", true, 4, 1},     {"0", false, 4, 0},          {"-3", false, 4, 0},
+      {"1000001", false, 4, 0}, {"9e-7", false, 4, 0},       {"inf", false, 4, 0},
+      {"nan", false, 4, 0},     {"1e999", false, 4, 0},      {"10 mm", false, 4, 0},
+      {"", false, 4, 0},        {"0x10", false, 4, 0},       {"Autom", false, 4, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

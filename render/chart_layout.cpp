@@ -31,8 +31,7 @@ void ResolveAutoScales(UIGraph& chart) {
   // The chart box is snapped to the main units (a logarithmic chart's X and
   // Y to a tenth of them), so the Auto scale fits that box, not the bare data.
   const double snap[3] = {chart.logScale ? chart.mainUnitX / 10 : chart.mainUnitX,
-                          chart.logScale ? chart.mainUnitY / 10 : chart.mainUnitY,
-                          chart.mainUnitZ};
+                          chart.logScale ? chart.mainUnitY / 10 : chart.mainUnitY, chart.mainUnitZ};
   const double target[3] = {kAutoChartWidth, kAutoChartHeight, kAutoChartHeight};
   const unsigned message[3] = {IDS_AUTO_SCALE_X, IDS_AUTO_SCALE_Y, IDS_AUTO_SCALE_Z};
   for (int axis = 0; axis < 3; ++axis) {

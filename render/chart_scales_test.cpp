@@ -215,7 +215,7 @@ TEST(StepSeriesTest, RoundsToOneTwoFiveSteps) {
     double value, up, down;
   };
   const Case cases[] = {
-      {2.5, 5, 2},       {16.67, 20, 10}, {0.5, 0.5, 0.5},   {7, 10, 5},
+      {2.5, 5, 2},        {16.67, 20, 10},        {0.5, 0.5, 0.5},       {7, 10, 5},
       {1e-7, 1e-7, 1e-7}, {0.0031, 0.005, 0.002}, {1e300, 1e300, 1e300}, {123, 200, 100},
   };
   for (const Case& c : cases) {
@@ -240,9 +240,7 @@ TEST(StepSeriesTest, AutoScaleFitsTheSnappedRangeIntoTheTarget) {
       {3, 3, 10, 200, 20},       // snapped to 0..10
       {3, 3, 0, 200, 1},         // flat: nothing to fit
       {0, 1e-300, 0, 200, 1e6},  // kept within the sane range
-      {0, 1e300, 0, 200, 1e-6},
-      {0, inf, 0, 200, 1},
-      {std::nan(""), 5, 1, 200, 1},
+      {0, 1e300, 0, 200, 1e-6}, {0, inf, 0, 200, 1}, {std::nan(""), 5, 1, 200, 1},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(AutoScaleFor(c.lo, c.hi, c.snap, c.target), c.scale) << c.lo << ".." << c.hi;

@@ -25,9 +25,9 @@ ZcGePoint3d Scaled(const ZcGePoint3d& p, int fx, int fy, int fz) {
 // step and skip are in data units; the lines are drawn at `scale`, and the
 // label offset `h` is added in drawing units, the label text being the
 // data value.
-void DrawLineFamily(const ChartScale& scale, int axis, const ZcGePoint3d& lo,
-                    const ZcGePoint3d& hi, EntityIdList& ids, double step, double skip,
-                    bool labels, int decimals, double h, bool spanA, bool spanB) {
+void DrawLineFamily(const ChartScale& scale, int axis, const ZcGePoint3d& lo, const ZcGePoint3d& hi,
+                    EntityIdList& ids, double step, double skip, bool labels, int decimals,
+                    double h, bool spanA, bool spanB) {
   const int a = axis == 0 ? 1 : 0;
   const int b = axis == 2 ? 1 : 2;
   ZcGePoint3d p1 = lo;
@@ -89,18 +89,18 @@ void DrawAxisNames(UIGraph& g, const ChartScale& scale, const CornerBox& chart,
   };
   const Name names[] = {
       {g.drawAxisNameX, 0,
-       scale.ToDrawing(ZcGePoint3d(chart.min.x + (chart.max.x - chart.min.x) / 2, chart.min.y,
-                                   o.z)) -
+       scale.ToDrawing(
+           ZcGePoint3d(chart.min.x + (chart.max.x - chart.min.x) / 2, chart.min.y, o.z)) -
            belowX,
        0.0, g.axisLayerX, g.axisColorX},
       {g.drawAxisNameY, 1,
-       scale.ToDrawing(ZcGePoint3d(chart.min.x, chart.min.y + (chart.max.y - chart.min.y) / 2,
-                                   o.z)) -
+       scale.ToDrawing(
+           ZcGePoint3d(chart.min.x, chart.min.y + (chart.max.y - chart.min.y) / 2, o.z)) -
            leftOfY,
        Pi() / 2, g.axisLayerY, g.axisColorY},
       {g.drawAxisNameZ, 2,
-       scale.ToDrawing(ZcGePoint3d(chart.min.x, chart.min.y,
-                                   chart.min.z + (chart.max.z - chart.min.z) / 2)) -
+       scale.ToDrawing(
+           ZcGePoint3d(chart.min.x, chart.min.y, chart.min.z + (chart.max.z - chart.min.z) / 2)) -
            leftOfY,
        0.0, g.axisLayerZ, g.axisColorZ},
   };
@@ -120,8 +120,9 @@ ZcDbObjectId UIGraph::DrawAxisArrow(const ZcGePoint3d& lo, const ZcGePoint3d& hi
   ZcGePoint3d a = scale.ToDrawing(Scaled(lo, fx, fy, fz));
   ZcGePoint3d b = scale.ToDrawing(Scaled(hi, fx, fy, fz));
   if (!a.isFinite() || !b.isFinite()) return ZcDbObjectId();
-  ZcDbObjectId leader = fz == 0 ? CreateLeader(a, b)
-                                : CreateLeader(ZcGePoint3d(a.z, a.y, a.x), ZcGePoint3d(b.z, b.y, b.x));
+  ZcDbObjectId leader = fz == 0
+                            ? CreateLeader(a, b)
+                            : CreateLeader(ZcGePoint3d(a.z, a.y, a.x), ZcGePoint3d(b.z, b.y, b.x));
   if (leader.isNull() || (fz == 0 && !(chartTextHeight > 0))) return leader;
   ZcDbLeader* entity = nullptr;
   if (zcdbOpenObject(entity, leader, ZcDb::kForWrite) == Zcad::eOk) {
@@ -141,19 +142,22 @@ ZcDbObjectId UIGraph::DrawAxisArrow(const ZcGePoint3d& lo, const ZcGePoint3d& hi
 void UIGraph::DrawXLines(const ZcGePoint3d& lo, const ZcGePoint3d& hi, EntityIdList& ids,
                          double step, double skip, bool labels, int decimals, double textHeight,
                          bool spanY, bool spanZ) {
-  DrawLineFamily(ScaleOfChart(*this), 0, lo, hi, ids, step, skip, labels, decimals, textHeight, spanY, spanZ);
+  DrawLineFamily(ScaleOfChart(*this), 0, lo, hi, ids, step, skip, labels, decimals, textHeight,
+                 spanY, spanZ);
 }
 
 void UIGraph::DrawYLines(const ZcGePoint3d& lo, const ZcGePoint3d& hi, EntityIdList& ids,
                          double step, double skip, bool labels, int decimals, double textHeight,
                          bool spanX, bool spanZ) {
-  DrawLineFamily(ScaleOfChart(*this), 1, lo, hi, ids, step, skip, labels, decimals, textHeight, spanX, spanZ);
+  DrawLineFamily(ScaleOfChart(*this), 1, lo, hi, ids, step, skip, labels, decimals, textHeight,
+                 spanX, spanZ);
 }
 
 void UIGraph::DrawZLines(const ZcGePoint3d& lo, const ZcGePoint3d& hi, EntityIdList& ids,
                          double step, double skip, bool labels, int decimals, double textHeight,
                          bool spanX, bool spanY) {
-  DrawLineFamily(ScaleOfChart(*this), 2, lo, hi, ids, step, skip, labels, decimals, textHeight, spanX, spanY);
+  DrawLineFamily(ScaleOfChart(*this), 2, lo, hi, ids, step, skip, labels, decimals, textHeight,
+                 spanX, spanY);
 }
 
 void UIGraph::DrawChartFrame() {
@@ -222,18 +226,15 @@ void UIGraph::DrawChartFrame() {
   auto grid = [&](int axis, const CornerBox& box, double step, double skip, double textHeight,
                   const std::string& layer, int color, const std::string& linetype) {
     EntityIdList l;
-    DrawLineFamily(scale, axis, box.min, box.max, l, step, skip, false, 0, textHeight, true,
-                   false);
-    DrawLineFamily(scale, axis, box.min, box.max, l, step, skip, false, 0, textHeight, false,
-                   true);
+    DrawLineFamily(scale, axis, box.min, box.max, l, step, skip, false, 0, textHeight, true, false);
+    DrawLineFamily(scale, axis, box.min, box.max, l, step, skip, false, 0, textHeight, false, true);
     SetEntityListProperties(l, layer, color, linetype);
     AppendAll(entityIds, l);
   };
   // A depth grid on both back walls, computed in data units and scaled. Its
   // linetype scale follows the drawn width of the chart.
   auto depthGrids = [&](const CornerBox& box, double step, const std::string& layer,
-                        const std::string& linetype, int color, double linetypeScale,
-                        double skip) {
+                        const std::string& linetype, int color, double linetypeScale, double skip) {
     const Box extentsBox = box.ToExtents();
     const double ltscale = linetypeScale * scale.factor[0];
     EntityIdList l;
@@ -263,7 +264,7 @@ void UIGraph::DrawChartFrame() {
     grid(1, f.aux, auxUnitY, mainUnitY, 1.0, auxGridLayerY, auxGridColorY, auxGridLinetypeY);
   }
   if (drawAuxGridZ && f.aux.max.z - f.aux.min.z > auxUnitZ) {
-    depthGrids(f.aux, auxUnitZ, auxGridLayerZ, auxGridLinetypeZ, auxGridColorZ,
-               f.auxZLinetypeScale, mainUnitZ);
+    depthGrids(f.aux, auxUnitZ, auxGridLayerZ, auxGridLinetypeZ, auxGridColorZ, f.auxZLinetypeScale,
+               mainUnitZ);
   }
 }

@@ -52,8 +52,7 @@ void UIGraph::DrawLogXLines(const ZcGePoint3d& lo, const ZcGePoint3d& hi, Entity
   const PointList& series0 = seriesPoints.empty() ? kNoPoints : seriesPoints[0];
   for (const DecadeStop& stop : ComputeDecadeWalk(series0)) {
     if (stop.zeroMark) {
-      ZcDbObjectId zero =
-          MakeText("0", ZcGePoint3d(0, lo.y * scale.factor[1] - drop, 0), h, 5);
+      ZcDbObjectId zero = MakeText("0", ZcGePoint3d(0, lo.y * scale.factor[1] - drop, 0), h, 5);
       if (!zero.isNull()) minors.Append(zero);
       continue;
     }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -544,10 +544,10 @@ TEST_F(ChartTest, ScaledChartsMatchValuesWorkedOutByHand) {
   struct Case {
     const char* name;
     std::function<void(UIGraph&)> setup;
-    Box chartBox;                        // in data units, as `extents` holds it
-    std::vector<std::string> lines;      // each must be in the dump
-    std::vector<std::string> printed;    // each must be on the command line
-    int mainGridLines;                   // lines of the HIDDEN main grids, -1: not counted
+    Box chartBox;                      // in data units, as `extents` holds it
+    std::vector<std::string> lines;    // each must be in the dump
+    std::vector<std::string> printed;  // each must be on the command line
+    int mainGridLines;                 // lines of the HIDDEN main grids, -1: not counted
     double arrowSize;
   };
   const Case cases[] = {
@@ -566,8 +566,9 @@ TEST_F(ChartTest, ScaledChartsMatchValuesWorkedOutByHand) {
         "MTEXT " + series + "(80,132.5,0) h=2 att=5 rot=0 \"Rm\"",
         "POLYLINE3D " + series + "(0,0,0)-(10,0,0)",  // one main X unit at the X scale
         "MTEXT " + series + "(15,0,0) h=2 att=4 rot=0 \"S235\"",
-        "LEADER " + axis + "(125,0,0)-(-5,0,0)", "MTEXT " + axis + "(125,1,0) h=2 att=8 rot=0 \"X\"",
-        "LINE " + axis + "(40,-2,0)-(40,2,0)", "MTEXT " + axis + "(40,-4,0) h=2 att=2 rot=0 \"4\"",
+        "LEADER " + axis + "(125,0,0)-(-5,0,0)",
+        "MTEXT " + axis + "(125,1,0) h=2 att=8 rot=0 \"X\"", "LINE " + axis + "(40,-2,0)-(40,2,0)",
+        "MTEXT " + axis + "(40,-4,0) h=2 att=2 rot=0 \"4\"",
         "MTEXT " + axis + "(120,-4,0) h=2 att=2 rot=0 \"12\"",
         "LEADER " + axis + "(0,162.5,0)-(0,-12.5,0)", "LINE " + axis + "(-2,50,0)-(2,50,0)",
         "MTEXT " + axis + "(-4,50,0) h=2 att=6 rot=0 \"100\"",
@@ -589,7 +590,8 @@ TEST_F(ChartTest, ScaledChartsMatchValuesWorkedOutByHand) {
        Box(ZcGePoint3d(0, 0, 0), ZcGePoint3d(12, 300, 0)),
        {"POLYLINE3D " + series + "(0,0,0)-(5,50,0)-(20,117.5,0)-(80,132.5,0)-(120,125,0)",
         "MTEXT " + series + "(80,132.5,0) h=2 att=5 rot=0 \"Rm\"",
-        "LEADER " + axis + "(125,0,0)-(-5,0,0)", "MTEXT " + axis + "(40,-4,0) h=2 att=2 rot=0 \"4\"",
+        "LEADER " + axis + "(125,0,0)-(-5,0,0)",
+        "MTEXT " + axis + "(40,-4,0) h=2 att=2 rot=0 \"4\"",
         "MTEXT " + axis + "(-4,50,0) h=2 att=6 rot=0 \"100\"", mainGrid + "(40,0,0)-(40,150,0)"},
        {"Skala X (Auto): 10", "Skala Y (Auto): 0.5"},
        13 + 7,
@@ -765,9 +767,9 @@ TEST_F(ChartTest, DensityProposalIsAOneTwoFiveStepThatPasses) {
   // decimals 1/3 / 100 was "0.003333" (100.01 intervals, asked again for
   // ever) and 3e-6 / 100 was "0.000000".
   const Case cases[] = {
-      {250, "5.000000"},        {1.0 / 3, "0.005000"},          {123.4567, "2.000000"},
-      {1000, "10.000000"},      {0.00008, "0.000001"},          {3e-6, "5e-08"},
-      {4.2e-9, "5e-11"},        {1e12, "10000000000.000000"},   {99.99, "1.000000"},
+      {250, "5.000000"},   {1.0 / 3, "0.005000"},        {123.4567, "2.000000"},
+      {1000, "10.000000"}, {0.00008, "0.000001"},        {3e-6, "5e-08"},
+      {4.2e-9, "5e-11"},   {1e12, "10000000000.000000"}, {99.99, "1.000000"},
   };
   for (const Case& c : cases) {
     double unit = c.span / 1000;  // 1000 intervals
@@ -810,10 +812,10 @@ TEST_F(ChartTest, TickRowsOfYAndZAreCheckedButNotTheDecadesOfALogarithmicX) {
   struct Case {
     const char* name;
     int logScale;
-    ZcGePoint3d far;         // the second point; the first is (1, 1, 0)
-    bool axisOn;             // the axis whose tick row is in question
-    int axis;                // 0 x, 1 y, 2 z
-    unsigned asked;          // expected question, 0 for none
+    ZcGePoint3d far;  // the second point; the first is (1, 1, 0)
+    bool axisOn;      // the axis whose tick row is in question
+    int axis;         // 0 x, 1 y, 2 z
+    unsigned asked;   // expected question, 0 for none
   };
   // Every grid is off, so only the tick rows of the drawn axes are asked
   // about; each case has one span of 1e6 main units of 10 (1e5 ticks).
@@ -871,8 +873,10 @@ TEST_F(ChartTest, ExtremeScalesGiveABoundedFrame) {
   };
   // The sane limits of the scales with data that they carry beyond the range
   // of doubles or down to nothing.
-  const Case cases[] = {{1e6, {1e303, 1e303, 1e303}}, {1e-6, {1e-300, 1e-300, 0}},
-                        {1e6, {30, 20, 5}},          {1e-6, {30, 20, 5}}};
+  const Case cases[] = {{1e6, {1e303, 1e303, 1e303}},
+                        {1e-6, {1e-300, 1e-300, 0}},
+                        {1e6, {30, 20, 5}},
+                        {1e-6, {30, 20, 5}}};
   for (int logScale = 0; logScale < 2; ++logScale) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "log " << logScale << " scale " << c.scale);

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include <string_view>
 
 #include "cad/text.h"
+#include "platform/win32/path.h"
+#include "platform/window/boxes.h"
 #include "render/chart_scales.h"
 
 namespace {
@@ -19,7 +22,7 @@ namespace {
 // opened or a read fails.
 template <typename LineFn>
 bool ForEachLine(const std::string& path, LineFn&& line) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = std::fopen(zcwin32::NativePath(path).c_str(), "rb");
   if (file == nullptr) return false;
   auto emit = [&line](std::string_view text) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
@@ -66,6 +69,51 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
     return std::nullopt;
   }
   return lines;
+}
+
+bool WriteLines(const std::vector<std::string>& lines, const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(zcwin32::NativePath(path));
+  // A temporary name of our own beside the target (the rename stays on one
+  // file system); "x" creates it only when no such file exists yet.
+  std::FILE* file = nullptr;
+  fs::path temporary;
+  for (int n = 0; n < 100 && file == nullptr; ++n) {
+    temporary = target;
+    temporary += ".~" + std::to_string(n) + ".tmp";
+    file = std::fopen(temporary.c_str(), "wbx");
+    if (file == nullptr && errno != EEXIST) return false;
+  }
+  if (file == nullptr) return false;
+  char buffer[4096];
+  std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
+  bool ok = true;
+  for (const std::string& line : lines) {
+    if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
+        std::fputc('\n', file) == EOF) {
+      ok = false;
+      break;
+    }
+  }
+  ok = std::fclose(file) == 0 && ok;
+  std::error_code error;
+  if (ok) {
+    fs::rename(temporary, target, error);
+    ok = !error;
+  }
+  if (!ok) fs::remove(temporary, error);
+  return ok;
+}
+
+bool PromptFileName(const std::string& defaultExt, const std::string& title, bool open,
+                    const std::string& filter, std::string& path) {
+  const DWORD flags = open ? OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST
+                           : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+  CFileDialog dialog(open ? TRUE : FALSE, defaultExt.c_str(), "", flags, filter.c_str());
+  dialog.m_ofn.lpstrTitle = title.c_str();
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  return true;
 }
 
 std::string ColumnSeparatorText(const std::string& text) {

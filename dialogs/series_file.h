@@ -1,7 +1,8 @@
-// Reading series data files ("*.csv"): a header line with the column
-// captions, then one line per point with the X, Y and Z texts and an
-// optional description, joined by the column separator. The points grid's
-// import and the "-Grafon" command both read files through here.
+// Series data files ("*.csv"): a header line with the column captions, then
+// one line per point with the X, Y and Z texts and an optional description,
+// joined by the column separator. The series pages of the chart dialog and
+// the "-Grafon" command both read files through here; the series pages also
+// write them and choose them in the file dialog.
 #ifndef RIRUDIR_DIALOGS_SERIES_FILE_H_
 #define RIRUDIR_DIALOGS_SERIES_FILE_H_
 
@@ -16,6 +17,21 @@
 // carriage return and line feed; the last line may have none), in file
 // order. Nothing when the file cannot be opened.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
+
+// Writes every line followed by a single line feed to the file at `path`.
+// The lines go to a temporary file beside it, which then replaces `path`,
+// so that a failed write never leaves a half-written file and an existing
+// file survives it unchanged. True on success; false (the temporary file
+// removed) when the file cannot be created, written or put in place.
+bool WriteLines(const std::vector<std::string>& lines, const std::string& path);
+
+// The system file dialog for one data file: open mode (the file must exist)
+// or save mode (an existing file asks before it is replaced), with the
+// default extension `defaultExt`, the title and the filter in the
+// framework's syntax ("Dane (*.csv)|*.csv||"). True with the chosen full
+// path in `path` when the user confirms; false, `path` untouched, otherwise.
+bool PromptFileName(const std::string& defaultExt, const std::string& title, bool open,
+                    const std::string& filter, std::string& path);
 
 // The column separator a separator text stands for: "[SPACE]" is one blank
 // and "[TAB]" one tab character (both without regard to case); any other

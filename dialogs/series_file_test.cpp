@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,85 @@ TEST(ReadSeriesFileTest, BlankLinesAtTheStartDoNotInflateTheRowList) {
   ASSERT_EQ(table->rows.size(), 20000u);
   EXPECT_EQ(table->rows[19999].description, "opis punktu 19999");
   EXPECT_LE(table->rows.capacity(), bytes.size() / 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder of the test's own, removed with its contents at the end.
+class WriteLinesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("rirudir_write_lines_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(dir_);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The names in the folder, to see that no temporary file is left.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(WriteLinesTest, EveryLineEndsInOneLineFeedAndReadsBack) {
+  const std::vector<std::string> lines = {"X;Y;Z;Opis", "1,5000;2,0000;0,0000;", "",
+                                          std::string(9000, 'a'), "3,0000;4,2500;1,0000;Ą"};
+  ASSERT_TRUE(WriteLines(lines, Path("a.csv")));
+  std::string expected;
+  for (const std::string& l : lines) expected += l + "\n";
+  EXPECT_EQ(Bytes(Path("a.csv")), expected);
+  EXPECT_EQ(ReadLines(Path("a.csv")), lines);
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.csv"});
+  // No lines: an empty file.
+  ASSERT_TRUE(WriteLines({}, Path("empty.csv")));
+  EXPECT_EQ(Bytes(Path("empty.csv")), "");
+}
+
+TEST_F(WriteLinesTest, ReplacesAnExistingFileAndKeepsItWhenTheWriteFails) {
+  std::ofstream(Path("dane.csv"), std::ios::binary) << "old\ncontent\n";
+  ASSERT_TRUE(WriteLines({"new"}, Path("dane.csv")));
+  EXPECT_EQ(Bytes(Path("dane.csv")), "new\n");
+  // A temporary name already taken by a file of the user's is not touched.
+  std::ofstream(Path("dane.csv.~0.tmp"), std::ios::binary) << "mine";
+  ASSERT_TRUE(WriteLines({"newer"}, Path("dane.csv")));
+  EXPECT_EQ(Bytes(Path("dane.csv")), "newer\n");
+  EXPECT_EQ(Bytes(Path("dane.csv.~0.tmp")), "mine");
+  std::filesystem::remove(Path("dane.csv.~0.tmp"));
+
+  // A folder that cannot be written to: nothing is created, the existing
+  // file keeps its content. (Root may write anywhere; then only the result
+  // and the content are checked.)
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_exec);
+  const bool written = WriteLines({"lost"}, Path("dane.csv"));
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+  if (!written) {
+    EXPECT_EQ(Bytes(Path("dane.csv")), "newer\n");
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"dane.csv"});
+  // A folder that does not exist, and a target that is a folder.
+  EXPECT_FALSE(WriteLines({"x"}, Path("brak/dane.csv")));
+  std::filesystem::create_directories(dir_ / "folder.csv");
+  EXPECT_FALSE(WriteLines({"x"}, Path("folder.csv")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder.csv"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"dane.csv", "folder.csv"}));
 }
 
 }  // namespace

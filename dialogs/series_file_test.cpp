@@ -4,24 +4,32 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/win32/scratch_dir_testing.h"
+
 namespace {
 
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("rirudir_series_" + name)).string();
-}
+// The tests that touch files keep them in a scratch folder of their own.
+class FileTest : public ::testing::Test {
+ protected:
+  std::string TempPath(const std::string& name) const { return scratch_.Path(name); }
+  std::string WriteFile(const std::string& name, const std::string& bytes) const {
+    std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string Folder() const { return scratch_.dir().string(); }
 
-std::string WriteFile(const std::string& name, const std::string& bytes) {
-  std::string path = TempPath(name);
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
+ private:
+  zcwin32::testing::ScratchDir scratch_{"series"};
+};
+class ReadLinesTest : public FileTest {};
+class ReadSeriesFileTest : public FileTest {};
 
-TEST(ReadLinesTest, AcceptsLineFeedCrLfAndAnOpenLastLine) {
+TEST_F(ReadLinesTest, AcceptsLineFeedCrLfAndAnOpenLastLine) {
   struct Case {
     const char* bytes;
     std::vector<std::string> lines;
@@ -43,7 +51,7 @@ TEST(ReadLinesTest, AcceptsLineFeedCrLfAndAnOpenLastLine) {
   }
 }
 
-TEST(ReadLinesTest, LongLinesCrossTheBuffer) {
+TEST_F(ReadLinesTest, LongLinesCrossTheBuffer) {
   std::string longLine(10000, 'x');
   std::string path = WriteFile("long.csv", longLine + "\r\n" + longLine);
   std::optional<std::vector<std::string>> got = ReadLines(path);
@@ -54,9 +62,9 @@ TEST(ReadLinesTest, LongLinesCrossTheBuffer) {
   std::remove(path.c_str());
 }
 
-TEST(ReadLinesTest, MissingFileAndDirectoryGiveNothing) {
+TEST_F(ReadLinesTest, MissingFileAndDirectoryGiveNothing) {
   EXPECT_FALSE(ReadLines(TempPath("does_not_exist.csv")).has_value());
-  EXPECT_FALSE(ReadLines(std::filesystem::temp_directory_path().string()).has_value());
+  EXPECT_FALSE(ReadLines(Folder()).has_value());
 }
 
 TEST(ColumnSeparatorTest, NamedSeparators) {
@@ -116,7 +124,7 @@ TEST(ParseSeriesLinesTest, CaptionsComeFromLineOne) {
   EXPECT_TRUE(ParseSeriesLines({}, ";", ",").rows.empty());
 }
 
-TEST(ReadSeriesFileTest, ReadsAsTheLinesDoAcrossBlocks) {
+TEST_F(ReadSeriesFileTest, ReadsAsTheLinesDoAcrossBlocks) {
   // Enough rows to cross several read blocks, with CRLF ends and a last
   // line without an end.
   std::string bytes = "X;Y;Z;Opis\r\n";
@@ -138,7 +146,7 @@ TEST(ReadSeriesFileTest, ReadsAsTheLinesDoAcrossBlocks) {
   EXPECT_FALSE(ReadSeriesFile(TempPath("does_not_exist.csv"), ";", ",").has_value());
 }
 
-TEST(ReadSeriesFileTest, BlankLinesAtTheStartDoNotInflateTheRowList) {
+TEST_F(ReadSeriesFileTest, BlankLinesAtTheStartDoNotInflateTheRowList) {
   // The row list is sized from the first lines' length; blank lines there
   // must not make it ask for a row per byte of the rest of the file.
   std::string bytes = "X;Y;Z\n" + std::string(5000, '\n');

@@ -113,7 +113,7 @@ void DrawPaint(const WindowRecord& w, Svg& svg, int ox, int oy) {
 }
 
 void DrawAt(const WindowRecord& w, Svg& svg, int ox, int oy) {
-  w.proc->Draw(w, svg, ox, oy);
+  if (w.classPaints) w.proc->Draw(w, svg, ox, oy);
   DrawPaint(w, svg, ox, oy);
   // Children back to front: the first child is on top.
   for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {

@@ -74,6 +74,10 @@ struct WindowRecord {
   bool destroyed = false;
   std::vector<PaintOp> paint;                      // the window's last recorded painting
   int redraws = 0;                                 // times the window was redrawn at once
+  // Whether the last WM_PAINT reached the class's own painting. A window
+  // whose object answers WM_PAINT itself (a colour swatch) shows only what
+  // it recorded, never the class's picture (a button face).
+  bool classPaints = true;
   const DialogTemplate* dialogTemplate = nullptr;  // dialogs made from a template
   int defaultId = 0;                               // dialogs: DM_SETDEFID's id, 0 = none
 

@@ -128,6 +128,7 @@ LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (w->object != nullptr) {
       result = w->object->WindowProc(message, wParam, lParam);
     } else {
+      if (message == WM_PAINT) w->classPaints = true;
       result = w->proc->Proc(*w, message, wParam, lParam);
     }
   } catch (CException& e) {
@@ -718,6 +719,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   WindowRecord* w = Find(m_hWnd);
   if (w == nullptr) return 0;
+  if (message == WM_PAINT) w->classPaints = true;
   return w->proc->Proc(*w, message, wParam, lParam);
 }
 
@@ -1107,7 +1109,10 @@ BOOL CWnd::RedrawWindow(LPCRECT, void*, UINT flags) {
     if (Find(h) != nullptr) Find(h)->paint.clear();
     Dispatch(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
   }
-  if (Find(h) != nullptr) Dispatch(h, WM_PAINT, 0, 0);
+  if (WindowRecord* painted = Find(h)) {
+    painted->classPaints = false;
+    Dispatch(h, WM_PAINT, 0, 0);
+  }
   return TRUE;
 }
 

@@ -450,7 +450,10 @@ class CWnd : public CCmdTarget {
   static const CWnd wndTop;
   static const CWnd wndBottom;
 
-  // Painting: the window keeps the operations of its last paint.
+  // Painting: the window keeps the operations of its last paint. A window
+  // whose object answers WM_PAINT without handing it to the class's own
+  // painting (Default) is drawn from those operations alone, so a control
+  // that paints itself never shows its class's picture beneath.
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
   BOOL RedrawWindow(LPCRECT update = nullptr, void* region = nullptr,

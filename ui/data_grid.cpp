@@ -188,6 +188,10 @@ void UI_DataGrid::InsertButtonPressed() {
   InsertRow(std::max(0, GetItemCount() - 1), "");
 }
 
+void UI_DataGrid::AppendDumpState(std::string& out) const {
+  out += " current=" + std::to_string(editRow) + "," + std::to_string(editColumn);
+}
+
 void UI_DataGrid::PlaceInsertButton() {
   if (insertButton == nullptr || GetItemCount() == 0) return;
   const CRect r = CellRect(GetItemCount() - 1, 0, true);

@@ -67,6 +67,8 @@ class UI_DataGrid : public CListCtrl {
   const GridCell* Cell(int row, int column) const;
   // A press on the insert button: a row before the last one, no editor.
   virtual void InsertButtonPressed();
+  // " current=ROW,COLUMN" in dumps.
+  void AppendDumpState(std::string& out) const override;
 
   // The notices of the editor; each answers 0.
   LRESULT OnEditKillFocus(WPARAM, LPARAM);

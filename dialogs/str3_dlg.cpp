@@ -1,5 +1,9 @@
 #include "dialogs/str3_dlg.h"
 
+#include "dialogs/grafon_dlg.h"
+#include "dialogs/grafon_serie.h"
+#include "dialogs/tab_data.h"
+#include "dialogs/tabs_data_dlg.h"
 #include "resources/resource.h"
 
 IMPLEMENT_DYNAMIC(Str3_dlg, CDialog)
@@ -179,6 +183,15 @@ void Str3_dlg::ListSeries(const CStringArray& captions) {
   UpdateData(FALSE);
 }
 
-bool Str3_dlg::InsertIntoSeries(int, const PointList&) {
-  return false;
+bool Str3_dlg::InsertIntoSeries(int index, const PointList& points) {
+  // This page's parent is the main tab control, whose parent is the main
+  // dialog; its data page holds the series pages.
+  CWnd* tabs = GetParent();
+  auto* main = dynamic_cast<Grafon_dlg*>(tabs != nullptr ? tabs->GetParent() : nullptr);
+  TabsData_dlg* data = main != nullptr ? main->DataPage() : nullptr;
+  if (data == nullptr || index < 0 || index >= data->seriesTabs.count) return false;
+  TabData& series = data->seriesTabs.Page(index);
+  series.points.LoadPoints(points);
+  series.UpdateData(FALSE);
+  return true;
 }

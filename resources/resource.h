@@ -206,6 +206,10 @@
 #define IDS_CLI_YES 7509
 #define IDS_CLI_NO 7510
 
+// Chart dialog messages (7520-7539)
+#define IDS_DATA_FILE_CANNOT_READ 7520
+#define IDS_DATA_FILE_CANNOT_WRITE 7521
+
 // Settings page and functions page messages (7540-7559)
 #define IDS_FUNCTION_BAD_STEP 7540
 #define IDS_FUNCTION_STEP_TOO_SMALL 7541

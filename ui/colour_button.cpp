@@ -24,6 +24,10 @@ BOOL UI_ColSel_btn::PreTranslateMessage(MSG* msg) {
 
 void UI_ColSel_btn::DrawItem(LPDRAWITEMSTRUCT) {}
 
+void UI_ColSel_btn::AppendDumpState(std::string& out) const {
+  out += " colour=" + std::to_string(colour);
+}
+
 void UI_ColSel_btn::OnClicked() {
   // The flag is held while the dialog is open, so that a loss of focus it
   // causes sends no notice; the pick's own notice follows.

@@ -11,6 +11,8 @@
 #ifndef RIRUDIR_UI_COLOUR_BUTTON_H_
 #define RIRUDIR_UI_COLOUR_BUTTON_H_
 
+#include <string>
+
 #include "ui/button.h"
 
 class UI_ColSel_btn : public UI_Button {
@@ -24,6 +26,8 @@ class UI_ColSel_btn : public UI_Button {
   BOOL PreTranslateMessage(MSG* msg) override;
   // Owner-drawn buttons draw nothing here: the background is the swatch.
   void DrawItem(LPDRAWITEMSTRUCT dis) override;
+  // " colour=N" in dumps.
+  void AppendDumpState(std::string& out) const override;
 
   int colour = 1;        // colour index of the host's palette
   HWND owner = nullptr;  // the window to notify, or none

@@ -40,6 +40,11 @@ BEGIN
     CONTROL         "",25,"UiTestOwner",0x0,170,130,150,12
     PUSHBUTTON      "Inny",30,240,30,60,14
 END
+
+STRINGTABLE
+BEGIN
+    7086 "Opis"
+END
 )";
 
 // A window that records the notices it gets and, like the grid and the

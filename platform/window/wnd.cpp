@@ -771,6 +771,7 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT&) {
   return TRUE;
 }
 void CWnd::PreSubclassWindow() {}
+void CWnd::AppendDumpState(std::string&) const {}
 void CWnd::PostNcDestroy() {}
 
 CWnd* CWnd::GetParent() const {

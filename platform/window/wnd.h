@@ -392,6 +392,9 @@ class CWnd : public CCmdTarget {
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   virtual void PreSubclassWindow();
   virtual void PostNcDestroy();
+  // Appends what the object holds beyond its window's state to the window's
+  // line in a dump of the open dialogs (" colour=5"); the base adds nothing.
+  virtual void AppendDumpState(std::string& out) const;
 
   // Tree.
   CWnd* GetParent() const;

@@ -1,0 +1,99 @@
+// The settings loop in the host program: settings edited in the chart
+// dialog's tree, saved as a profile, the chart drawn from the dialog; then
+// "-Grafon" with that profile and the same data draws the same entities.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/cadhost_harness.h"
+
+namespace {
+
+using cadhost_test::Describe;
+using cadhost_test::RunCadhost;
+using cadhost_test::RunPython;
+using cadhost_test::ScratchDir;
+using cadhost_test::WriteFile;
+
+// One line per model-space entity in creation order: kind, layer, colour,
+// linetype and geometry (coordinates to six decimals).
+const char* kDumpDxf = R"py(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+def p(v):
+    return "(%.6f,%.6f,%.6f)" % (v[0], v[1], v[2])
+for e in doc.modelspace():
+    line = "%s layer=%s color=%d ltype=%s" % (e.dxftype(), e.dxf.layer, e.dxf.color,
+                                              e.dxf.linetype)
+    t = e.dxftype()
+    if t == "LINE":
+        line += " " + p(e.dxf.start) + "-" + p(e.dxf.end)
+    elif t == "POLYLINE":
+        line += " " + " ".join(p(v.dxf.location) for v in e.vertices)
+    elif t == "MTEXT":
+        line += " " + e.text + " at " + p(e.dxf.insert)
+    elif t == "LEADER":
+        line += " " + " ".join(p(v) for v in e.vertices)
+    print(line)
+)py";
+
+TEST(SettingsLoopE2eTest, ProfileSavedInTheDialogDrawsTheSameChartInTheCommandLine) {
+  const std::string dir = ScratchDir();
+  const std::string install = dir + "/inst";
+  std::filesystem::create_directories(install + "/Profile");
+  const std::string reg = dir + "/loop.reg";
+  WriteFile(reg,
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\TRELAN\\Rirudir]\r\n\"Path\"=\"" +
+                install + "\"\r\n");
+
+  // The dialog: main X unit 5, auxiliary X grid on, main Y grid colour 3,
+  // saved as "moj"; series 1 gets 2x + 1 from -10 to 10 from the functions
+  // page; the whole chart is drawn at 0,0.
+  const std::string dialog =
+      "Grafon\n"
+      "tab 8000 1\n"
+      "item 8081 4\nkey RIGHT\nitem 8081 5\ntype 5\nkey ENTER\n"
+      "item 8081 12\nkey RIGHT\nitem 8081 14\nclick 99\n"
+      "item 8081 10\nkey RIGHT\nitem 8081 15\nclick 99\n3\n"
+      "item 8081 0\n"
+      "click 8011\nmoj\n"
+      "tab 8000 2\nselect 8067 5\n"
+      "clickat 8072 5 5\nkey END\nkey SHIFT+HOME\ntype 2\n"
+      "clickat 8073 5 5\nkey END\nkey SHIFT+HOME\ntype 1\n"
+      "click 8069\n"
+      "tab 8000 0\nclick 8090\n0,0\n"
+      "click 2\n";
+  const auto first = RunCadhost({"--strict", "--registry", reg, "--out", dir + "/dialog.dxf"},
+                                dialog);
+  ASSERT_EQ(first.exit_code, 0) << Describe(first);
+  ASSERT_TRUE(cadhost_test::FileExists(install + "/Profile/moj.swc")) << Describe(first);
+
+  // The same points as a data file named like the dialog's first series,
+  // so that the legend reads the same.
+  std::string csv = "X;Y;Z;Opis\n";
+  for (int x = -10; x < 10; ++x) {
+    csv += std::to_string(x) + ",0000;" + std::to_string(2 * x + 1) + ",0000;0,0000;\n";
+  }
+  WriteFile(dir + "/0.csv", csv);
+  const std::string command = "-Grafon\nmoj\n" + dir + "/0.csv\n\n\nNie\n0,0\n";
+  const auto second =
+      RunCadhost({"--strict", "--registry", reg, "--out", dir + "/command.dxf"}, command);
+  ASSERT_EQ(second.exit_code, 0) << Describe(second);
+
+  const auto a = RunPython(kDumpDxf, {dir + "/dialog.dxf"});
+  const auto b = RunPython(kDumpDxf, {dir + "/command.dxf"});
+  ASSERT_EQ(a.exit_code, 0) << Describe(a);
+  ASSERT_EQ(b.exit_code, 0) << Describe(b);
+  EXPECT_EQ(a.out, b.out);
+  // The settings are in the drawing: ticks every 5 on X, the auxiliary X
+  // grid in its dotted linetype, the main Y grid in colour 3.
+  for (const char* label : {"ltype=ByLayer -5 at (7.5", "ltype=ByLayer 5 at (17.5"}) {
+    EXPECT_NE(a.out.find(label), std::string::npos) << label << "\n" << a.out;
+  }
+  EXPECT_NE(a.out.find("color=252 ltype=DOT"), std::string::npos) << a.out;
+  EXPECT_NE(a.out.find("LINE layer=0 color=3 ltype=HIDDEN"), std::string::npos) << a.out;
+}
+
+}  // namespace

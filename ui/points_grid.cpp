@@ -129,7 +129,11 @@ PointList UI_PtsList::GetPoints() const {
 }
 
 void UI_PtsList::GetDescriptions(CStringArray& out) const {
-  for (int row = 0; row < GetItemCount(); ++row) out.Add(GetItemText(row, kDescriptionColumn));
+  // Sized once, so that a long list is not copied as it grows.
+  const int base = out.GetSize(), rows = GetItemCount();
+  out.SetSize(base + rows);
+  for (int row = 0; row < rows; ++row)
+    out.ElementAt(base + row) = GetItemText(row, kDescriptionColumn);
 }
 
 void UI_PtsList::SetDescriptions(const CStringArray& list) {

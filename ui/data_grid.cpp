@@ -1,5 +1,7 @@
 #include "ui/data_grid.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "ui/edit.h"
@@ -38,15 +40,18 @@ UI_DataGrid::Row* UI_DataGrid::RowOf(int row) const {
   return reinterpret_cast<Row*>(GetItemData(row));
 }
 
-std::vector<GridCell>* UI_DataGrid::CellsOf(int row) const {
-  Row* r = RowOf(row);
-  return r == nullptr ? nullptr : &r->cells;
+UI_DataGrid::Row::Row(int columns) : count(std::max(0, columns)) {
+  if (count > kInPlace) more.resize(static_cast<size_t>(count - kInPlace));
+}
+
+GridCell* UI_DataGrid::Row::At(int column) {
+  if (column < 0 || column >= count) return nullptr;
+  return column < kInPlace ? &inPlace[column] : &more[static_cast<size_t>(column - kInPlace)];
 }
 
 GridCell* UI_DataGrid::Cell(int row, int column) {
   Row* r = RowOf(row);
-  if (r == nullptr || column < 0 || column >= static_cast<int>(r->cells.size())) return nullptr;
-  return &r->cells[static_cast<size_t>(column)];
+  return r == nullptr ? nullptr : r->At(column);
 }
 
 const GridCell* UI_DataGrid::Cell(int row, int column) const {
@@ -65,8 +70,7 @@ int UI_DataGrid::AddRow(int index, const std::string& marker) {
   const int before = GetItemCount();
   const int at = InsertItem(index, marker);
   if (at < 0) return -1;
-  auto record = std::make_unique<Row>();
-  record->cells.resize(static_cast<size_t>(ColumnCount()));
+  auto record = std::make_unique<Row>(ColumnCount());
   SetItemData(at, reinterpret_cast<DWORD_PTR>(record.release()));
   if (editRow >= at && editRow < before) ++editRow;
   return at;
@@ -183,7 +187,7 @@ LRESULT UI_DataGrid::OnEditKillFocus(WPARAM, LPARAM) {
   editor->DestroyWindow();
   editor.reset();
   if (text != savedText) {
-    if (GridCell* c = Cell(editRow, editColumn)) c->hasValue = false;
+    if (GridCell* c = Cell(editRow, editColumn)) c->value = std::numeric_limits<double>::quiet_NaN();
   }
   SetItemText(editRow, editColumn, text);
   return 0;

@@ -13,6 +13,7 @@
 #ifndef RIRUDIR_UI_DATA_GRID_H_
 #define RIRUDIR_UI_DATA_GRID_H_
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,8 @@ struct GridCell {
   int isText = 0;     // 1: a press on the cell opens a text editor
   int isNumeric = 0;  // 1 (with isText): the numeric editor; an empty result is "0.000"
   // The exact value a program gave the cell, which its text shows rounded;
-  // kept until the user commits another text.
-  double value = 0;
-  bool hasValue = false;
+  // kept until the user commits another text. NaN: none.
+  double value = std::numeric_limits<double>::quiet_NaN();
 };
 
 class UI_DataGrid : public CListCtrl {
@@ -98,14 +98,21 @@ class UI_DataGrid : public CListCtrl {
   void ReleaseRowRecords();
   // Destroys the editor without writing to its cell.
   void DropEditor();
-  // The records of a row's cells, or nullptr for a row without them.
-  std::vector<GridCell>* CellsOf(int row) const;
+  // The records of one row's cells; the first few are held in place, so
+  // that a row costs one allocation.
+  struct Row {
+    static constexpr int kInPlace = 5;
+    explicit Row(int columns);
+    // The record of a column, or nullptr beyond the row's columns.
+    GridCell* At(int column);
+    int count = 0;
+    GridCell inPlace[kInPlace];
+    std::vector<GridCell> more;
+  };
+  // The records of a row, or nullptr for a row without them.
+  Row* RowOf(int row) const;
 
  private:
-  struct Row {
-    std::vector<GridCell> cells;
-  };
-  Row* RowOf(int row) const;
   void OpenEditor(int row, int column, bool numeric);
 };
 

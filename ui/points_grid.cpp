@@ -36,7 +36,7 @@ bool ReadCoordinate(const std::string& text, const GridCell* cell, double* value
   if (!std::isfinite(read)) return false;
   *value = read;
   // The exact value given to the cell, when its text still shows that value.
-  if (cell != nullptr && cell->hasValue && std::isfinite(cell->value) &&
+  if (cell != nullptr && std::isfinite(cell->value) &&
       std::fabs(read - cell->value) <= 5e-5 + std::fabs(cell->value) * 1e-15) {
     *value = cell->value;
   }
@@ -92,15 +92,14 @@ void UI_PtsList::AddDataRow(int row, const ZcGePoint3d& point, const std::string
   SetItemText(at, kDescriptionColumn, description);
   const double values[3] = {point.x, point.y, point.z};
   for (int c = 1; c <= 3; ++c) SetItemText(at, c, Format4(values[c - 1]));
-  std::vector<GridCell>* cells = CellsOf(at);
-  if (cells == nullptr || static_cast<int>(cells->size()) <= kDescriptionColumn) return;
-  (*cells)[kDescriptionColumn].isText = 1;
+  Row* record = RowOf(at);
+  if (record == nullptr || record->count <= kDescriptionColumn) return;
+  record->At(kDescriptionColumn)->isText = 1;
   for (int c = 1; c <= 3; ++c) {
-    GridCell& cell = (*cells)[static_cast<size_t>(c)];
+    GridCell& cell = *record->At(c);
     cell.isText = 1;
     cell.isNumeric = 1;
     cell.value = values[c - 1];
-    cell.hasValue = true;
   }
 }
 
@@ -116,15 +115,13 @@ PointList UI_PtsList::GetPoints() const {
   const int rows = GetItemCount();
   out.reserve(rows);
   for (int row = 0; row < rows; ++row) {
-    const std::vector<GridCell>* cells = CellsOf(row);
+    Row* record = RowOf(row);
     double v[3];
     bool ok = true;
     for (int c = 1; c <= 3 && ok; ++c) {
       const std::string text = GetItemText(row, c);
-      const GridCell* cell = cells != nullptr && static_cast<int>(cells->size()) > c
-                                 ? &(*cells)[static_cast<size_t>(c)]
-                                 : nullptr;
-      ok = !text.empty() && ReadCoordinate(text, cell, &v[c - 1]);
+      ok = !text.empty() &&
+           ReadCoordinate(text, record != nullptr ? record->At(c) : nullptr, &v[c - 1]);
     }
     if (ok) out.append(ZcGePoint3d(v[0], v[1], v[2]));
   }
@@ -132,7 +129,11 @@ PointList UI_PtsList::GetPoints() const {
 }
 
 void UI_PtsList::GetDescriptions(CStringArray& out) const {
-  for (int row = 0; row < GetItemCount(); ++row) out.Add(GetItemText(row, kDescriptionColumn));
+  // Sized once, so that a long list is not copied as it grows.
+  const int base = out.GetSize(), rows = GetItemCount();
+  out.SetSize(base + rows);
+  for (int row = 0; row < rows; ++row)
+    out.ElementAt(base + row) = GetItemText(row, kDescriptionColumn);
 }
 
 void UI_PtsList::SetDescriptions(const CStringArray& list) {

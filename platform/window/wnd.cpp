@@ -231,6 +231,11 @@ void DestroyRecord(WindowRecord* w) {
   if (w->parent != nullptr) {
     auto& siblings = w->parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
+  } else {
+    // A run that opens many dialogs one after another keeps only the live
+    // ones in the list the input path and the actions walk.
+    auto& top = R().topLevel;
+    top.erase(std::remove(top.begin(), top.end(), h), top.end());
   }
   CWnd* object = w->object;
   w->object = nullptr;

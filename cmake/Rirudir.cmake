@@ -1,7 +1,14 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# Warnings are errors in CI (RIRUDIR_WERROR=ON there), never in a user's own
+# build, where a newer compiler's new warning would stop it.
+option(RIRUDIR_WERROR "Treat compiler warnings as errors" OFF)
+
 function(rirudir_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(RIRUDIR_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # rirudir_library(NAME [SHARED] [SOURCES ...] [DEPS ...])

@@ -6,6 +6,12 @@ option(RIRUDIR_WERROR "Treat compiler warnings as errors" OFF)
 
 function(rirudir_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 and 13 report a "-Wrestrict" overlap inside std::string's own
+  # operator+ at -O3 wherever a literal is prepended to a temporary string
+  # (GCC bug 105329), a false alarm about the library, not our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(RIRUDIR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

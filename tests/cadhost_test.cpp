@@ -92,14 +92,16 @@ TEST(CadhostTest, HostCommandsRunAndTheScriptEndsCleanly) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST(CadhostTest, AnUnknownCommandIsReportedAndTheScriptGoesOn) {
-  auto run = RunCadhost(Args(), "NOSUCHCOMMAND\nREGEN\n");
-  EXPECT_EQ(run.exit_code, 0) << Describe(run);
+TEST(CadhostTest, AnUnknownCommandIsReportedAndStopsTheScriptAtItsLine) {
+  auto run = RunCadhost(Args(), "REGEN\n; comment\nNOSUCHCOMMAND\nREGEN\n");
+  EXPECT_EQ(run.exit_code, 1) << Describe(run);
   std::size_t unknown = run.out.find("Unknown command \"NOSUCHCOMMAND\".  Press F1 for help.");
-  std::size_t regen = run.out.find("Command: REGEN");
   ASSERT_NE(unknown, std::string::npos) << Describe(run);
-  EXPECT_NE(regen, std::string::npos) << Describe(run);
-  EXPECT_LT(unknown, regen);
+  EXPECT_EQ(run.out.find("Command: REGEN", unknown), std::string::npos) << Describe(run);
+  EXPECT_NE(run.err.find("cadhost: standard input:3: \"NOSUCHCOMMAND\" is no command, so the "
+                         "script stops here"),
+            std::string::npos)
+      << Describe(run);
 }
 
 TEST(CadhostTest, EndOfInputInsideAPromptAnswersEscapeSavesAndFails) {

@@ -291,6 +291,7 @@ int Ask(const std::string& prompt, const char* complaint, Accept accept) {
     if (accept(answer)) return RTNORM;
     zcutPrintf("%s", complaint);
   }
+  FailAnswersRefused();
   return RTERROR;
 }
 
@@ -557,7 +558,10 @@ int Interactive(std::vector<ZcDbObjectId>& chosen, bool single) {
     }
     if (!ok) {
       zcutPrintf("\n*Invalid selection*");
-      if (++failures >= kMaxPromptTries) return RTERROR;
+      if (++failures >= kMaxPromptTries) {
+        FailAnswersRefused();
+        return RTERROR;
+      }
       continue;
     }
     std::size_t before = chosen.size();
@@ -826,6 +830,7 @@ int zcedSetColorDialog(int& color, bool allowMetaColor, int currentLayerColor) {
     }
     zcutPrintf("\nInvalid color.");
   }
+  FailAnswersRefused();
   return 0;
 }
 

@@ -140,7 +140,7 @@ TEST(RegistryFileTest, BadFilesAreRefusedWithTheirLineAndKeepTheRegistry) {
   EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 
   EXPECT_FALSE(zcwin32::LoadRegistryFile("/nonexistent/cadhost.reg", &err));
-  EXPECT_EQ(err, "/nonexistent/cadhost.reg: cannot open the registry file");
+  EXPECT_EQ(err, "/nonexistent/cadhost.reg: cannot open the registry file: no such file");
   zcwin32::ClearRegistry();
 }
 

@@ -470,6 +470,8 @@ bool RunDialogAction(const std::string& rawLine) {
     if (!need(1)) return false;
     return KeyAction(args[0]);
   }
+  // ESC, the script's cancel at a prompt, cancels a dialog too.
+  if (verb == "esc" && args.empty()) return KeyAction("ESC");
   if (verb == "type") {
     for (unsigned cp : CodePoints(rest)) zcwin::InputChar(cp);
     return true;

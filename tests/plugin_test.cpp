@@ -108,3 +108,30 @@ TEST(PluginE2eTest, ChartDialogOpensOnEveryRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// ESC in a dialog cancels it as the key does; a snapshot that cannot be
+// written fails the command that showed the dialog, so the script stops.
+TEST(PluginE2eTest, EscClosesADialogAndAFailedSnapshotStopsTheScript) {
+  for (const char* cancel : {"ESC", "key ESC"}) {
+    const auto run = RunCadhost({}, std::string("Oznacz\n") + cancel + "\nREGEN\n");
+    EXPECT_EQ(run.exit_code, 0) << Describe(run);
+    EXPECT_NE(run.out.find("Command: REGEN"), std::string::npos) << Describe(run);
+    EXPECT_EQ(run.err, "") << Describe(run);
+  }
+  const std::string dir = cadhost_test::ScratchDir();
+  const auto saved = RunCadhost({}, "Oznacz\nsnapshot " + dir + "/oznacz.svg\nclick 2\nREGEN\n");
+  EXPECT_EQ(saved.exit_code, 0) << Describe(saved);
+  EXPECT_NE(cadhost_test::ReadFile(dir + "/oznacz.svg").find("</svg>"), std::string::npos);
+  const auto failed =
+      RunCadhost({}, "Oznacz\nsnapshot " + dir + "/no/such/folder.svg\nclick 2\nREGEN\n");
+  EXPECT_EQ(failed.exit_code, 1) << Describe(failed);
+  EXPECT_NE(failed.err.find("standard input:1: command Oznacz failed, so the script stops here: "
+                            "snapshot " + dir + "/no/such/folder.svg: cannot write"),
+            std::string::npos)
+      << Describe(failed);
+  EXPECT_EQ(failed.out.find("Command: REGEN"), std::string::npos) << Describe(failed);
+}
+
+}  // namespace

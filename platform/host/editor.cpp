@@ -69,6 +69,14 @@ Answer ReadAnswer(const std::string& prompt, std::string& text) {
   zchost::EchoAnswer(line);
   text = Trim(line);
   if (IsEscapeText(text)) return Answer::kEscape;
+  if (zchost::HasControlByte(text)) {
+    // A number or name with a NUL in it would be read up to the NUL only:
+    // the answer is refused and the command ends.
+    zcutPrintf("\nInvalid character in the answer.");
+    zchost::FailCommand("an answer holds a control character");
+    text.clear();
+    return Answer::kEscape;
+  }
   if (text.empty()) return Answer::kEnter;
   return Answer::kText;
 }

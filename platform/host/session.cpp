@@ -80,6 +80,11 @@ CommandResult ExecuteCommandLine(const std::string& line) {
   tokens.erase(tokens.begin());
   Session().commandFailure.clear();
   WriteEchoedLine("\nCommand: " + line);
+  if (HasControlByte(line)) {
+    zcutPrintf("\nInvalid character in the command line.");
+    FailCommand("the command line holds a control character");
+    return CommandResult::kFailed;
+  }
   while (!name.empty() && (name[0] == '_' || name[0] == '.')) name = name.substr(1);
   ZcEdCommand* command = nullptr;
   ZcEdCommandStack* stack = zcedRegCmds;

@@ -312,6 +312,17 @@ TEST(CadhostTest, ThePictureRenders) {
   auto render = RunProgram({"/usr/bin/rsvg-convert", "-o", png, svg}, "");
   EXPECT_EQ(render.exit_code, 0) << Describe(render);
   EXPECT_GT(ReadFile(png).size(), 1000u);
+  // The same entities in a drawing spread over 1e200 and over the largest
+  // doubles render as well.
+  for (const char* far : {"1e200", "1.7976931348623157e308"}) {
+    SCOPED_TRACE(far);
+    const std::string f = far;
+    auto spread = RunCadhost(Args({"--svg", svg}), "KINDS\nLINE\n-" + f + ",-" + f + "\n" + f +
+                                                      "," + f + "\n\n");
+    ASSERT_EQ(spread.exit_code, 0) << Describe(spread);
+    auto rendered = RunProgram({"/usr/bin/rsvg-convert", "-o", png, svg}, "");
+    EXPECT_EQ(rendered.exit_code, 0) << Describe(rendered) << ReadFile(svg).substr(0, 300);
+  }
 }
 
 TEST(CadhostTest, ABadDrawingIsRefusedAndNothingIsSaved) {

@@ -171,6 +171,10 @@ TEST_F(GrafonCliE2eTest, FailuresDrawNothing) {
        "Nie można odczytać pliku: ", 1},
       {"no data at all", "; a comment line counts\n-Grafon\n\n\n\n\n" + rest,
        "Brak danych do narysowania.", 1},
+      {"yes or no refused five times",
+       "; a comment line counts\n-Grafon\n\n" + Scratch("pomiar.csv") +
+           "\n\n\na\nb\nc\nd\ne\nLINE\n0,0\n5,5\n\n",
+       "Odpowiedz Tak lub Nie.", 1},
       {"point refused", "-Grafon\n\n" + Scratch("pomiar.csv") + "\n\n\nNie\nESC\n", "", 0},
       {"density question cancelled",
        "-Grafon\n" + Scratch("drobna.swc") + "\n" + Scratch("pomiar.csv") +

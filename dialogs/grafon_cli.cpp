@@ -1,7 +1,5 @@
 #include "dialogs/grafon_cli.h"
 
-#include <strings.h>
-
 #include <filesystem>
 
 #include <memory>
@@ -16,6 +14,7 @@
 #include "model/persistent_model.h"
 #include "model/profile_file.h"
 #include "platform/host/zcad.h"
+#include "platform/win32/crt.h"
 #include "platform/win32/path.h"
 #include "platform/window/resources.h"
 #include "render/chart_assembly.h"
@@ -61,7 +60,7 @@ std::string SeriesNameOf(const std::string& path) {
 }
 
 void ReportUnreadable(const std::string& path) {
-  PrintMessage(LoadResString(IDS_CLI_CANNOT_READ) + path);
+  PrintFailure(LoadResString(IDS_CLI_CANNOT_READ) + path);
 }
 
 // Where a profile answer points. A bare name that is no file here is looked
@@ -139,16 +138,21 @@ bool LoadSeries(UIGraph& chart, int index, const std::string& path) {
   return true;
 }
 
+// How many answers the Tak/Nie question refuses before the command fails,
+// as the host's own prompts do, so that a script's lines are not all eaten.
+constexpr int kLogScaleTries = 5;
+
 // Tak or Nie (without regard to case, the first letter is enough); Enter is
-// Nie. Asks again after any other answer. False on cancel.
+// Nie. Asks again after any other answer, up to kLogScaleTries answers.
+// False on cancel and when every answer was refused (the command failed).
 bool AskLogScale(bool& logScale) {
   const std::string yes = LoadResString(IDS_CLI_YES);
   const std::string no = LoadResString(IDS_CLI_NO);
   auto matches = [](const std::string& answer, const std::string& word) {
     return !answer.empty() && answer.size() <= word.size() &&
-           strncasecmp(answer.c_str(), word.c_str(), answer.size()) == 0;
+           _strnicmp(answer.c_str(), word.c_str(), answer.size()) == 0;
   };
-  for (;;) {
+  for (int tries = 1;; ++tries) {
     std::string answer;
     if (!AskText(IDS_CLI_LOG_SCALE_PROMPT, answer)) return false;
     answer = CleanPath(answer);
@@ -159,6 +163,10 @@ bool AskLogScale(bool& logScale) {
     if (matches(answer, yes)) {
       logScale = true;
       return true;
+    }
+    if (tries == kLogScaleTries) {
+      PrintFailure(LoadResString(IDS_CLI_YES_NO));
+      return false;
     }
     PrintMessage(LoadResString(IDS_CLI_YES_NO));
   }
@@ -186,7 +194,7 @@ void CommandGrafonLine() {
     anyPoints = anyPoints || !chart->seriesPoints[i].isEmpty();
   }
   if (!anyPoints) {
-    PrintMessage(LoadResString(IDS_CLI_NO_DATA));
+    PrintFailure(LoadResString(IDS_CLI_NO_DATA));
     return;
   }
 

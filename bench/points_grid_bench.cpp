@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -242,7 +244,7 @@ void BM_ImportVersusSeriesFile(benchmark::State& state) {
     std::ofstream out(path, std::ios::binary);
     for (const std::string& line : Lines(n)) out << line << '\n';
   }
-  double gridSeconds = 0, fileSeconds = 0;
+  double gridSeconds = 0, fileSeconds = 0, readSeconds = 0;
   std::size_t gridPeak = 0, filePeak = 0;
   for (auto _ : state) {
     auto f = std::make_unique<Fixture>();
@@ -250,6 +252,7 @@ void BM_ImportVersusSeriesFile(benchmark::State& state) {
     g_peak = base;
     auto start = std::chrono::steady_clock::now();
     std::optional<std::vector<std::string>> lines = ReadLines(path);
+    auto read = std::chrono::steady_clock::now();
     f->grid.ImportRows(*lines, ";", ",");
     lines.reset();
     auto middle = std::chrono::steady_clock::now();
@@ -261,6 +264,7 @@ void BM_ImportVersusSeriesFile(benchmark::State& state) {
     auto end = std::chrono::steady_clock::now();
     filePeak = g_peak - base2;
     gridSeconds += std::chrono::duration<double>(middle - start).count();
+    readSeconds += std::chrono::duration<double>(read - start).count();
     fileSeconds += std::chrono::duration<double>(end - middle2).count();
     // Both sides read the same rows.
     PointList points = f->grid.GetPoints();
@@ -276,6 +280,7 @@ void BM_ImportVersusSeriesFile(benchmark::State& state) {
   const double runs = static_cast<double>(state.iterations());
   state.counters["grid_s"] = gridSeconds / runs;
   state.counters["file_s"] = fileSeconds / runs;
+  state.counters["of_it_ReadLines_s"] = readSeconds / runs;
   state.counters["time_ratio"] = gridSeconds / fileSeconds;
   state.counters["grid_peak_MB"] = static_cast<double>(gridPeak) / 1e6;
   state.counters["file_peak_MB"] = static_cast<double>(filePeak) / 1e6;

@@ -241,8 +241,10 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
       break;
     } catch (const std::exception& e) {
       failure = "command " + name + " ended with an error, so the script stops here: " + e.what();
+      if (interactive) Report("command " + name + " ended with an error: " + e.what());
     } catch (...) {
       failure = "command " + name + " ended with an unknown error, so the script stops here";
+      if (interactive) Report("command " + name + " ended with an unknown error");
     }
     if (!name.empty()) ReportTime(options, name, MillisecondsSince(start));
     if (!zchost::CheckOpenObjects(true).empty()) {

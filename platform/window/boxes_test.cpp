@@ -44,14 +44,14 @@ TEST_F(BoxTest, MessageBoxTakesItsAnswerFromTheScript) {
       ++refusals;
     }
     EXPECT_EQ(refusals, static_cast<size_t>(c.refusals)) << transcript;
-    EXPECT_EQ(transcript.rfind("[Pytanie] Plik\nistnieje {", 0), 0u) << transcript;
+    EXPECT_EQ(transcript.rfind("\n[Pytanie] Plik\nistnieje {", 0), 0u) << transcript;
   }
 }
 
 TEST_F(BoxTest, AMessageBoxByNumberShowsTheStringTableText) {
   Script({"OK"});
   EXPECT_EQ(AfxMessageBox(100u, MB_OK), IDOK);
-  EXPECT_EQ(transcript, "[ZWCAD] Tekst ze stołu {OK*}\n");
+  EXPECT_EQ(transcript, "\n[ZWCAD] Tekst ze stołu {OK*}: OK");
 }
 
 class FileDialogTest : public WindowTest {
@@ -95,7 +95,8 @@ TEST_F(FileDialogTest, SaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
   EXPECT_EQ(save.GetFileName(), "nowy.swc");
   EXPECT_EQ(save.GetFileTitle(), "nowy");
   EXPECT_EQ(transcript.rfind(
-                "Wskaż plik: Plik konfiguracji grafonów (*.swc) (*.swc) [in " + folder + "]\n", 0),
+                "\nWskaż plik: Plik konfiguracji grafonów (*.swc) (*.swc) [in " + folder + "]: a\n",
+                0),
             0u)
       << transcript;
   EXPECT_NE(transcript.find("a.swc już istnieje.\nCzy chcesz go zamienić?"), std::string::npos)

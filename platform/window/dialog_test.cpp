@@ -354,7 +354,11 @@ TEST_F(DialogTest, NotificationsAreReflectedToControlsThatHandleThem) {
   BindingDlg dlg;
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(dlg.combo.m_hWnd, nullptr);
-  EXPECT_EQ(transcript, "") << "the bound combo filled itself, so entry 2 was there to select";
+  // Each action after its prompt, and no complaint between them: the bound
+  // combo filled itself, so entry 2 was there to select.
+  EXPECT_EQ(transcript,
+            "\nDialog 9001: click 1010\nDialog 9001: click 1010\nDialog 9001: select 1007 2"
+            "\nDialog 9001: key ESC");
   EXPECT_EQ(dlg.button.clicks, 2);
   EXPECT_EQ(dlg.parentClicks, 0);
   EXPECT_EQ(dlg.button.m_hWnd, nullptr) << "the binding ends with the window";

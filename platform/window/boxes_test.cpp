@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/host/test_folder.h"
 #include "platform/window/window_testing.h"
 
 namespace zcwin::testing {
@@ -59,10 +60,7 @@ class FileDialogTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     // One folder per test: tests may run in parallel processes.
-    dir_ = fs::path(RIRUDIR_BIN_DIR) /
-           (std::string("file_dialog_") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = folder_.path();
     fs::create_directories(dir_ / "Profile");
     std::ofstream(dir_ / "Profile" / "a.swc") << "a";
     std::ofstream(dir_ / "Profile" / "B.SWC") << "b";
@@ -80,6 +78,7 @@ class FileDialogTest : public WindowTest {
     return s;
   }
 
+  zchost::testing::TestFolder folder_;
   fs::path dir_;
 };
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/host/test_folder.h"
 #include "platform/window/window_testing.h"
 
 namespace zcwin::testing {
@@ -404,8 +405,8 @@ class HostDlg : public CDialog {
 };
 
 TEST_F(DialogTest, ChildPagesLiveInsideTheirParent) {
-  std::string svg = std::string(RIRUDIR_BIN_DIR) + "/page_action.svg";
-  std::remove(svg.c_str());
+  zchost::testing::TestFolder folder;
+  std::string svg = folder.File("page_action.svg");
   Script({"click 1010", "click 1001", "type abc", "dump", "snapshot " + svg, "key ESC"});
   HostDlg dlg;
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);

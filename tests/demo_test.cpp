@@ -138,6 +138,30 @@ TEST(DemoTest, TranscriptShowsEveryLineAfterItsPrompt) {
   EXPECT_EQ(run.out.find("\n "), std::string::npos) << run.out;
 }
 
+// The README's pictures never go stale: each is rendered again from a fresh
+// demo run by the same script scripts/pictures.sh uses, and compared with the
+// committed one within a small share of differing pixels.
+TEST(DemoTest, ReadmePicturesMatchAFreshDemoRun) {
+  const std::string dir = ScratchDir();
+  const auto run = RunDemo(dir);
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  const auto render =
+      RunProgram({"/bin/bash", RIRUDIR_SOURCE_DIR "/scripts/render_pictures.sh", dir + "/out",
+                  dir + "/pictures"},
+                 "", 120);
+  ASSERT_EQ(render.exit_code, 0) << Describe(render);
+  for (const char* name : {"linear_chart", "log_chart", "regression", "area", "marks",
+                           "grafon_data", "grafon_settings", "grafon_functions", "oznacz"}) {
+    const std::string committed = std::string(RIRUDIR_SOURCE_DIR "/docs/") + name + ".png";
+    ASSERT_TRUE(FileExists(committed)) << committed;
+    const auto compare = RunProgram({"/usr/bin/python3", RIRUDIR_SOURCE_DIR "/scripts/compare_png.py",
+                                     dir + "/pictures/" + name + ".png", committed},
+                                    "", 120);
+    EXPECT_EQ(compare.exit_code, 0)
+        << name << ": run bash scripts/pictures.sh and commit docs/\n" << Describe(compare);
+  }
+}
+
 // The tensile test example of the README: a chart drawn to scale from the
 // installation folder's profile "Rozciaganie" (10 mm per % of strain, 5 mm
 // per 10 MPa, texts 2.5 mm high).

@@ -17,7 +17,7 @@ while read -r name x1 y1 x2 y2; do
   rsvg-convert -w "$width" -b white "$from/$name.svg" -o "$to/$name.png"
 done <<'WINDOWS'
 linear_chart -527 -8 -252 150
-log_chart -222 -8 92 140
+log_chart -206 12 92 160
 regression 31 -0.8 40.8 7.2
 area 41.5 -9 54.8 4
 marks 57.3 -0.6 66.5 5

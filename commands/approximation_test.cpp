@@ -95,7 +95,8 @@ TEST(FitLine, UndefinedValuesAreNaN) {
 TEST(FitLine, FarFromTheOriginIsAsExactAsNearIt) {
   const double noise[5] = {0.01, -0.02, 0.015, 0.0, -0.01};
   PointList points;
-  for (int i = 0; i <= 20; ++i) points.append({5512300.0 + i, 6104200.25 + 0.5 * i + noise[i % 5], 0});
+  for (int i = 0; i <= 20; ++i)
+    points.append({5512300.0 + i, 6104200.25 + 0.5 * i + noise[i % 5], 0});
   const LineFit fit = FitLine(points);
   EXPECT_NEAR(fit.a, 0.5000389610380902, 1e-12);
   EXPECT_NEAR(fit.b, 3347835.4842039347, 1e-5);

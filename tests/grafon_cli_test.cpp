@@ -189,9 +189,10 @@ TEST_F(GrafonCliE2eTest, FailuresDrawNothing) {
     EXPECT_NE(run.out.find(c.shows), std::string::npos) << Describe(run);
     EXPECT_EQ(run.out.find("Command: LINE"), std::string::npos) << Describe(run);
     if (c.exit_code != 0) {
-      EXPECT_NE(run.err.find("standard input:2: command -Grafon failed, so the script stops here: " +
-                             std::string(c.shows)),
-                std::string::npos)
+      EXPECT_NE(
+          run.err.find("standard input:2: command -Grafon failed, so the script stops here: " +
+                       std::string(c.shows)),
+          std::string::npos)
           << Describe(run);
     }
     const auto audit = RunPython(kAuditDxf, {dxf});

@@ -246,7 +246,8 @@ TEST_F(WndTest, MessagesNestedTooDeepAreReportedOncePerOverflow) {
   ASSERT_EQ(echo.dropped, 2);
   std::size_t first = transcript.find("messages nested too deep");
   ASSERT_NE(first, std::string::npos);
-  EXPECT_EQ(transcript.find("messages nested too deep", first + 1), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("messages nested too deep", first + 1), std::string::npos)
+      << transcript;
 }
 
 }  // namespace

@@ -103,8 +103,9 @@ std::string Trim(std::string text) {
 // Loads the modules in order through the host's dynamic linker. The host
 // explains a failure on its command line; that explanation goes to standard
 // error with the module's name, and what a module prints while it loads
-// (its banner) goes on to the transcript; *ends_line tells whether that
-// ended its line.
+// (its banner) goes on to the transcript; *ends_line, true on entry when
+// the transcript stands at the start of a line, tells whether that ended
+// its line.
 bool LoadModules(const Options& options, const std::string& program_dir, bool* ends_line) {
   std::vector<std::string> modules = options.modules;
   if (modules.empty()) modules.push_back(program_dir + "/rirudir.zrx");
@@ -126,6 +127,9 @@ bool LoadModules(const Options& options, const std::string& program_dir, bool* e
       linker->unloadAll();
       return false;
     }
+    // The transcript starts at the start of a line: a banner's leading line
+    // feed would leave an empty first line.
+    if (*ends_line && printed.starts_with('\n')) printed.erase(0, 1);
     zchost::WriteTranscript(printed);
     if (!printed.empty()) *ends_line = printed.ends_with('\n');
   }

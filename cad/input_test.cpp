@@ -126,7 +126,7 @@ TEST_F(InputTest, SelectEntity) {
   EXPECT_EQ(entity->objectId(), line);
   EXPECT_TRUE(entity->isReadEnabled());
   EXPECT_EQ(pick, ZcGePoint3d(5, 0, 0));
-  EXPECT_NE(transcript_.find("\n Wskaż obiekty"), std::string::npos);
+  EXPECT_NE(transcript_.find("\nWskaż obiekty: 5,0"), std::string::npos) << transcript_;
   entity->close();
 
   // The pick point comes back in world coordinates.

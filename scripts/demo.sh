@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the demo session through cadhost:
-# out/demo.dxf and out/demo.svg.
+# out/demo.dxf, out/demo.svg and the dialog snapshots out/*.svg.
+#
+# The demo saves a profile "demo" from the chart dialog; it runs with a fresh
+# copy of the build's installation folder (out/inst, named by out/demo.reg),
+# so that the profile lands there and every run starts alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh
+if [ "${1:-}" != "--no-build" ]; then
+  bash scripts/install-deps.sh
+  bash scripts/build.sh
+fi
 mkdir -p out
-build/bin/cadhost --strict --out out/demo.dxf --svg out/demo.svg examples/demo.scr
-echo "Written: $(pwd)/out/demo.dxf and $(pwd)/out/demo.svg"
+rm -rf out/inst
+cp -r build/bin/Rirudir out/inst
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\TRELAN\\Rirudir]\r\n"Path"="%s"\r\n' \
+  "$(pwd)/out/inst" > out/demo.reg
+build/bin/cadhost --strict --registry out/demo.reg --out out/demo.dxf --svg out/demo.svg \
+  examples/demo.scr > out/demo.txt
+echo "Written: $(pwd)/out/demo.dxf, out/demo.svg, out/demo.txt (the transcript) and the dialog snapshots in out/"

@@ -163,6 +163,10 @@ TEST(CadhostTest, CommandLineErrorsHelpAndVersion) {
       {{"--bogus"}, 2, "", "cadhost: unknown option '--bogus'\nTry 'cadhost --help'.\n"},
       {{"a.scr", "b.scr"}, 2, "", "only one script may be given"},
       {{"--help"}, 0, "Usage: cadhost [OPTION]... [SCRIPT]", ""},
+      // -h is --help; the help names the dialog actions and the README.
+      {{"-h"}, 0, "Usage: cadhost [OPTION]... [SCRIPT]", ""},
+      {{"-h"}, 0, "  select ID N ", ""},
+      {{"--help"}, 0, "README.md", ""},
       {{"--version"}, 0, "cadhost 1.1\n", ""},
       {{"--module", KindsModule(), "/nonexistent/script.scr"},
        1,

@@ -1,23 +1,51 @@
-// The demo session of examples/demo.scr, run as the README runs it (from the
-// source folder, with --strict): it must end cleanly and leave a drawing that
-// ezdxf audits clean, with both charts, the regression line, the hatched
-// areas and every label the commands make.
+// The demo session of examples/demo.scr: it must end cleanly and leave a
+// drawing that ezdxf audits clean, with the dialog's chart of three series,
+// the logarithmic chart, the regression line, the hatched areas and every
+// label the commands make, and a transcript that reads as the session.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "tests/cadhost_harness.h"
 
 namespace {
 
+using cadhost_test::BinDir;
 using cadhost_test::CadhostPath;
+using cadhost_test::FileExists;
+using cadhost_test::ReadFile;
+using cadhost_test::RunResult;
+using cadhost_test::WriteFile;
 using cadhost_test::Describe;
 using cadhost_test::RunProgram;
 using cadhost_test::RunPython;
 using cadhost_test::ScratchDir;
 
-// Prints the audit's error count, the entity counts by type and, one per
-// line, the contents of every multiline text.
+// Runs examples/demo.scr as the README runs it (from a folder holding the
+// examples, with --strict), but in the test's scratch folder: a copy of the
+// build's installation folder with a registry of its own takes the profile
+// the demo saves, and out/ takes its dialog snapshots. Returns the run.
+RunResult RunDemo(const std::string& dir) {
+  namespace fs = std::filesystem;
+  fs::copy(RIRUDIR_SOURCE_DIR "/examples", dir + "/examples", fs::copy_options::recursive);
+  fs::copy(BinDir() + "/Rirudir", dir + "/inst", fs::copy_options::recursive);
+  fs::create_directories(dir + "/out");
+  WriteFile(dir + "/demo.reg",
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\TRELAN\\Rirudir]\r\n\"Path\"=\"" +
+                dir + "/inst\"\r\n");
+  const std::string command = "cd '" + dir + "' && exec '" + CadhostPath() +
+                              "' --strict --registry demo.reg --out out/demo.dxf --svg "
+                              "out/demo.svg examples/demo.scr";
+  return RunProgram({"/bin/sh", "-c", command}, "", 120);
+}
+
+// Prints the audit's error count, the entity counts by type, one per line
+// the contents of every multiline text, and each series curve (the
+// polylines with the colours of the three series) as its colour and its
+// vertices relative to the first.
 const char* kDescribeDrawing = R"(
 import sys, collections, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
@@ -28,32 +56,46 @@ for kind in sorted(counts):
     print("%s=%d" % (kind, counts[kind]))
 for text in doc.modelspace().query("MTEXT"):
     print("text:" + text.text)
+for line in doc.modelspace().query("POLYLINE"):
+    v = [p.dxf.location for p in line.vertices]
+    if len(v) < 3:
+        continue
+    print("curve color=%d " % line.dxf.color +
+          " ".join("%g,%g" % (p[0] - v[0][0], p[1] - v[0][1]) for p in v))
 )";
 
 TEST(DemoTest, DemoSessionDrawsEveryResult) {
   const std::string dir = ScratchDir();
-  const std::string dxf = dir + "/demo.dxf", svg = dir + "/demo.svg";
-  const std::string command = "cd '" RIRUDIR_SOURCE_DIR "' && exec '" + CadhostPath() +
-                              "' --strict --out '" + dxf + "' --svg '" + svg +
-                              "' examples/demo.scr";
-  const auto run = RunProgram({"/bin/sh", "-c", command}, "", 120);
+  const auto run = RunDemo(dir);
   ASSERT_EQ(run.exit_code, 0) << Describe(run);
   EXPECT_EQ(run.out.find("Nie można odczytać"), std::string::npos) << Describe(run);
   EXPECT_EQ(run.out.find("Unknown command"), std::string::npos) << Describe(run);
+  EXPECT_EQ(run.out.find("not a dialog action"), std::string::npos) << Describe(run);
   EXPECT_NE(run.out.find("Menu group \"Rirudir1_1\" loaded."), std::string::npos) << Describe(run);
+  // The profile saved in the settings tree, with its scales "Auto" in
+  // effect when the chart is drawn.
+  EXPECT_TRUE(FileExists(dir + "/inst/Profile/demo.swc"));
+  EXPECT_NE(run.out.find("Wskaż punkt wstawienia: -520,0\nSkala X (Auto): 20\nSkala Y (Auto): 20\n"),
+            std::string::npos)
+      << Describe(run);
+  for (const char* picture : {"grafon_data", "grafon_settings", "grafon_functions", "oznacz"})
+    EXPECT_TRUE(FileExists(dir + "/out/" + picture + ".svg")) << picture;
 
-  const auto drawing = RunPython(kDescribeDrawing, {dxf});
+  const auto drawing = RunPython(kDescribeDrawing, {dir + "/out/demo.dxf"});
   ASSERT_EQ(drawing.exit_code, 0) << Describe(drawing);
   const std::string& d = drawing.out;
   const char* expected[] = {
       "errors=0\n",
-      // Three series curves and their three legend lines; the six axis arrows.
-      "POLYLINE=6\n", "LEADER=6\n",
-      // The three hatched pieces under the curve.
-      "HATCH=3\n",
-      // Point labels and legends of the charts, the decade labels of the
-      // logarithmic one.
-      "text:szczyt\n", "text:pomiar\n", "text:model\n", "text:tlumienie\n", "\\S3^;",
+      // The three series of the dialog's chart, drawn 20 units per data
+      // unit: typed (red), loaded from the file (green), sampled from
+      // 0.4 X + 1 (blue); then the logarithmic chart's curve.
+      "curve color=1 0,0 60,58 120,76 200,20\n",
+      "curve color=3 0,0 20,22 40,46 60,76 80,92 100,86 120,68 140,54 160,32 180,18 200,8\n",
+      "curve color=5 0,0 20,8 40,16 60,24 80,32 100,40 120,48 140,56 160,64 180,72\n",
+      // The legends: the renamed series and the data file's name.
+      "text:odczyt\n", "text:pomiar\n", "text:model\n", "text:tlumienie\n",
+      // Point labels, the decade labels of the logarithmic chart.
+      "text:maks\n", "text:szczyt\n", "\\S3^;",
       // The regression line's equation and statistics.
       "text:Y = 0.644048 * X + -19.601190\n", "Współczynnik korelacji: 0.975",
       // The signed areas and their total.
@@ -62,8 +104,62 @@ TEST(DemoTest, DemoSessionDrawsEveryResult) {
       "text:P1 \\Px = 58.0\\Py = 1.0\\Pz = 0.0\n", "text:P3 \\Px = 62.0\\Py = 2.5\\Pz = 0.0\n"};
   for (const char* e : expected) EXPECT_NE(d.find(e), std::string::npos) << e << "\n" << d;
 
-  const auto picture = RunProgram({"/usr/bin/rsvg-convert", "-o", dir + "/demo.png", svg}, "");
+  const auto picture =
+      RunProgram({"/usr/bin/rsvg-convert", "-o", dir + "/demo.png", dir + "/out/demo.svg"}, "");
   EXPECT_EQ(picture.exit_code, 0) << Describe(picture);
+}
+
+// The demo's transcript reads as the session it was: every line of the
+// script but its comments, in order, stands after a prompt and its
+// separator (": ") on a line of its own: command names after "Command: ",
+// answers after their prompts, dialog actions after the prompt naming the
+// open dialog, file names after the file dialog's prompt.
+TEST(DemoTest, TranscriptShowsEveryLineAfterItsPrompt) {
+  const std::string dir = ScratchDir();
+  const auto run = RunDemo(dir);
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  std::istringstream script(ReadFile(RIRUDIR_SOURCE_DIR "/examples/demo.scr"));
+  std::size_t at = 0, actions = 0;
+  for (std::string line; std::getline(script, line);) {
+    if (line.starts_with(";")) continue;
+    const std::size_t found = run.out.find(": " + line + "\n", at);
+    ASSERT_NE(found, std::string::npos) << "line \"" << line << "\" after\n" << run.out.substr(at);
+    const std::size_t start = run.out.rfind('\n', found) + 1;
+    if (run.out.compare(start, 7, "Dialog ") == 0) ++actions;
+    at = found + line.size() + 3;
+  }
+  // The dialog actions of the two dialogs, each echoed after "Dialog N (…)".
+  EXPECT_GT(actions, 60u);
+  EXPECT_NE(run.out.find("\nDialog 8000 (Grafon): click 8090\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\nDialog 8006 (Oznacz): click 1\n"), std::string::npos);
+  // No prompt runs into its answer, and no line is left empty.
+  EXPECT_EQ(run.out.find("wstawienia-"), std::string::npos);
+  EXPECT_EQ(run.out.find("\n\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\n "), std::string::npos) << run.out;
+}
+
+// The README's pictures never go stale: each is rendered again from a fresh
+// demo run by the same script scripts/pictures.sh uses, and compared with the
+// committed one within a small share of differing pixels.
+TEST(DemoTest, ReadmePicturesMatchAFreshDemoRun) {
+  const std::string dir = ScratchDir();
+  const auto run = RunDemo(dir);
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  const auto render =
+      RunProgram({"/bin/bash", RIRUDIR_SOURCE_DIR "/scripts/render_pictures.sh", dir + "/out",
+                  dir + "/pictures"},
+                 "", 120);
+  ASSERT_EQ(render.exit_code, 0) << Describe(render);
+  for (const char* name : {"linear_chart", "log_chart", "regression", "area", "marks",
+                           "grafon_data", "grafon_settings", "grafon_functions", "oznacz"}) {
+    const std::string committed = std::string(RIRUDIR_SOURCE_DIR "/docs/") + name + ".png";
+    ASSERT_TRUE(FileExists(committed)) << committed;
+    const auto compare = RunProgram({"/usr/bin/python3", RIRUDIR_SOURCE_DIR "/scripts/compare_png.py",
+                                     dir + "/pictures/" + name + ".png", committed},
+                                    "", 120);
+    EXPECT_EQ(compare.exit_code, 0)
+        << name << ": run bash scripts/pictures.sh and commit docs/\n" << Describe(compare);
+  }
 }
 
 // The tensile test example of the README: a chart drawn to scale from the

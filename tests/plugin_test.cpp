@@ -29,8 +29,8 @@ std::string RegistryFile(const std::string& name, const std::string& body) {
 TEST(PluginE2eTest, LoadPrintsTheBanner) {
   const auto run = RunCadhost({}, "");
   EXPECT_EQ(run.exit_code, 0) << Describe(run);
-  EXPECT_NE(run.out.find("\nRirudir v1.1(10.04.2012)\nRirudir - grafony inżynierskie\n"),
-            std::string::npos)
+  // The banner opens the transcript, with no empty line before it.
+  EXPECT_TRUE(run.out.starts_with("Rirudir v1.1(10.04.2012)\nRirudir - grafony inżynierskie\n"))
       << Describe(run);
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/host/test_folder.h"
 #include "ui/check_box.h"
 #include "ui/colour_button.h"
 #include "ui/combo.h"
@@ -85,7 +86,8 @@ TEST_F(ControlsSnapshotTest, SnapshotDrawsGridEditorButtonSwatchCheckAndDropDown
   }
   // The cell under the editor is covered by it; the swatch is pure blue.
   EXPECT_NE(svg.find("fill=\"#0000ff\""), std::string::npos);
-  const std::string path = std::string(RIRUDIR_BIN_DIR) + "/ui_controls_snapshot.svg";
+  zchost::testing::TestFolder folder;
+  const std::string path = folder.File("ui_controls_snapshot.svg");
   std::ofstream(path) << svg;
   if (std::system("command -v rsvg-convert >/dev/null 2>&1") == 0) {
     const std::string command = "rsvg-convert '" + path + "' -o '" + path + ".png'";

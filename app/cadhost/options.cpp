@@ -10,6 +10,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
+    // -h is the short form of --help, the one short option a person tries.
+    if (!options_ended && arg == "-h") arg = "--help";
     if (options_ended || arg == "-" || !arg.starts_with("--")) {
       if (script_given) {
         *error = "only one script may be given, got '" + result.script + "' and '" +
@@ -90,14 +92,28 @@ std::string UsageText() {
          "  --svg FILE        draw the drawing as an SVG picture to FILE at the end\n"
          "  --timing          print the wall time of each command on standard error\n"
          "  --strict          fail when an object is left open after a command\n"
-         "  --help            print this text and exit\n"
+         "  -h, --help        print this text and exit\n"
          "  --version         print the version and exit\n"
          "\n"
          "Each line of the script is typed at the command line: a command name or\n"
          "the answer to the waiting prompt (an empty line is Enter, ESC cancels);\n"
          "while a dialog is open, lines are dialog actions. Lines starting with ';'\n"
-         "are comments. When the script ends while a prompt or dialog waits, the\n"
-         "host answers Escape, saves what was asked and exits with status 1.\n"
+         "are comments. A line QUIT, or the end of the input, ends the session; when\n"
+         "that happens while a prompt or dialog waits, the host answers Escape, saves\n"
+         "what was asked and exits with status 1.\n"
+         "\n"
+         "Dialog actions (ID is a control id of the dialog's template):\n"
+         "  click ID, dblclick ID     press the control (2 closes most dialogs)\n"
+         "  clickat ID X Y            press at pixel X,Y of the control\n"
+         "  cell ID ROW COL           click a cell of a report list\n"
+         "  item ID N, tab ID N       click the N-th visible tree item, tab N\n"
+         "  select ID N               choose entry N of a combo box\n"
+         "  key NAME, type TEXT       a key (ENTER ESC TAB UP DOWN ...), characters\n"
+         "  hover ID                  rest the mouse on the control (its tool tip)\n"
+         "  dump, snapshot FILE.svg   print the dialog's controls, draw it as SVG\n"
+         "Message boxes take OK, YES, NO, CANCEL or ESC; file dialogs take a path.\n"
+         "README.md explains the commands, the control ids of each dialog and the\n"
+         "files.\n"
          "\n"
          "Exit status: 0 success, 1 the run failed, 2 wrong command line.\n";
 }

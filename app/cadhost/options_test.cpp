@@ -34,6 +34,8 @@ TEST(Options, DefaultsAndScriptNames) {
       {{"-"}, "-"},
       {{"--", "--odd-name.scr"}, "--odd-name.scr"},
       {{"--help"}, ""},
+      {{"-h"}, ""},
+      {{"--", "-h"}, "-h"},
   };
   for (const Case& c : cases) {
     Options o;
@@ -42,6 +44,7 @@ TEST(Options, DefaultsAndScriptNames) {
     EXPECT_EQ(o.script, c.script);
     EXPECT_TRUE(o.modules.empty());
     EXPECT_FALSE(o.timing);
+    EXPECT_EQ(o.help, c.script.empty() && !c.args.empty() && c.args[0] != "-");
   }
 }
 

@@ -35,12 +35,15 @@ std::string CommandName(const std::string& line) {
 
 // On a terminal cadhost shows the "Command: " prompt itself before reading a
 // line, where the typed text then stands; the host's own echo of that line
-// would only repeat it, so the transcript drops exactly that one echo. The
-// Enter that ended a typed line already started a new line, so the line
-// break the host's next text begins with is dropped too.
+// would only repeat it, so the transcript drops exactly that one echo (with
+// or without the line feed before it). The Enter that ended a typed line
+// already started a new line, so the line break the host's next text begins
+// with is dropped too.
 class TerminalTranscript {
  public:
-  explicit TerminalTranscript(SessionInput& input) : input_(input) {
+  // `at_line_start`: whether what was printed before ended its line.
+  TerminalTranscript(SessionInput& input, bool at_line_start)
+      : input_(input), at_line_start_(at_line_start) {
     input_.SetLineRead([this] { at_line_start_ = true; });
     zchost::SetTranscriptSink([this](std::string_view text) { Write(text); });
   }
@@ -52,18 +55,19 @@ class TerminalTranscript {
     std::fputs(at_line_start_ ? "Command: " : "\nCommand: ", stdout);
     std::fflush(stdout);
   }
-  void ExpectEcho(const std::string& line) { expected_echo_ = "\nCommand: " + line; }
+  void ExpectEcho(const std::string& line) { expected_echo_ = "Command: " + line; }
 
  private:
   void Write(std::string_view text) {
-    if (!expected_echo_.empty() && text == expected_echo_) {
+    std::string_view echo = text.starts_with('\n') ? text.substr(1) : text;
+    if (!expected_echo_.empty() && echo == expected_echo_) {
       expected_echo_.clear();
       return;
     }
     expected_echo_.clear();
     if (at_line_start_ && text.starts_with('\n')) text.remove_prefix(1);
     if (text.empty()) return;
-    at_line_start_ = false;
+    at_line_start_ = text.ends_with('\n');
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   }
@@ -99,8 +103,10 @@ std::string Trim(std::string text) {
 // Loads the modules in order through the host's dynamic linker. The host
 // explains a failure on its command line; that explanation goes to standard
 // error with the module's name, and what a module prints while it loads
-// (its banner) goes on to the transcript.
-bool LoadModules(const Options& options, const std::string& program_dir) {
+// (its banner) goes on to the transcript; *ends_line, true on entry when
+// the transcript stands at the start of a line, tells whether that ended
+// its line.
+bool LoadModules(const Options& options, const std::string& program_dir, bool* ends_line) {
   std::vector<std::string> modules = options.modules;
   if (modules.empty()) modules.push_back(program_dir + "/rirudir.zrx");
   ZcRxDynamicLinker* linker = zcrxDynamicLinker;
@@ -121,7 +127,11 @@ bool LoadModules(const Options& options, const std::string& program_dir) {
       linker->unloadAll();
       return false;
     }
+    // The transcript starts at the start of a line: a banner's leading line
+    // feed would leave an empty first line.
+    if (*ends_line && printed.starts_with('\n')) printed.erase(0, 1);
     zchost::WriteTranscript(printed);
+    if (!printed.empty()) *ends_line = printed.ends_with('\n');
   }
   return true;
 }
@@ -202,12 +212,13 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
   }
   SessionInput input(*in, interactive);
   zchost::SetInputSource(&input);
-  if (!LoadModules(options, program_dir)) {
+  bool at_line_start = true;
+  if (!LoadModules(options, program_dir, &at_line_start)) {
     zchost::SetInputSource(nullptr);
     return kExitFailed;
   }
   std::unique_ptr<TerminalTranscript> terminal_transcript;
-  if (interactive) terminal_transcript = std::make_unique<TerminalTranscript>(input);
+  if (interactive) terminal_transcript = std::make_unique<TerminalTranscript>(input, at_line_start);
 
   // A script stops at the first command that fails: what follows was
   // written for a session in which it succeeded, and the answers meant for
@@ -254,8 +265,8 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
     }
     if (zchost::InputExhausted()) {
       ended_in_prompt = true;
-      Report("the script ended while command " + name +
-             " was waiting for input; it was answered with Escape");
+      Report(std::string(interactive ? "the session" : "the script") + " ended while command " +
+             name + " was waiting for input; it was answered with Escape");
       break;
     }
     if (!failure.empty() && !interactive) {
@@ -264,9 +275,10 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
       break;
     }
   }
-  // The transcript ends with a line break, as a terminal session does.
+  // The transcript ends with a line break, as a terminal session does; on a
+  // terminal it also says why the session is over.
   if (terminal_transcript) {
-    std::fputs("\n", stdout);
+    std::fputs("\nsession ended\n", stdout);
   } else {
     zchost::WriteTranscript("\n");
   }

@@ -101,6 +101,17 @@ class Picture {
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(w) + "\" height=\"" +
             Number(h) + "\" viewBox=\"0 0 " + Number(w) + " " + Number(h) + "\">\n";
+    // Where the plan view sits, for tools that crop the picture to a part of
+    // the drawing: the drawing point at the top left corner and the pixels
+    // per drawing unit (left out when the corner is beyond the doubles).
+    const double corner_x = left_ - margin_ / scale_, corner_y = top_ + margin_ / scale_;
+    if (std::isfinite(corner_x) && std::isfinite(corner_y)) {
+      char view[160];
+      std::snprintf(view, sizeof view,
+                    "<!-- plan view: top left %.9g %.9g, pixels per unit %.9g -->\n", corner_x,
+                    corner_y, scale_);
+      out_ += view;
+    }
     out_ += "<rect x=\"0\" y=\"0\" width=\"" + Number(w) + "\" height=\"" + Number(h) +
             "\" fill=\"#ffffff\"/>\n";
     out_ += "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";

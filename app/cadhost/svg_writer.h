@@ -5,7 +5,10 @@
 // placed by the host's text metric model with their attachment, rotation and
 // formatting codes; hatches show their pattern lines (solid ones are
 // filled); leaders get their arrowheads; points a dot. Entities on layers
-// that are off or frozen are not drawn.
+// that are off or frozen are not drawn. A comment after the svg element
+// names the drawing point at the top left corner and the pixels per drawing
+// unit, so that a tool can crop the picture to a part of the drawing (none
+// when that corner is beyond the range of doubles).
 #ifndef RIRUDIR_APP_CADHOST_SVG_WRITER_H_
 #define RIRUDIR_APP_CADHOST_SVG_WRITER_H_
 

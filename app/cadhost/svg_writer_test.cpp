@@ -43,6 +43,23 @@ class SvgWriterTest : public ::testing::Test {
   std::string Picture() { return SvgPicture(*zcdbHostApplicationServices()->workingDatabase()); }
 };
 
+// The picture names where its plan view sits: the drawing point at the top
+// left corner (-5, 105 here) and the pixels per drawing unit, which is what
+// a tool cropping it to a part of the drawing needs.
+TEST_F(SvgWriterTest, PictureNamesItsTopLeftCornerAndScale) {
+  const std::string picture = Picture();
+  double x = 0, y = 0, scale = 0;
+  const std::size_t at = picture.find("<!-- plan view: ");
+  ASSERT_NE(at, std::string::npos) << picture;
+  ASSERT_EQ(std::sscanf(picture.c_str() + at, "<!-- plan view: top left %lf %lf, pixels per unit %lf",
+                        &x, &y, &scale),
+            3)
+      << picture;
+  EXPECT_NEAR(x, -5, 1e-6);
+  EXPECT_NEAR(y, 105, 1e-6);
+  EXPECT_NEAR(scale, kScale, 1e-6);
+}
+
 TEST_F(SvgWriterTest, LinesTakeTheLayerColourAndTheScaledDashPattern) {
   ZcDbDatabase* db = zcdbHostApplicationServices()->workingDatabase();
   ASSERT_EQ(db->loadLineTypeFile("DASHED", "zwcad.lin"), Zcad::eOk);

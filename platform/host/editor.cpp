@@ -57,16 +57,18 @@ bool IsEscapeText(const std::string& text) {
 }
 
 Answer ReadAnswer(const std::string& prompt, std::string& text) {
-  zchost::WriteTranscript(prompt);
+  zchost::WritePrompt(prompt);
   std::string line;
   if (!Pending().empty()) {
     line = Pending().front();
     Pending().pop_front();
+    zchost::EchoGivenAnswer(line);
   } else if (!zchost::ReadInputLine(line)) {
-    zchost::EchoAnswer("*Cancel*");
+    zchost::EchoGivenAnswer("*Cancel*");
     return Answer::kEscape;
+  } else {
+    zchost::EchoAnswer(line);
   }
-  zchost::EchoAnswer(line);
   text = Trim(line);
   if (IsEscapeText(text)) return Answer::kEscape;
   if (zchost::HasControlByte(text)) {

@@ -62,7 +62,8 @@ TEST_F(EditorTest, AnswersAreEchoedAfterTheirPrompts) {
   EXPECT_EQ(transcript_, "\nFirst: 1,2\nSecond: \ndone");
 }
 
-// A terminal already shows what was typed, so nothing is echoed.
+// A terminal already shows what was typed, so nothing is echoed, and the
+// person's Enter has started the next line.
 class TerminalInput : public zchost::ScriptInput {
  public:
   using zchost::ScriptInput::ScriptInput;
@@ -75,7 +76,7 @@ TEST_F(EditorTest, TerminalAnswersAreNotEchoed) {
   ads_point p;
   EXPECT_EQ(zcedGetPoint(nullptr, "\nPoint: ", p), RTNORM);
   zcutPrintf("\nnext");
-  EXPECT_EQ(transcript_, "\nPoint: \nnext");
+  EXPECT_EQ(transcript_, "\nPoint: next");
   zchost::SetInputSource(&input_);
 }
 

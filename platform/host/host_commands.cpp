@@ -27,9 +27,9 @@ class Answers {
   // kText with `text`, or kEnter / kEscape.
   Answer Next(const std::string& prompt, std::string& text) {
     if (next_ < tokens_.size()) {
-      zchost::WriteTranscript(prompt);
+      zchost::WritePrompt(prompt);
       text = tokens_[next_++];
-      zchost::EchoAnswer(text);
+      zchost::EchoGivenAnswer(text);
       if (IsEscapeText(text)) return Answer::kEscape;
       return text.empty() ? Answer::kEnter : Answer::kText;
     }

@@ -26,6 +26,7 @@ struct SessionState {
   std::vector<std::string> supportPath;
   bool supportPathSet = false;
   std::string commandFailure;  // why the running command failed; empty while it has not
+  std::string commandName;     // the command of the last command line, as registered
 };
 
 SessionState& Session();

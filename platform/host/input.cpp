@@ -8,7 +8,8 @@ namespace {
 InputSource* g_source = nullptr;
 bool g_exhausted = false;
 TranscriptSink g_sink;
-bool g_lineOpen = false;  // an echoed answer ends the transcript's last line
+bool g_lineOpen = false;     // an echoed answer ends the transcript's last line
+bool g_atLineStart = false;  // the transcript's last text ended its line
 
 void Emit(std::string_view text) {
   if (g_sink) {
@@ -66,18 +67,54 @@ void ResetInputExhausted() {
 
 void SetTranscriptSink(TranscriptSink sink) {
   g_sink = std::move(sink);
+  // Nothing is known of where a new sink stands: its first line feed is kept.
+  g_atLineStart = false;
+  g_lineOpen = false;
 }
 
 void WriteTranscript(std::string_view text) {
   if (text.empty()) return;
-  if (g_lineOpen && text.front() != '\n') Emit("\n");
+  if (g_lineOpen && text.front() != '\n') {
+    Emit("\n");
+    g_atLineStart = true;
+  }
   g_lineOpen = false;
+  if (g_atLineStart && text.front() == '\n') text.remove_prefix(1);
+  if (text.empty()) return;
+  g_atLineStart = text.back() == '\n';
   Emit(text);
 }
 
+std::string PromptText(std::string_view prompt) {
+  std::size_t feeds = prompt.find_first_not_of('\n');
+  if (feeds == std::string_view::npos) return std::string(prompt);
+  std::string text(prompt.substr(0, feeds));
+  std::string_view rest = prompt.substr(feeds);
+  std::size_t first = rest.find_first_not_of(' ');
+  std::size_t last = rest.find_last_not_of(' ');
+  if (first == std::string_view::npos) return text;
+  rest = rest.substr(first, last - first + 1);
+  text += rest;
+  text += rest.back() == ':' || rest.back() == '?' ? " " : ": ";
+  return text;
+}
+
+void WritePrompt(std::string_view prompt) {
+  WriteTranscript(PromptText(prompt));
+}
+
 void EchoAnswer(std::string_view answer) {
-  if (g_source != nullptr && g_source->IsInteractive()) return;
+  if (g_source != nullptr && g_source->IsInteractive()) {
+    g_lineOpen = false;
+    g_atLineStart = true;
+    return;
+  }
   WriteEchoedLine(answer);
+}
+
+void EchoGivenAnswer(std::string_view answer) {
+  WriteTranscript(answer);
+  g_lineOpen = true;
 }
 
 void WriteEchoedLine(std::string_view text) {

@@ -72,16 +72,29 @@ bool InputExhausted();
 void ResetInputExhausted();
 
 // The transcript: what the command line shows. By default it goes to
-// standard output; a test installs a sink to record it. Text is written
-// unchanged ("\n" starts a new line).
+// standard output; a test installs a sink to record it. A leading "\n"
+// starts a new line: where the transcript already stands at the start of a
+// line it is dropped, so that texts which all begin with a line feed leave
+// no empty lines between them. Everything else is written unchanged.
 using TranscriptSink = std::function<void(std::string_view)>;
 void SetTranscriptSink(TranscriptSink sink);  // an empty sink restores stdout
 void WriteTranscript(std::string_view text);
+// The prompt as the command line shows it: blanks after its leading line
+// feeds are dropped, and the answer that follows is set off by ": " (or a
+// blank after a prompt that ends in ':' or '?'). A prompt of line feeds
+// only is shown as them.
+std::string PromptText(std::string_view prompt);
+// Writes PromptText(prompt) to the transcript.
+void WritePrompt(std::string_view prompt);
 // Shows the answer just read after its prompt, as a command line shows what
 // was typed. A non-interactive source's answer is written to the
 // transcript and the line is ended before the next output (unless that
-// output starts a line itself); an interactive terminal already shows it.
+// output starts a line itself); an interactive terminal already shows it,
+// and the person's Enter has started a new line.
 void EchoAnswer(std::string_view answer);
+// Shows an answer nobody typed (one a command was given with its name, as
+// a module runs UCS or ZOOM): written after its prompt on a terminal too.
+void EchoGivenAnswer(std::string_view answer);
 // Writes `text` (the echo of a typed command line) like an echoed answer:
 // for a non-interactive source the line is ended before the next output.
 void WriteEchoedLine(std::string_view text);

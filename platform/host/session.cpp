@@ -86,9 +86,11 @@ CommandResult ExecuteCommandLine(const std::string& line) {
     return CommandResult::kFailed;
   }
   while (!name.empty() && (name[0] == '_' || name[0] == '.')) name = name.substr(1);
+  Session().commandName = name;
   ZcEdCommand* command = nullptr;
   ZcEdCommandStack* stack = zcedRegCmds;
   if (!name.empty() && stack != nullptr && stack->lookupCmd(name.c_str(), command) == Zcad::eOk) {
+    Session().commandName = command->globalName();
     SetPendingAnswers(tokens);
     try {
       command->functionAddr()();
@@ -122,6 +124,10 @@ void FailCommand(const std::string& reason) {
 
 const std::string& CommandFailure() {
   return Session().commandFailure;
+}
+
+const std::string& RunningCommand() {
+  return Session().commandName;
 }
 
 std::string OpenObject::Describe() const {

@@ -50,6 +50,9 @@ CommandResult ExecuteCommandLine(const std::string& line);
 void FailCommand(const std::string& reason);
 // Why the last command line failed, or "" when it did not.
 const std::string& CommandFailure();
+// The command of the last command line: a module command by its global
+// name, a host command as typed; "" before the first.
+const std::string& RunningCommand();
 
 // One object found open by CheckOpenObjects.
 struct OpenObject {

@@ -500,7 +500,11 @@ bool RunDialogAction(const std::string& rawLine) {
     if (!need(1)) return false;
     return Snapshot(args[0]);
   }
-  return Fail("not a dialog action: " + line);
+  // While a dialog is open every line goes to it; a command typed here
+  // (the person forgot the dialog) gets told how to reach the command line.
+  return Fail("not a dialog action: " + line +
+              " (while a dialog is open, lines are dialog actions: close the dialog first"
+              " to type a command)");
 }
 
 std::string DumpDialogs() {

@@ -95,14 +95,17 @@ int MessageBoxA(HWND, LPCTSTR text, LPCTSTR caption, UINT type) {
     if (i > 0) line += '|';
     line.append(buttons[i].word).append(i == def ? "*" : "");
   }
-  zchost::WriteTranscript(line + "}\n");
+  line += "}";
   int escape = EscapeAnswer(buttons);
   while (true) {
+    zchost::WritePrompt("\n" + line);
     std::string answer;
     if (!zchost::ReadInputLine(answer)) {
+      zchost::EchoGivenAnswer("*Cancel*");
       if (escape != 0) return escape;
       return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDABORT;
     }
+    zchost::EchoAnswer(answer);
     answer = Upper(Trim(answer));
     if (answer.empty()) return buttons[def].result;
     if (answer == "ESC" && escape != 0) return escape;
@@ -111,7 +114,7 @@ int MessageBoxA(HWND, LPCTSTR text, LPCTSTR caption, UINT type) {
     }
     std::string choices;
     for (const Button& b : buttons) choices += std::string(choices.empty() ? "" : ", ") + b.word;
-    zchost::WriteTranscript("message box: answer " + choices + (escape != 0 ? " or ESC" : "") +
+    zchost::WriteTranscript("\nmessage box: answer " + choices + (escape != 0 ? " or ESC" : "") +
                             "\n");
   }
 }
@@ -159,10 +162,14 @@ INT_PTR CFileDialog::DoModal() {
   }
   if (!folder.empty()) shown += " [in " + folder + "]";
   if (!fileName_.empty()) shown += " [" + fileName_ + "]";
-  zchost::WriteTranscript(shown + "\n");
   while (true) {
+    zchost::WritePrompt("\n" + shown);
     std::string answer;
-    if (!zchost::ReadInputLine(answer)) return IDCANCEL;
+    if (!zchost::ReadInputLine(answer)) {
+      zchost::EchoGivenAnswer("*Cancel*");
+      return IDCANCEL;
+    }
+    zchost::EchoAnswer(answer);
     answer = Trim(answer);
     if (answer.size() >= 2 && answer.front() == '"' && answer.back() == '"')
       answer = answer.substr(1, answer.size() - 2);
@@ -180,11 +187,11 @@ INT_PTR CFileDialog::DoModal() {
     bool directory = false;
     bool exists = FileExists(path, &directory);
     if (directory) {
-      zchost::WriteTranscript(title + ": " + path + ": to jest folder.\n");
+      zchost::WriteTranscript("\n" + title + ": " + path + ": to jest folder.\n");
       continue;
     }
     if (open_ && !exists && (m_ofn.Flags & OFN_FILEMUSTEXIST) != 0) {
-      zchost::WriteTranscript(title + ": " + path + ": nie można odnaleźć pliku.\n");
+      zchost::WriteTranscript("\n" + title + ": " + path + ": nie można odnaleźć pliku.\n");
       continue;
     }
     if (!open_) {
@@ -192,7 +199,7 @@ INT_PTR CFileDialog::DoModal() {
           LastSeparator(path) == std::string::npos ? "." : path.substr(0, LastSeparator(path));
       bool parentIsDir = false;
       if (!parent.empty() && (!FileExists(parent, &parentIsDir) || !parentIsDir)) {
-        zchost::WriteTranscript(title + ": " + parent + ": nie można odnaleźć folderu.\n");
+        zchost::WriteTranscript("\n" + title + ": " + parent + ": nie można odnaleźć folderu.\n");
         continue;
       }
       if (exists && (m_ofn.Flags & OFN_OVERWRITEPROMPT) != 0) {

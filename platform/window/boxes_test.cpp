@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/host/test_folder.h"
 #include "platform/window/window_testing.h"
 
 namespace zcwin::testing {
@@ -44,14 +45,14 @@ TEST_F(BoxTest, MessageBoxTakesItsAnswerFromTheScript) {
       ++refusals;
     }
     EXPECT_EQ(refusals, static_cast<size_t>(c.refusals)) << transcript;
-    EXPECT_EQ(transcript.rfind("[Pytanie] Plik\nistnieje {", 0), 0u) << transcript;
+    EXPECT_EQ(transcript.rfind("\n[Pytanie] Plik\nistnieje {", 0), 0u) << transcript;
   }
 }
 
 TEST_F(BoxTest, AMessageBoxByNumberShowsTheStringTableText) {
   Script({"OK"});
   EXPECT_EQ(AfxMessageBox(100u, MB_OK), IDOK);
-  EXPECT_EQ(transcript, "[ZWCAD] Tekst ze stołu {OK*}\n");
+  EXPECT_EQ(transcript, "\n[ZWCAD] Tekst ze stołu {OK*}: OK");
 }
 
 class FileDialogTest : public WindowTest {
@@ -59,10 +60,7 @@ class FileDialogTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     // One folder per test: tests may run in parallel processes.
-    dir_ = fs::path(RIRUDIR_BIN_DIR) /
-           (std::string("file_dialog_") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = folder_.path();
     fs::create_directories(dir_ / "Profile");
     std::ofstream(dir_ / "Profile" / "a.swc") << "a";
     std::ofstream(dir_ / "Profile" / "B.SWC") << "b";
@@ -80,6 +78,7 @@ class FileDialogTest : public WindowTest {
     return s;
   }
 
+  zchost::testing::TestFolder folder_;
   fs::path dir_;
 };
 
@@ -95,7 +94,8 @@ TEST_F(FileDialogTest, SaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
   EXPECT_EQ(save.GetFileName(), "nowy.swc");
   EXPECT_EQ(save.GetFileTitle(), "nowy");
   EXPECT_EQ(transcript.rfind(
-                "Wskaż plik: Plik konfiguracji grafonów (*.swc) (*.swc) [in " + folder + "]\n", 0),
+                "\nWskaż plik: Plik konfiguracji grafonów (*.swc) (*.swc) [in " + folder + "]: a\n",
+                0),
             0u)
       << transcript;
   EXPECT_NE(transcript.find("a.swc już istnieje.\nCzy chcesz go zamienić?"), std::string::npos)

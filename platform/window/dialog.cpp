@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/host/input.h"
+#include "platform/host/session.h"
 #include "platform/window/boxes.h"
 #include "platform/window/resources.h"
 #include "platform/window/window_impl.h"
@@ -361,14 +362,22 @@ void DialogAccess::RunModalLoop(CDialog& d) {
   while (!d.ended_ && IsWindow(d.m_hWnd)) {
     zcwin::PumpMessages();
     if (d.ended_ || !IsWindow(d.m_hWnd)) break;
+    // Each action is read after a prompt that names the open dialog, so
+    // that a terminal shows where typed lines go and a script's transcript
+    // shows every action after it.
+    std::string prompt = "\nDialog " + std::to_string(d.templateId());
+    if (!zchost::RunningCommand().empty()) prompt += " (" + zchost::RunningCommand() + ")";
+    zchost::WritePrompt(prompt);
     std::string line;
     if (!zchost::ReadInputLine(line)) {
+      zchost::EchoGivenAnswer("*Cancel*");
       // The script ran out: Escape, then the close box, then a plain end.
       zcwin::InputKey(VK_ESCAPE);
       if (!d.ended_ && IsWindow(d.m_hWnd)) d.SendMessage(WM_CLOSE);
       if (!d.ended_) d.EndDialog(IDCANCEL);
       break;
     }
+    zchost::EchoAnswer(line);
     zcwin::RunDialogAction(line);
     // A handler that stepped aside to the editor and did not come back
     // gets its dialog shown again.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/host/test_folder.h"
 #include "platform/window/window_testing.h"
 
 namespace zcwin::testing {
@@ -354,7 +355,11 @@ TEST_F(DialogTest, NotificationsAreReflectedToControlsThatHandleThem) {
   BindingDlg dlg;
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(dlg.combo.m_hWnd, nullptr);
-  EXPECT_EQ(transcript, "") << "the bound combo filled itself, so entry 2 was there to select";
+  // Each action after its prompt, and no complaint between them: the bound
+  // combo filled itself, so entry 2 was there to select.
+  EXPECT_EQ(transcript,
+            "\nDialog 9001: click 1010\nDialog 9001: click 1010\nDialog 9001: select 1007 2"
+            "\nDialog 9001: key ESC");
   EXPECT_EQ(dlg.button.clicks, 2);
   EXPECT_EQ(dlg.parentClicks, 0);
   EXPECT_EQ(dlg.button.m_hWnd, nullptr) << "the binding ends with the window";
@@ -400,8 +405,8 @@ class HostDlg : public CDialog {
 };
 
 TEST_F(DialogTest, ChildPagesLiveInsideTheirParent) {
-  std::string svg = std::string(RIRUDIR_BIN_DIR) + "/page_action.svg";
-  std::remove(svg.c_str());
+  zchost::testing::TestFolder folder;
+  std::string svg = folder.File("page_action.svg");
   Script({"click 1010", "click 1001", "type abc", "dump", "snapshot " + svg, "key ESC"});
   HostDlg dlg;
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/host/test_folder.h"
 #include "platform/window/window_testing.h"
 
 namespace zcwin::testing {
@@ -33,10 +34,11 @@ class SnapshotTest : public WindowTest {
     if (module_ != 0) ReleaseResources(module_);
     WindowTest::TearDown();
   }
-  // Writes the SVG beside the test binary and checks that an SVG renderer
+  // Writes the SVG into the test's own folder and checks that an SVG renderer
   // reads it (when one is installed).
   void Render(const std::string& svg, const std::string& name) {
-    std::string path = std::string(RIRUDIR_BIN_DIR) + "/" + name;
+    zchost::testing::TestFolder folder;
+    std::string path = folder.File(name);
     std::ofstream(path) << svg;
     if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0) return;
     std::string command = "rsvg-convert '" + path + "' -o '" + path + ".png'";

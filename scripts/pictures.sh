@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Makes every picture of the README from the demo's outputs:
+#
+#   bash scripts/pictures.sh [--no-build]
+#
+# runs the demo (scripts/demo.sh: out/demo.svg and the dialog snapshots in
+# out/), crops the drawing to each result with scripts/crop_svg.py and
+# renders each picture 800 pixels wide with rsvg-convert into docs/. The
+# windows below are in drawing units, taken from where examples/demo.scr
+# draws each result. tests/pictures_test.cpp renders them the same way and
+# compares them with the committed ones.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/demo.sh "$@" > /dev/null
+bash scripts/render_pictures.sh out docs
+echo "Written: the README's pictures in $(pwd)/docs/"

@@ -22,6 +22,23 @@ std::string Format4(double value) {
   return std::string(buffer, end);
 }
 
+// Whether a cell's text still shows the exact value a program gave it.
+bool ShowsExactValue(double read, const GridCell* cell) {
+  return cell != nullptr && std::isfinite(cell->value) &&
+         std::fabs(read - cell->value) <= 5e-5 + std::fabs(cell->value) * 1e-15;
+}
+
+// The text of an exact value in a data file: the "%.4f" text when it reads
+// back as the value, otherwise the shortest text that does.
+std::string ExactText(double value) {
+  std::string shown = Format4(value);
+  if (ParseLeadingNumber(shown) == value) return shown;
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (error != std::errc()) return shown;
+  return std::string(buffer, end);
+}
+
 // A coordinate cell's value: false when the text reads as a number that is
 // not finite ("1e999", "inf", "nan"), so that no such point comes out.
 bool ReadCoordinate(const std::string& text, const GridCell* cell, double* value) {
@@ -36,10 +53,7 @@ bool ReadCoordinate(const std::string& text, const GridCell* cell, double* value
   if (!std::isfinite(read)) return false;
   *value = read;
   // The exact value given to the cell, when its text still shows that value.
-  if (cell != nullptr && std::isfinite(cell->value) &&
-      std::fabs(read - cell->value) <= 5e-5 + std::fabs(cell->value) * 1e-15) {
-    *value = cell->value;
-  }
+  if (ShowsExactValue(read, cell)) *value = cell->value;
   return true;
 }
 
@@ -110,22 +124,49 @@ void UI_PtsList::LoadPoints(const PointList& points) {
   PlaceInsertButton();
 }
 
+bool UI_PtsList::PointOf(int row, ZcGePoint3d* point) const {
+  Row* record = RowOf(row);
+  double v[3];
+  for (int c = 1; c <= 3; ++c) {
+    const std::string text = GetItemText(row, c);
+    if (text.empty() ||
+        !ReadCoordinate(text, record != nullptr ? record->At(c) : nullptr, &v[c - 1]))
+      return false;
+  }
+  *point = ZcGePoint3d(v[0], v[1], v[2]);
+  return true;
+}
+
 PointList UI_PtsList::GetPoints() const {
   PointList out;
   const int rows = GetItemCount();
   out.reserve(rows);
+  ZcGePoint3d point;
   for (int row = 0; row < rows; ++row) {
-    Row* record = RowOf(row);
-    double v[3];
-    bool ok = true;
-    for (int c = 1; c <= 3 && ok; ++c) {
-      const std::string text = GetItemText(row, c);
-      ok = !text.empty() &&
-           ReadCoordinate(text, record != nullptr ? record->At(c) : nullptr, &v[c - 1]);
-    }
-    if (ok) out.append(ZcGePoint3d(v[0], v[1], v[2]));
+    if (PointOf(row, &point)) out.append(point);
   }
   return out;
+}
+
+void UI_PtsList::GetSeries(PointList& points, CStringArray& descriptions) const {
+  points = PointList();
+  const int rows = GetItemCount();
+  points.reserve(rows);
+  const int base = descriptions.GetSize();
+  descriptions.SetSize(base + rows);
+  int n = base;
+  ZcGePoint3d point;
+  for (int row = 0; row < rows; ++row) {
+    // The new-row row gives no point but keeps its place at the end.
+    const bool last = row == rows - 1;
+    if (PointOf(row, &point)) {
+      points.append(point);
+    } else if (!last) {
+      continue;
+    }
+    descriptions.ElementAt(n++) = GetItemText(row, kDescriptionColumn);
+  }
+  descriptions.SetSize(n);
 }
 
 void UI_PtsList::GetDescriptions(CStringArray& out) const {
@@ -172,9 +213,17 @@ void UI_PtsList::ExportRows(const std::string& decimalSeparator,
   lines.reserve(lines.size() + static_cast<size_t>(std::max(rows, 1)));
   lines.push_back(std::move(header));
   for (int row = 0; row + 1 < rows; ++row) {
+    Row* record = RowOf(row);
     std::string line;
     for (int c = 1; c <= 3; ++c) {
-      line += Replaced(GetItemText(row, c), '.', decimalSeparator);
+      // A cell the user has not changed is written with its exact value, so
+      // that the file reads back unchanged; its shown text when that is
+      // exact already.
+      std::string text = GetItemText(row, c);
+      const GridCell* cell = record != nullptr ? record->At(c) : nullptr;
+      if (!text.empty() && ShowsExactValue(ParseLeadingNumber(text), cell))
+        text = ExactText(cell->value);
+      line += Replaced(text, '.', decimalSeparator);
       line += separator;
     }
     line += GetItemText(row, kDescriptionColumn);

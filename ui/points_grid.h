@@ -76,9 +76,13 @@ class UI_PtsList : public UI_DataGrid {
 
  private:
   // SetRow without placing the insert button.
-  void AddDataRow(int row, const ZcGePoint3d& point, const std::string& description);
-  // The point of a row, false when the row gives none.
-  bool PointOf(int row, ZcGePoint3d* point) const;
+  // `rows` and `columns` are the grid's counts; returns whether a row was
+  // added.
+  bool AddDataRow(int row, const ZcGePoint3d& point, const std::string& description, int rows,
+                  int columns);
+  // The point of a row with the records `record`; false when the row gives
+  // none (see GetPoints).
+  bool ReadPoint(int row, const Row* record, ZcGePoint3d* point) const;
   void MoveTo(int row, int column);
 };
 

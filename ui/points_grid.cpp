@@ -28,14 +28,11 @@ bool ShowsExactValue(double read, const GridCell* cell) {
          std::fabs(read - cell->value) <= 5e-5 + std::fabs(cell->value) * 1e-15;
 }
 
-// The text of an exact value in a data file: the "%.4f" text when it reads
-// back as the value, otherwise the shortest text that does.
-std::string ExactText(double value) {
-  std::string shown = Format4(value);
-  if (ParseLeadingNumber(shown) == value) return shown;
+// The shortest text that reads back as `value`.
+std::string ShortestText(double value) {
   char buffer[64];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (error != std::errc()) return shown;
+  if (error != std::errc()) return Format4(value);
   return std::string(buffer, end);
 }
 
@@ -229,12 +226,14 @@ void UI_PtsList::ExportRows(const std::string& decimalSeparator, const std::stri
     std::string line;
     for (int c = 1; c <= 3; ++c) {
       // A cell the user has not changed is written with its exact value, so
-      // that the file reads back unchanged; its shown text when that is
-      // exact already.
+      // that the file reads back unchanged: its shown text when that reads
+      // back as the value already, otherwise the shortest text that does.
       std::string text = GetItemText(row, c);
       const GridCell* cell = record != nullptr ? record->At(c) : nullptr;
-      if (!text.empty() && ShowsExactValue(ParseLeadingNumber(text), cell))
-        text = ExactText(cell->value);
+      if (!text.empty()) {
+        const double read = ParseLeadingNumber(text);
+        if (ShowsExactValue(read, cell) && read != cell->value) text = ShortestText(cell->value);
+      }
       line += Replaced(text, '.', decimalSeparator);
       line += separator;
     }

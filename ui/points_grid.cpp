@@ -1,7 +1,6 @@
 #include "ui/points_grid.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -39,12 +38,18 @@ std::string ShortestText(double value) {
 // A coordinate cell's value: false when the text reads as a number that is
 // not finite ("1e999", "inf", "nan"), so that no such point comes out.
 bool ReadCoordinate(std::string_view text, const GridCell* cell, double* value) {
-  size_t i = text.find_first_not_of(" \t");
-  if (i != std::string_view::npos && (text[i] == '+' || text[i] == '-')) ++i;
-  if (i != std::string_view::npos && i + 3 <= text.size()) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  // Only a text whose number part starts with a letter can be a word; the
+  // letters are compared without regard to case (A to Z only).
+  const char first = i < text.size() ? static_cast<char>(text[i] | 0x20) : '\0';
+  if (i + 3 <= text.size() && first >= 'a' && first <= 'z') {
     char word[3];
-    for (int k = 0; k < 3; ++k)
-      word[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + k])));
+    for (int k = 0; k < 3; ++k) {
+      const char c = text[i + static_cast<size_t>(k)];
+      word[k] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
     const std::string_view w(word, 3);
     if (w == "inf" || w == "nan") return false;
   }

@@ -3,7 +3,8 @@
 // row to add rows.
 //
 // Each row carries one record per column (GridCell), made with the row for
-// the columns that exist then and owned by the row. The current cell
+// the columns that exist then and freed with it; the grid keeps them in
+// blocks of its own (the row's item data points at them). The current cell
 // (editRow, editColumn) is the cell of the last press in the grid, also the
 // cell the open editor writes to; rows inserted or deleted above it move it
 // with its row.

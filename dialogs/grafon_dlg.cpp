@@ -148,9 +148,10 @@ void Grafon_dlg::GatherModel(UIGraph& target) {
   for (int p = 0; p < tabs.count && p < target.seriesCount; ++p) {
     TabData& page = tabs.Page(p);
     const size_t i = static_cast<size_t>(p);
-    target.seriesPoints[i] = page.points.GetPoints();
+    // Each point keeps its own row's description: rows that give no point
+    // give none, so the descriptions after them do not shift.
     target.seriesLabels[i].RemoveAll();
-    page.points.GetDescriptions(target.seriesLabels[i]);
+    page.points.GetSeries(target.seriesPoints[i], target.seriesLabels[i]);
     target.seriesNames[p] = tabs.GetTabCaption(p);
     target.seriesColors[i] = page.GetColor();
     target.seriesLayers[p] = page.GetLayer();

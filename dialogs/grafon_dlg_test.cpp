@@ -171,6 +171,39 @@ TEST_F(GrafonDlgModelTest, DeletingARowKeepsEveryOtherRowsDescription) {
   EXPECT_EQ(dialog.model.seriesLabels[1][1], "c");
 }
 
+// A row that gives no point takes its description with it: the rows after
+// it keep theirs on the next opening, in the grid and in the model the
+// chart's labels come from.
+TEST_F(GrafonDlgModelTest, ARowWithoutAPointShiftsNoOtherRowsDescription) {
+  UIGraph carried;
+  carried.seriesPoints[0] = PointList{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+  CStringArray labels;
+  for (const char* l : {"a", "b", "c", "d", ""}) labels.Add(l);
+  carried.seriesLabels[0] = labels;
+  auto descriptions = [](Grafon_dlg& dialog) {
+    CStringArray list;
+    Series(dialog, 0).points.GetDescriptions(list);
+    std::vector<std::string> out;
+    for (int i = 0; i < list.GetSize(); ++i) out.push_back(list[i]);
+    return out;
+  };
+  const std::vector<std::string> kept = {"a", "c", "d", ""};
+  for (const char* text : {"nan", "1e999"}) {
+    SCOPED_TRACE(text);
+    Grafon_dlg first;
+    first.model.CopyFrom(carried);
+    RunSteps(first, {"cell 8004 1 1", "key DELETE", std::string("type ") + text, "key ENTER",
+                     "click 2"});
+    EXPECT_EQ(first.model.seriesPoints[0], (PointList{{1, 0, 0}, {3, 0, 0}, {4, 0, 0}}));
+    Grafon_dlg second;
+    second.model.CopyFrom(first.model);
+    RunSteps(second, {[&] { EXPECT_EQ(descriptions(second), kept); }, "click 2"});
+    EXPECT_EQ(second.model.seriesPoints[0], first.model.seriesPoints[0]);
+    ASSERT_EQ(second.model.seriesLabels[0].GetSize(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(second.model.seriesLabels[0][i], kept[static_cast<size_t>(i)]);
+  }
+}
+
 TEST_F(GrafonDlgModelTest, ReturnAndEscapeOnThePagesCloseNothing) {
   Grafon_dlg dialog;
   RunSteps(dialog, {"click 8047", "key ENTER", "key ESC", "click 8100", "key ENTER", "key ESC",

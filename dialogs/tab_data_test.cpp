@@ -164,6 +164,21 @@ TEST_F(TabDataTest, SeparatorPairsRoundTrip) {
   }
 }
 
+// Saving and loading through the page keeps every value, strains far below
+// the four shown decimals among them.
+TEST_F(TabDataTest, ASavedSeriesLoadsBackExactly) {
+  Grafon_dlg dialog;
+  PointList strains;
+  for (int i = 12; i <= 95; ++i) strains.append(ZcGePoint3d(i * 1e-6, 1.0 / i, i * 0.25));
+  dialog.model.seriesPoints[0] = strains;
+  const std::string path = Path("strains.csv");
+  RunSteps(dialog, {"click 8055", path, "tab 8085 1", "click 8043", path, "click 2"});
+  EXPECT_EQ(dialog.model.seriesPoints[1], strains);
+  const std::string bytes = Bytes(path);
+  // Values of four decimals or fewer keep the shown text.
+  EXPECT_NE(bytes.find("\n1,2e-05;0,08333333333333333;3,0000;\n"), std::string::npos) << bytes;
+}
+
 TEST_F(TabDataTest, DataFileLayouts) {
   struct Case {
     const char* name;

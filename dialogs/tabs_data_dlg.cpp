@@ -96,9 +96,8 @@ void TabsData_dlg::DrawCurrentSeries() {
   UIGraph chart;
   const int s = seriesTabs.current;
   TabData& page = seriesTabs.Page(s);
-  chart.seriesPoints[0] = page.points.GetPoints();
   chart.seriesLabels[0].RemoveAll();
-  page.points.GetDescriptions(chart.seriesLabels[0]);
+  page.points.GetSeries(chart.seriesPoints[0], chart.seriesLabels[0]);
   chart.seriesColors[0] = page.GetColor();
   chart.seriesNames[0] = seriesTabs.GetTabCaption(s);
   chart.logScale = logScale;

@@ -10,6 +10,7 @@
 
 #include "cad/geometry_helpers.h"
 #include "model/drawing_scale.h"
+#include "platform/win32/crt.h"
 
 double Coord(const ZcGePoint3d& p, int axis) {
   return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
@@ -200,13 +201,18 @@ double AutoScaleFor(double lo, double hi, double snap, double target) {
 
 namespace {
 
-// printf in the C locale, whatever locale the process has.
+// The C locale, whatever locale the process has; made once, kept for the
+// life of the module.
+_locale_t CLocale() {
+  static const _locale_t locale = _create_locale(LC_ALL, "C");
+  return locale;
+}
+
+// printf in the C locale.
 std::string FormatC(const char* format, double value) {
-  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  locale_t previous = uselocale(cLocale);
   char buffer[512];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  uselocale(previous);
+  _snprintf_l(buffer, sizeof buffer, format, CLocale(), value);
+  buffer[sizeof buffer - 1] = '\0';
   return buffer;
 }
 
@@ -295,8 +301,7 @@ double ParseLeadingNumber(std::string_view text) {
     value = static_cast<double>(mantissa);
     value = power >= 0 ? value * kPowers[power] : value / kPowers[-power];
   } else {
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    value = strtod_l(std::string(text.substr(start, i - start)).c_str(), nullptr, cLocale);
+    value = _strtod_l(std::string(text.substr(start, i - start)).c_str(), nullptr, CLocale());
   }
   return negative ? -value : value;
 }

@@ -6,9 +6,9 @@
 # Run as: cmake -DSOURCE_DIR=... -P module_posix_check.cmake
 set(folders cad model render commands ui dialogs plugin resources)
 set(header_pattern
-  "^[ \t]*#[ \t]*include[ \t]*<(unistd|strings|fcntl|dlfcn|pthread|dirent|poll|termios|pwd|grp|glob|fnmatch|libgen|spawn|syslog|utime|sched|semaphore|sys/[a-z_/]+|netinet/[a-z_]+|arpa/[a-z_]+|net/[a-z_]+)\\.h>")
+  "^[ \t]*#[ \t]*include[ \t]*<(unistd|strings|fcntl|dlfcn|pthread|dirent|poll|termios|pwd|grp|glob|fnmatch|libgen|spawn|syslog|utime|sched|semaphore|xlocale|langinfo|sys/[a-z_/]+|netinet/[a-z_]+|arpa/[a-z_]+|net/[a-z_]+)\\.h>")
 set(call_pattern
-  "(^|[^A-Za-z0-9_:.>])(strcasecmp|strncasecmp|getpid|isatty|fileno|popen|pclose|realpath|mkstemp|fsync|readlink|symlink|lstat|fstat|usleep|fork|dlopen|dlsym|getuid|geteuid)[ \t]*\\(")
+  "(^|[^A-Za-z0-9_:.>])(strcasecmp|strncasecmp|getpid|isatty|fileno|popen|pclose|realpath|mkstemp|fsync|readlink|symlink|lstat|fstat|usleep|fork|dlopen|dlsym|getuid|geteuid|newlocale|uselocale|freelocale|duplocale|strtod_l|strtof_l|strtold_l|nl_langinfo)[ \t]*\\(")
 set(found "")
 foreach(folder ${folders})
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)

@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(UI_DataGrid, CListCtrl)
 ON_WM_LBUTTONDOWN()
 ON_WM_DESTROY()
 ON_NOTIFY_REFLECT_EX(LVN_DELETEITEM, OnDeleteItem)
+ON_NOTIFY_REFLECT_EX(LVN_DELETEALLITEMS, OnDeleteAllItems)
 ON_REGISTERED_MESSAGE(WM_UI_EDIT_KILL_FOCUS, OnEditKillFocus)
 ON_REGISTERED_MESSAGE(WM_UI_EDIT_VK_ESCAPE, OnEditEscape)
 END_MESSAGE_MAP()
@@ -21,6 +22,7 @@ UI_DataGrid::~UI_DataGrid() {
   if (::IsWindow(m_hWnd)) DestroyWindow();
   // A grid whose window was taken away before it could clean up.
   DropEditor();
+  rowStore.Clear();
   delete insertButton;
   insertButton = nullptr;
 }
@@ -40,8 +42,40 @@ UI_DataGrid::Row* UI_DataGrid::RowOf(int row) const {
   return reinterpret_cast<Row*>(GetItemData(row));
 }
 
-UI_DataGrid::Row::Row(int columns) : count(std::max(0, columns)) {
-  if (count > kInPlace) more.resize(static_cast<size_t>(count - kInPlace));
+void UI_DataGrid::Row::Reset(int columns) {
+  count = std::max(0, columns);
+  for (GridCell& cell : inPlace) cell = GridCell();
+  more.assign(static_cast<size_t>(std::max(0, count - kInPlace)), GridCell());
+}
+
+UI_DataGrid::Row* UI_DataGrid::RowStore::New(int columns) {
+  Row* row;
+  if (!free_.empty()) {
+    row = free_.back();
+    free_.pop_back();
+  } else {
+    if (used_ == blockSize_) {
+      // Blocks grow with the grid, so that a short grid stays small and a
+      // long one needs few blocks.
+      blockSize_ = std::min<size_t>(std::max<size_t>(16, blockSize_ * 2), 4096);
+      blocks_.push_back(std::make_unique<Row[]>(blockSize_));
+      used_ = 0;
+    }
+    row = &blocks_.back()[used_++];
+  }
+  row->Reset(columns);
+  return row;
+}
+
+void UI_DataGrid::RowStore::Free(Row* row) {
+  if (row != nullptr) free_.push_back(row);
+}
+
+void UI_DataGrid::RowStore::Clear() {
+  blocks_.clear();
+  free_.clear();
+  blockSize_ = 0;
+  used_ = 0;
 }
 
 GridCell* UI_DataGrid::Row::At(int column) {
@@ -66,14 +100,30 @@ int UI_DataGrid::InsertRow(int index, const std::string& marker) {
 }
 
 int UI_DataGrid::AddRow(int index, const std::string& marker) {
-  if (index < 0 || m_hWnd == nullptr) return -1;
-  const int before = GetItemCount();
-  const int at = InsertItem(index, marker);
-  if (at < 0) return -1;
-  auto record = std::make_unique<Row>(ColumnCount());
-  SetItemData(at, reinterpret_cast<DWORD_PTR>(record.release()));
-  if (editRow >= at && editRow < before) ++editRow;
+  int at = -1;
+  AddRecordRow(index, marker, GetItemCount(), ColumnCount(), &at);
   return at;
+}
+
+UI_DataGrid::Row* UI_DataGrid::AddRecordRow(int index, const std::string& marker, int rows,
+                                            int columns, int* at) {
+  *at = -1;
+  if (index < 0 || m_hWnd == nullptr) return nullptr;
+  const int before = rows;
+  Row* record = rowStore.New(columns);
+  // The row comes with its records, so that its insert notice carries them.
+  LVITEM item;
+  item.mask = LVIF_TEXT | LVIF_PARAM;
+  item.iItem = std::min(index, before);
+  item.pszText = const_cast<char*>(marker.c_str());
+  item.lParam = reinterpret_cast<LPARAM>(record);
+  *at = InsertItem(&item);
+  if (*at < 0) {
+    rowStore.Free(record);
+    return nullptr;
+  }
+  if (editRow >= *at && editRow < before) ++editRow;
+  return record;
 }
 
 void UI_DataGrid::PlaceInsertButton() {
@@ -94,7 +144,7 @@ void UI_DataGrid::DeleteRow(int row) {
   if (record == nullptr && (row < 0 || row >= GetItemCount())) return;
   if (row == editRow && textEditor != nullptr) DropEditor();
   SetItemData(row, 0);
-  delete record;
+  rowStore.Free(record);
   DeleteItem(row);
   if (editRow > row) --editRow;
   PlaceInsertButton();
@@ -187,7 +237,8 @@ LRESULT UI_DataGrid::OnEditKillFocus(WPARAM, LPARAM) {
   editor->DestroyWindow();
   editor.reset();
   if (text != savedText) {
-    if (GridCell* c = Cell(editRow, editColumn)) c->value = std::numeric_limits<double>::quiet_NaN();
+    if (GridCell* c = Cell(editRow, editColumn))
+      c->value = std::numeric_limits<double>::quiet_NaN();
   }
   SetItemText(editRow, editColumn, text);
   return 0;
@@ -230,22 +281,27 @@ BOOL UI_DataGrid::OnDeleteItem(NMHDR* header, LRESULT*) {
   auto* nm = reinterpret_cast<NMLISTVIEW*>(header);
   if (Row* record = RowOf(nm->iItem)) {
     SetItemData(nm->iItem, 0);
-    delete record;
+    rowStore.Free(record);
   }
   return FALSE;
 }
 
-void UI_DataGrid::ReleaseRowRecords() {
-  for (int i = 0; i < GetItemCount(); ++i) {
-    delete RowOf(i);
-    SetItemData(i, 0);
-  }
+BOOL UI_DataGrid::OnDeleteAllItems(NMHDR*, LRESULT* result) {
+  // Every row goes: the records go with them at once, and the list is told
+  // to send no notice per row.
+  rowStore.Clear();
+  *result = TRUE;
+  return TRUE;
+}
+
+void UI_DataGrid::ReleaseRows() {
+  DeleteAllItems();
 }
 
 void UI_DataGrid::OnDestroy() {
   DropEditor();
   delete insertButton;
   insertButton = nullptr;
-  ReleaseRowRecords();
+  ReleaseRows();
   CListCtrl::OnDestroy();
 }

@@ -3,7 +3,8 @@
 // row to add rows.
 //
 // Each row carries one record per column (GridCell), made with the row for
-// the columns that exist then and owned by the row. The current cell
+// the columns that exist then and freed with it; the grid keeps them in
+// blocks of its own (the row's item data points at them). The current cell
 // (editRow, editColumn) is the cell of the last press in the grid, also the
 // cell the open editor writes to; rows inserted or deleted above it move it
 // with its row.
@@ -14,6 +15,7 @@
 #define RIRUDIR_UI_DATA_GRID_H_
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,8 +76,8 @@ class UI_DataGrid : public CListCtrl {
   LRESULT OnEditKillFocus(WPARAM, LPARAM);
   LRESULT OnEditEscape(WPARAM, LPARAM);
 
-  std::string savedText;                     // the cell text when the editor opened
-  UI_Edit* textEditor = nullptr;             // owned
+  std::string savedText;                      // the cell text when the editor opened
+  UI_Edit* textEditor = nullptr;              // owned
   UI_DG_B_InsertRow* insertButton = nullptr;  // owned
   int editRow = -1, editColumn = -1;
 
@@ -85,6 +87,7 @@ class UI_DataGrid : public CListCtrl {
   void OnLButtonDown(UINT flags, CPoint point);
   void OnDestroy();
   BOOL OnDeleteItem(NMHDR* header, LRESULT* result);
+  BOOL OnDeleteAllItems(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
   int ColumnCount();
@@ -94,23 +97,46 @@ class UI_DataGrid : public CListCtrl {
   // Moves the insert button onto the last row, creating it first when there
   // is none; with no rows it stays where it is.
   void PlaceInsertButton();
-  // Frees the records of every row.
-  void ReleaseRowRecords();
+  // Frees the records of every row and removes the rows.
+  void ReleaseRows();
   // Destroys the editor without writing to its cell.
   void DropEditor();
   // The records of one row's cells; the first few are held in place, so
-  // that a row costs one allocation.
+  // that a row of up to five columns needs no allocation of its own.
   struct Row {
     static constexpr int kInPlace = 5;
-    explicit Row(int columns);
+    // Fresh records for `columns` columns.
+    void Reset(int columns);
     // The record of a column, or nullptr beyond the row's columns.
     GridCell* At(int column);
+    const GridCell* At(int column) const { return const_cast<Row*>(this)->At(column); }
     int count = 0;
     GridCell inPlace[kInPlace];
     std::vector<GridCell> more;
   };
   // The records of a row, or nullptr for a row without them.
   Row* RowOf(int row) const;
+  // AddRow for a caller that knows the grid's counts of rows and columns
+  // (a run of insertions asks the list once): the new row's records, or
+  // nullptr when nothing was inserted. *at is the row's index.
+  Row* AddRecordRow(int index, const std::string& marker, int rows, int columns, int* at);
+
+  // The row records, made in blocks and handed out again once their rows
+  // are gone: adding a row costs no allocation of its own, and clearing or
+  // destroying the grid frees a block at a time.
+  class RowStore {
+   public:
+    Row* New(int columns);
+    void Free(Row* row);
+    void Clear();
+
+   private:
+    std::vector<std::unique_ptr<Row[]>> blocks_;
+    size_t blockSize_ = 0;  // of the last block
+    size_t used_ = 0;       // rows handed out of the last block
+    std::vector<Row*> free_;
+  };
+  RowStore rowStore;
 
  private:
   void OpenEditor(int row, int column, bool numeric);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cctype>
 #include <cmath>
 
 #include "render/chart_scales.h"
@@ -16,30 +15,49 @@ constexpr unsigned kDescriptionCaption = 7086;  // "Opis"
 // "%.4f" in the C locale.
 std::string Format4(double value) {
   char buffer[400];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::fixed, 4);
+  auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
   if (error != std::errc()) return std::string();
+  return std::string(buffer, end);
+}
+
+// Whether a cell's text still shows the exact value a program gave it.
+bool ShowsExactValue(double read, const GridCell* cell) {
+  return cell != nullptr && std::isfinite(cell->value) &&
+         std::fabs(read - cell->value) <= 5e-5 + std::fabs(cell->value) * 1e-15;
+}
+
+// The shortest text that reads back as `value`.
+std::string ShortestText(double value) {
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (error != std::errc()) return Format4(value);
   return std::string(buffer, end);
 }
 
 // A coordinate cell's value: false when the text reads as a number that is
 // not finite ("1e999", "inf", "nan"), so that no such point comes out.
-bool ReadCoordinate(const std::string& text, const GridCell* cell, double* value) {
-  size_t i = text.find_first_not_of(" \t");
-  if (i != std::string::npos && (text[i] == '+' || text[i] == '-')) ++i;
-  if (i != std::string::npos && i + 3 <= text.size()) {
-    std::string word = text.substr(i, 3);
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (word == "inf" || word == "nan") return false;
+bool ReadCoordinate(std::string_view text, const GridCell* cell, double* value) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  // Only a text whose number part starts with a letter can be a word; the
+  // letters are compared without regard to case (A to Z only).
+  const char first = i < text.size() ? static_cast<char>(text[i] | 0x20) : '\0';
+  if (i + 3 <= text.size() && first >= 'a' && first <= 'z') {
+    char word[3];
+    for (int k = 0; k < 3; ++k) {
+      const char c = text[i + static_cast<size_t>(k)];
+      word[k] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const std::string_view w(word, 3);
+    if (w == "inf" || w == "nan") return false;
   }
   const double read = ParseLeadingNumber(text);
   if (!std::isfinite(read)) return false;
   *value = read;
   // The exact value given to the cell, when its text still shows that value.
-  if (cell != nullptr && std::isfinite(cell->value) &&
-      std::fabs(read - cell->value) <= 5e-5 + std::fabs(cell->value) * 1e-15) {
-    *value = cell->value;
-  }
+  if (ShowsExactValue(read, cell)) *value = cell->value;
   return true;
 }
 
@@ -80,20 +98,20 @@ void UI_PtsList::PreSubclassWindow() {
 }
 
 void UI_PtsList::SetRow(int row, const ZcGePoint3d& point, const std::string& description) {
-  AddDataRow(row, point, description);
+  AddDataRow(row, point, description, GetItemCount(), ColumnCount());
   PlaceInsertButton();
 }
 
-void UI_PtsList::AddDataRow(int row, const ZcGePoint3d& point, const std::string& description) {
-  if (GetItemCount() > 0) row = std::min(row, GetItemCount() - 1);
-  const int at = AddRow(row, "->");
-  if (at < 0) return;
-  // The last column first, so that the row's texts are sized once.
-  SetItemText(at, kDescriptionColumn, description);
+bool UI_PtsList::AddDataRow(int row, const ZcGePoint3d& point, const std::string& description,
+                            int rows, int columns) {
+  if (rows > 0) row = std::min(row, rows - 1);
+  int at = -1;
+  Row* record = AddRecordRow(row, "->", rows, columns, &at);
+  if (record == nullptr) return false;
   const double values[3] = {point.x, point.y, point.z};
   for (int c = 1; c <= 3; ++c) SetItemText(at, c, Format4(values[c - 1]));
-  Row* record = RowOf(at);
-  if (record == nullptr || record->count <= kDescriptionColumn) return;
+  SetItemText(at, kDescriptionColumn, description);
+  if (record->count <= kDescriptionColumn) return true;
   record->At(kDescriptionColumn)->isText = 1;
   for (int c = 1; c <= 3; ++c) {
     GridCell& cell = *record->At(c);
@@ -101,31 +119,70 @@ void UI_PtsList::AddDataRow(int row, const ZcGePoint3d& point, const std::string
     cell.isNumeric = 1;
     cell.value = values[c - 1];
   }
+  return true;
 }
 
 void UI_PtsList::LoadPoints(const PointList& points) {
   // Inserting at the top from the last point up leaves them in list order
   // and moves none of the rows already there.
-  for (int i = points.length() - 1; i >= 0; --i) AddDataRow(0, points[i], std::string());
+  int rows = GetItemCount();
+  const int columns = ColumnCount();
+  const std::string none;
+  for (int i = points.length() - 1; i >= 0; --i)
+    rows += AddDataRow(0, points[i], none, rows, columns);
   PlaceInsertButton();
+}
+
+bool UI_PtsList::ReadPoint(int row, const Row* record, ZcGePoint3d* point) const {
+  double v[3];
+  for (int c = 1; c <= 3; ++c) {
+    // A number's text is short: it is read into a buffer on the stack, and
+    // only a text that fills the buffer is fetched whole.
+    char buffer[64];
+    const int n = GetItemText(row, c, buffer, sizeof buffer);
+    std::string whole;
+    std::string_view text(buffer, static_cast<size_t>(n));
+    if (n == static_cast<int>(sizeof buffer) - 1) {
+      whole = GetItemText(row, c);
+      text = whole;
+    }
+    const GridCell* cell = record != nullptr ? record->At(c) : nullptr;
+    if (text.empty() || !ReadCoordinate(text, cell, &v[c - 1])) return false;
+  }
+  *point = ZcGePoint3d(v[0], v[1], v[2]);
+  return true;
 }
 
 PointList UI_PtsList::GetPoints() const {
   PointList out;
   const int rows = GetItemCount();
   out.reserve(rows);
+  ZcGePoint3d point;
   for (int row = 0; row < rows; ++row) {
-    Row* record = RowOf(row);
-    double v[3];
-    bool ok = true;
-    for (int c = 1; c <= 3 && ok; ++c) {
-      const std::string text = GetItemText(row, c);
-      ok = !text.empty() &&
-           ReadCoordinate(text, record != nullptr ? record->At(c) : nullptr, &v[c - 1]);
-    }
-    if (ok) out.append(ZcGePoint3d(v[0], v[1], v[2]));
+    if (ReadPoint(row, reinterpret_cast<const Row*>(GetItemData(row)), &point)) out.append(point);
   }
   return out;
+}
+
+void UI_PtsList::GetSeries(PointList& points, CStringArray& descriptions) const {
+  points = PointList();
+  const int rows = GetItemCount();
+  points.reserve(rows);
+  const int base = descriptions.GetSize();
+  descriptions.SetSize(base + rows);
+  int n = base;
+  ZcGePoint3d point;
+  for (int row = 0; row < rows; ++row) {
+    // The new-row row gives no point but keeps its place at the end.
+    const bool last = row == rows - 1;
+    if (ReadPoint(row, reinterpret_cast<const Row*>(GetItemData(row)), &point)) {
+      points.append(point);
+    } else if (!last) {
+      continue;
+    }
+    descriptions.ElementAt(n++) = GetItemText(row, kDescriptionColumn);
+  }
+  descriptions.SetSize(n);
 }
 
 void UI_PtsList::GetDescriptions(CStringArray& out) const {
@@ -143,16 +200,14 @@ void UI_PtsList::SetDescriptions(const CStringArray& list) {
 
 void UI_PtsList::ClearRows() {
   DropEditor();
-  ReleaseRowRecords();
-  DeleteAllItems();
+  ReleaseRows();
   editRow = 0;
   editColumn = 0;
   InsertRow(0, "->");
   PlaceInsertButton();
 }
 
-void UI_PtsList::ExportRows(const std::string& decimalSeparator,
-                            const std::string& columnSeparator,
+void UI_PtsList::ExportRows(const std::string& decimalSeparator, const std::string& columnSeparator,
                             std::vector<std::string>& lines) const {
   const std::string separator = ColumnSeparatorText(columnSeparator);
   auto* self = const_cast<UI_PtsList*>(this);
@@ -172,9 +227,19 @@ void UI_PtsList::ExportRows(const std::string& decimalSeparator,
   lines.reserve(lines.size() + static_cast<size_t>(std::max(rows, 1)));
   lines.push_back(std::move(header));
   for (int row = 0; row + 1 < rows; ++row) {
+    Row* record = RowOf(row);
     std::string line;
     for (int c = 1; c <= 3; ++c) {
-      line += Replaced(GetItemText(row, c), '.', decimalSeparator);
+      // A cell the user has not changed is written with its exact value, so
+      // that the file reads back unchanged: its shown text when that reads
+      // back as the value already, otherwise the shortest text that does.
+      std::string text = GetItemText(row, c);
+      const GridCell* cell = record != nullptr ? record->At(c) : nullptr;
+      if (!text.empty()) {
+        const double read = ParseLeadingNumber(text);
+        if (ShowsExactValue(read, cell) && read != cell->value) text = ShortestText(cell->value);
+      }
+      line += Replaced(text, '.', decimalSeparator);
       line += separator;
     }
     line += GetItemText(row, kDescriptionColumn);
@@ -195,8 +260,10 @@ void UI_PtsList::ImportRows(const std::vector<std::string>& lines,
   // The accepted lines take rows 0, 1, 2, ... in file order: inserted at the
   // top from the last one up, so the rows already there are not moved once
   // per line.
+  int rows = GetItemCount();
+  const int columns = ColumnCount();
   for (auto it = table.rows.rbegin(); it != table.rows.rend(); ++it)
-    AddDataRow(0, it->point, it->description);
+    rows += AddDataRow(0, it->point, it->description, rows, columns);
   PlaceInsertButton();
 }
 

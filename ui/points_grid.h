@@ -36,6 +36,11 @@ class UI_PtsList : public UI_DataGrid {
   PointList GetPoints() const;
   // Appends the description of every row, the new-row row included.
   void GetDescriptions(CStringArray& out) const;
+  // The points of GetPoints, and appended to `descriptions` the description
+  // of each point's own row in the same order, then the new-row row's: a
+  // row that gives no point gives no description either, so that points
+  // and descriptions stay paired.
+  void GetSeries(PointList& points, CStringArray& descriptions) const;
   // The description of row i becomes item i, for i below both counts.
   void SetDescriptions(const CStringArray& list);
   // Removes every row and leaves one new-row row; any open editor is closed
@@ -44,7 +49,11 @@ class UI_PtsList : public UI_DataGrid {
   // Appends the header (the captions of columns 1 to 4) and one line per
   // data row: the X, Y and Z texts with every "." replaced by
   // `decimalSeparator` and the description, joined by the column
-  // separator ("[SPACE]" and "[TAB]" stand for a blank and a tab).
+  // separator ("[SPACE]" and "[TAB]" stand for a blank and a tab). A
+  // coordinate cell the user has not changed is written with its exact
+  // value: its shown "%.4f" text when that reads back as the value, else
+  // the shortest text that does ("1.2e-05"), so that ImportRows gives the
+  // same values back.
   void ExportRows(const std::string& decimalSeparator, const std::string& columnSeparator,
                   std::vector<std::string>& lines) const;
   // The fields of line 1 become the captions of columns 1, 2, ... (column
@@ -67,7 +76,13 @@ class UI_PtsList : public UI_DataGrid {
 
  private:
   // SetRow without placing the insert button.
-  void AddDataRow(int row, const ZcGePoint3d& point, const std::string& description);
+  // `rows` and `columns` are the grid's counts; returns whether a row was
+  // added.
+  bool AddDataRow(int row, const ZcGePoint3d& point, const std::string& description, int rows,
+                  int columns);
+  // The point of a row with the records `record`; false when the row gives
+  // none (see GetPoints).
+  bool ReadPoint(int row, const Row* record, ZcGePoint3d* point) const;
   void MoveTo(int row, int column);
 };
 

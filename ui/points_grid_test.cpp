@@ -201,6 +201,37 @@ TEST_F(PointsGridTest, ExportRowsWritesTheFileLayout) {
   }
 }
 
+// Each unedited coordinate is written so that it reads back as the value it
+// was given; values of four decimals or fewer keep their shown text.
+TEST_F(PointsGridTest, ExportRowsWritesEveryUneditedValueExactly) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1.5, "1,5000"},       {-0.0001, "-0,0001"},   {1e4, "10000,0000"},
+      {0.000012, "1,2e-05"}, {-0.000095, "-9,5e-05"}, {1.0 / 3, "0,3333333333333333"},
+      {123456.78901, "123456,78901"}, {0, "0,0000"},
+  };
+  PointList points;
+  for (const Case& c : cases) points.append(ZcGePoint3d(c.value, 0, c.value));
+  grid_.LoadPoints(points);
+  // A text set over a value shows another number: the text is written.
+  grid_.SetItemText(0, 3, "2.5");
+  std::vector<std::string> lines;
+  grid_.ExportRows(",", ";", lines);
+  ASSERT_EQ(lines.size(), std::size(cases) + 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].text);
+    const std::string z = i == 0 ? "2,5" : cases[i].text;
+    EXPECT_EQ(lines[i + 1], std::string(cases[i].text) + ";0,0000;" + z + ";");
+  }
+  UI_PtsList other;
+  ASSERT_TRUE(other.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 400, 200), &dialog_, 77));
+  other.ImportRows(lines, ";", ",");
+  points[0].z = 2.5;
+  EXPECT_EQ(other.GetPoints(), points);
+}
+
 TEST_F(PointsGridTest, ImportRowsReadsTheFileLayout) {
   struct Case {
     const char* name;

@@ -1,9 +1,11 @@
 // The file layer: whole-file readers' guards, atomic saves and the C
-// runtime's case-insensitive compares.
+// runtime's case-insensitive compares and locale objects.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <locale.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -148,6 +150,23 @@ TEST(CrtTest, CaseInsensitiveComparesFoldOnlyAsciiLetters) {
   EXPECT_EQ(_strnicmp("TAK", "takze", 3), 0);
   EXPECT_NE(_strnicmp("TAK", "ta", 3), 0);
   EXPECT_EQ(_strnicmp("x", "y", 0), 0);
+}
+
+TEST(CrtTest, TheCLocaleFormatsAndReadsWithAPointAndPutsTheThreadsLocaleBack) {
+  _locale_t c = _create_locale(LC_ALL, "C");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(_create_locale(LC_ALL, "no such locale"), nullptr);
+  const locale_t before = uselocale(static_cast<locale_t>(0));
+  char buffer[8];
+  EXPECT_EQ(_snprintf_l(buffer, sizeof buffer, "%.2f|%g", c, 2.5, 2e-6), 10);
+  EXPECT_STREQ(buffer, "2.50|2e");  // cut to the buffer, ended by a zero
+  EXPECT_EQ(uselocale(static_cast<locale_t>(0)), before);
+  char* end = nullptr;
+  const char text[] = "-1.25e3;x";
+  EXPECT_EQ(_strtod_l(text, &end, c), -1250.0);
+  EXPECT_EQ(end, text + 7);
+  _free_locale(c);
+  _free_locale(nullptr);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ class RecordingDlg : public CDialog {
  public:
   explicit RecordingDlg(UINT id) : CDialog(id) {}
   std::vector<std::string> events;
+  bool listItems = false;           // record the list's item notices
+  LRESULT deleteAllAnswer = FALSE;  // the answer to LVN_DELETEALLITEMS
 
  protected:
   void OnCheck() { events.push_back("check clicked"); }
@@ -50,6 +52,18 @@ class RecordingDlg : public CDialog {
                      std::to_string(nm->iSubItem));
   }
   void OnTreeSel(NMHDR*, LRESULT*) { events.push_back("tree selchanged"); }
+  // The list's insert and delete notices.
+  void OnListItem(NMHDR* header, LRESULT* result) {
+    auto* nm = reinterpret_cast<NMLISTVIEW*>(header);
+    const char* kind = header->code == LVN_INSERTITEM   ? "insert"
+                       : header->code == LVN_DELETEITEM ? "delete"
+                                                        : "delete all";
+    if (listItems)
+      events.push_back(std::string(kind) + " " + std::to_string(nm->iItem) + " data " +
+                       std::to_string(nm->lParam));
+    *result = header->code == LVN_DELETEALLITEMS ? deleteAllAnswer : 0;
+  }
+
   void OnInside() { events.push_back("inside clicked"); }
   DECLARE_MESSAGE_MAP()
 };
@@ -62,6 +76,9 @@ ON_CBN_SELCHANGE(IDC_COMBO, OnComboChange)
 ON_NOTIFY(TCN_SELCHANGE, IDC_TAB, OnTabChange)
 ON_NOTIFY(NM_CLICK, IDC_LIST, OnListClick)
 ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, OnTreeSel)
+ON_NOTIFY(LVN_INSERTITEM, IDC_LIST, OnListItem)
+ON_NOTIFY(LVN_DELETEITEM, IDC_LIST, OnListItem)
+ON_NOTIFY(LVN_DELETEALLITEMS, IDC_LIST, OnListItem)
 END_MESSAGE_MAP()
 
 class ControlsTest : public WindowTest {
@@ -291,6 +308,57 @@ TEST_F(ControlsTest, ReportListSelectsAndHitTestsSubItems) {
     }
     EXPECT_EQ(selected, s.selected) << "row " << s.row << " flags " << s.flags;
   }
+}
+
+// Texts stay with their columns as columns come and go; an inserted item's
+// notice carries its data; a parent answering TRUE to LVN_DELETEALLITEMS
+// gets no notice per item.
+TEST_F(ControlsTest, ReportListKeepsTextsWithTheirColumnsAndNotifiesItems) {
+  Open(IDD_CONTROLS);
+  auto* list = Item<CListCtrl>(IDC_LIST);
+  auto rowTexts = [&](int row) {
+    std::string out;
+    for (int c = 0; c < list->GetHeaderCtrl()->GetItemCount(); ++c)
+      out += (c > 0 ? "|" : "") + list->GetItemText(row, c);
+    return out;
+  };
+  list->InsertItem(0, "a");  // no column yet: the item text is kept
+  EXPECT_EQ(list->GetItemText(0, 0), "a");
+  list->InsertColumn(0, "c0", LVCFMT_LEFT, 40);
+  list->InsertColumn(1, "c1", LVCFMT_LEFT, 40);
+  list->InsertColumn(2, "c2", LVCFMT_LEFT, 40);
+  list->SetItemText(0, 1, "b");
+  list->SetItemText(0, 2, "c");
+  EXPECT_FALSE(list->SetItemText(0, 3, "beyond"));
+  list->InsertColumn(1, "new", LVCFMT_LEFT, 40);  // later texts move right
+  EXPECT_EQ(rowTexts(0), "a||b|c");
+  list->InsertColumn(0, "front", LVCFMT_LEFT, 40);  // texts stay where they are
+  EXPECT_EQ(rowTexts(0), "a||b|c|");
+  list->DeleteColumn(2);
+  EXPECT_EQ(rowTexts(0), "a||c|");
+  char buffer[2];
+  EXPECT_EQ(list->GetItemText(0, 0, buffer, sizeof buffer), 1);
+  EXPECT_STREQ(buffer, "a");
+
+  dlg().listItems = true;
+  LVITEM item;
+  item.mask = LVIF_TEXT | LVIF_PARAM;
+  item.iItem = 0;
+  item.pszText = const_cast<char*>("z");
+  item.lParam = 7;
+  EXPECT_EQ(list->InsertItem(&item), 0);
+  EXPECT_EQ(rowTexts(0), "z|||");
+  EXPECT_EQ(rowTexts(1), "a||c|");
+  list->DeleteAllItems();
+  list->InsertItem(0, "x");
+  list->InsertItem(1, "y");
+  dlg().deleteAllAnswer = TRUE;
+  list->DeleteAllItems();
+  EXPECT_EQ(list->GetItemCount(), 0);
+  EXPECT_EQ(dlg().events,
+            (std::vector<std::string>{"insert 0 data 7", "delete all -1 data 0", "delete 0 data 7",
+                                      "delete 1 data 0", "insert 0 data 0", "insert 1 data 0",
+                                      "delete all -1 data 0"}));
 }
 
 TEST_F(ControlsTest, TreeExpandsAndHitTestsItems) {

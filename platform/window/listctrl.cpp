@@ -17,13 +17,17 @@ class ListProc : public ClassProc {
     int format = LVCFMT_LEFT;
   };
   struct Row {
-    std::vector<std::string> texts;  // sub-item texts, as many as were set
     DWORD_PTR data = 0;
     UINT state = 0;
   };
   std::vector<Column> columns;
   // A deque keeps insertion at both ends cheap for long lists.
   std::deque<Row> rows;
+  // The sub-item texts column by column, each store as long as `rows`:
+  // one store per column, and one for the item texts while there is no
+  // column. A row has no allocation of its own, and a list is freed a
+  // store block at a time.
+  std::vector<std::deque<std::string>> texts = std::vector<std::deque<std::string>>(1);
   int selectionMark = -1;
   int topIndex = 0;
   int scrollX = 0;
@@ -56,8 +60,28 @@ class ListProc : public ClassProc {
   }
   const std::string& Text(int item, int sub) const {
     static const std::string empty;
-    const Row& r = rows[static_cast<size_t>(item)];
-    return sub < static_cast<int>(r.texts.size()) ? r.texts[static_cast<size_t>(sub)] : empty;
+    return sub < static_cast<int>(texts.size())
+               ? texts[static_cast<size_t>(sub)][static_cast<size_t>(item)]
+               : empty;
+  }
+  // Makes room for `count` rows at `item`: empty texts, the item text
+  // `text` in column 0.
+  void InsertRows(int item, int count, const char* text) {
+    const auto at = static_cast<std::ptrdiff_t>(item);
+    const auto n = static_cast<size_t>(count);
+    if (n == 1 && at == 0) {
+      rows.emplace_front();
+      for (auto& store : texts) store.emplace_front();
+    } else if (n == 1 && static_cast<size_t>(at) == rows.size()) {
+      rows.emplace_back();
+      for (auto& store : texts) store.emplace_back();
+    } else {
+      rows.insert(rows.begin() + at, n, Row());
+      for (auto& store : texts) store.insert(store.begin() + at, n, std::string());
+    }
+    if (*text != '\0') {
+      for (size_t i = 0; i < n; ++i) texts[0][static_cast<size_t>(at) + i] = text;
+    }
   }
   void ClampScroll(const WindowRecord& w) {
     scrollX = std::clamp(scrollX, 0, std::max(0, TotalWidth() - w.rect.Width()));
@@ -165,9 +189,8 @@ class ListProc : public ClassProc {
       const Row& r = rows[static_cast<size_t>(i)];
       out += "\n      row " + std::to_string(i) +
              ((r.state & LVIS_SELECTED) != 0 ? " selected" : "") + ":";
-      size_t n = std::max(columns.size(), r.texts.size());
-      for (size_t c = 0; c < n; ++c)
-        out.append(" ").append(Quote(c < r.texts.size() ? r.texts[c] : ""));
+      size_t n = std::max(columns.size(), texts.size());
+      for (size_t c = 0; c < n; ++c) out.append(" ").append(Quote(Text(i, static_cast<int>(c))));
     }
     if (Count() > kShown) out += "\n      (" + std::to_string(Count() - kShown) + " more rows)";
   }
@@ -364,12 +387,11 @@ int CListCtrl::InsertColumn(int col, LPCTSTR heading, int format, int width, int
   c.format = format;
   c.width = width >= 0 ? width : TextWidth(Get(m_hWnd).font, c.text) + 12;
   l->columns.insert(l->columns.begin() + col, c);
-  // Texts of later columns move with their columns.
-  if (col > 0) {
-    for (auto& r : l->rows) {
-      if (static_cast<int>(r.texts.size()) > col)
-        r.texts.insert(r.texts.begin() + col, std::string());
-    }
+  // Texts of later columns move with their columns; a column put in front
+  // takes over the item texts, as the platform's list does.
+  if (l->columns.size() > l->texts.size()) {
+    const auto at = col > 0 ? l->texts.begin() + col : l->texts.end();
+    l->texts.insert(at, std::deque<std::string>(l->rows.size()));
   }
   return col;
 }
@@ -385,9 +407,8 @@ BOOL CListCtrl::DeleteColumn(int col) {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || col < 0 || col >= static_cast<int>(l->columns.size())) return FALSE;
   l->columns.erase(l->columns.begin() + col);
-  for (auto& r : l->rows) {
-    if (col < static_cast<int>(r.texts.size())) r.texts.erase(r.texts.begin() + col);
-  }
+  l->texts.erase(l->texts.begin() + col);
+  if (l->texts.empty()) l->texts.emplace_back(l->rows.size());
   return TRUE;
 }
 
@@ -440,33 +461,30 @@ CHeaderCtrl* CListCtrl::GetHeaderCtrl() {
 }
 
 int CListCtrl::InsertItem(int item, LPCTSTR text) {
-  ListProc* l = ListOf(m_hWnd);
-  if (l == nullptr || item < 0) return -1;
-  item = std::min(item, l->Count());
-  ListProc::Row row;
-  // Room for every column's text at once: rows are filled column by column.
-  row.texts.reserve(std::max<size_t>(1, l->columns.size()));
-  row.texts.emplace_back(text != nullptr ? text : "");
-  if (item == l->Count()) {
-    l->rows.push_back(std::move(row));
-  } else if (item == 0) {
-    l->rows.push_front(std::move(row));
-  } else {
-    l->rows.insert(l->rows.begin() + item, std::move(row));
-  }
-  if (l->selectionMark >= item) ++l->selectionMark;
-  NMLISTVIEW nm;
-  nm.iItem = item;
-  NotifyParent(Get(m_hWnd), LVN_INSERTITEM, &nm.hdr);
-  return item;
+  LVITEM lv;
+  lv.mask = LVIF_TEXT;
+  lv.iItem = item;
+  lv.pszText = const_cast<LPTSTR>(text);
+  return InsertItem(&lv);
 }
 
 int CListCtrl::InsertItem(const LVITEM* item) {
-  if (item == nullptr) return -1;
-  int i = InsertItem(item->iItem, (item->mask & LVIF_TEXT) != 0 ? item->pszText : "");
-  if (i < 0) return i;
-  if ((item->mask & LVIF_PARAM) != 0) SetItemData(i, static_cast<DWORD_PTR>(item->lParam));
-  if ((item->mask & LVIF_STATE) != 0) SetItemState(i, item->state, item->stateMask);
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || item == nullptr || item->iItem < 0) return -1;
+  const int i = std::min(item->iItem, l->Count());
+  const char* text = (item->mask & LVIF_TEXT) != 0 ? item->pszText : nullptr;
+  l->InsertRows(i, 1, text != nullptr ? text : "");
+  // The item's data is in place before anyone hears of the item.
+  if ((item->mask & LVIF_PARAM) != 0)
+    l->rows[static_cast<size_t>(i)].data = static_cast<DWORD_PTR>(item->lParam);
+  if (l->selectionMark >= i) ++l->selectionMark;
+  NMLISTVIEW nm;
+  nm.iItem = i;
+  nm.lParam = static_cast<LPARAM>(l->rows[static_cast<size_t>(i)].data);
+  HWND h = m_hWnd;
+  NotifyParent(Get(h), LVN_INSERTITEM, &nm.hdr);
+  if ((item->mask & LVIF_STATE) != 0 && Find(h) != nullptr)
+    SetItemState(i, item->state, item->stateMask);
   return i;
 }
 
@@ -481,6 +499,7 @@ BOOL CListCtrl::DeleteItem(int item) {
   l = ListOf(h);
   if (l == nullptr || !l->Valid(item)) return FALSE;
   l->rows.erase(l->rows.begin() + item);
+  for (auto& store : l->texts) store.erase(store.begin() + item);
   if (l->selectionMark == item) {
     l->selectionMark = -1;
   } else if (l->selectionMark > item) {
@@ -494,8 +513,12 @@ BOOL CListCtrl::DeleteAllItems() {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr) return FALSE;
   HWND h = m_hWnd;
-  NotifyParent(Get(h), LVN_DELETEALLITEMS, nullptr);
-  for (int i = 0; (l = ListOf(h)) != nullptr && i < l->Count(); ++i) {
+  NMLISTVIEW all;
+  all.iItem = -1;
+  // A parent answering TRUE asks for no notice per item, as the platform's
+  // list does.
+  const bool each = NotifyParent(Get(h), LVN_DELETEALLITEMS, &all.hdr) == 0;
+  for (int i = 0; each && (l = ListOf(h)) != nullptr && i < l->Count(); ++i) {
     NMLISTVIEW nm;
     nm.iItem = i;
     nm.lParam = static_cast<LPARAM>(l->rows[static_cast<size_t>(i)].data);
@@ -503,6 +526,7 @@ BOOL CListCtrl::DeleteAllItems() {
   }
   if ((l = ListOf(h)) == nullptr) return FALSE;
   l->rows.clear();
+  for (auto& store : l->texts) store.clear();
   l->selectionMark = -1;
   l->topIndex = 0;
   return TRUE;
@@ -517,9 +541,8 @@ BOOL CListCtrl::SetItemText(int item, int subItem, LPCTSTR text) {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || !l->Valid(item) || subItem < 0) return FALSE;
   if (subItem > 0 && subItem >= static_cast<int>(l->columns.size())) return FALSE;
-  auto& texts = l->rows[static_cast<size_t>(item)].texts;
-  if (static_cast<int>(texts.size()) <= subItem) texts.resize(static_cast<size_t>(subItem) + 1);
-  texts[static_cast<size_t>(subItem)] = text != nullptr ? text : "";
+  if (subItem >= static_cast<int>(l->texts.size())) return FALSE;
+  l->texts[static_cast<size_t>(subItem)][static_cast<size_t>(item)] = text != nullptr ? text : "";
   return TRUE;
 }
 
@@ -531,7 +554,10 @@ std::string CListCtrl::GetItemText(int item, int subItem) const {
 
 int CListCtrl::GetItemText(int item, int subItem, LPTSTR buffer, int size) const {
   if (buffer == nullptr || size <= 0) return 0;
-  std::string text = GetItemText(item, subItem);
+  ListProc* l = ListOf(m_hWnd);
+  static const std::string none;
+  const std::string& text =
+      l == nullptr || !l->Valid(item) || subItem < 0 ? none : l->Text(item, subItem);
   int n = std::min(static_cast<int>(text.size()), size - 1);
   std::copy(text.begin(), text.begin() + n, buffer);
   buffer[n] = '\0';

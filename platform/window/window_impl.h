@@ -73,8 +73,8 @@ struct WindowRecord {
   std::unique_ptr<CWnd> temporary;  // made by FromHandle
   std::unique_ptr<ClassProc> proc;
   bool destroyed = false;
-  std::vector<PaintOp> paint;                      // the window's last recorded painting
-  int redraws = 0;                                 // times the window was redrawn at once
+  std::vector<PaintOp> paint;  // the window's last recorded painting
+  int redraws = 0;             // times the window was redrawn at once
   // Whether the last WM_PAINT reached the class's own painting. A window
   // whose object answers WM_PAINT itself (a colour swatch) shows only what
   // it recorded, never the class's picture (a button face).
@@ -99,9 +99,11 @@ template <typename P>
 P* ProcOf(HWND hwnd) {
   WindowRecord* w = Find(hwnd);
   if (w == nullptr) return nullptr;
-  // The exact class is the common case and needs no walk of the bases.
+  // The exact class is the common case and needs no walk of the bases; its
+  // type record is one object within this library, so comparing addresses
+  // settles it without comparing names.
   ClassProc* proc = w->proc.get();
-  if (typeid(*proc) == typeid(P)) return static_cast<P*>(proc);
+  if (&typeid(*proc) == &typeid(P)) return static_cast<P*>(proc);
   return dynamic_cast<P*>(proc);
 }
 // Creates a window record and its class procedure; nullptr when the parent

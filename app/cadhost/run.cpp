@@ -10,6 +10,7 @@
 
 #include "app/cadhost/dxf_reader.h"
 #include "app/cadhost/dxf_writer.h"
+#include "app/cadhost/serve/serve_session.h"
 #include "app/cadhost/session_input.h"
 #include "app/cadhost/svg_writer.h"
 #include "platform/host/zcad.h"
@@ -177,7 +178,7 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
 
   std::ifstream script;
   std::istream* in = &standard_input;
-  bool interactive = terminal;
+  bool interactive = terminal && !options.serve;
   if (!options.script.empty() && options.script != "-") {
     script.open(options.script);
     if (!script) {
@@ -188,7 +189,20 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
     interactive = false;
   }
   SessionInput input(*in, interactive);
-  zchost::SetInputSource(&input);
+  zchost::InputSource* source = &input;
+  std::unique_ptr<serve::ServeSession> served;
+  if (options.serve) {
+    std::string error;
+    served = serve::ServeSession::Start(options.port, &error);
+    if (!served) {
+      Report(error);
+      return kExitFailed;
+    }
+    std::printf("cadhost: the session is served at %s\n", served->Address().c_str());
+    std::fflush(stdout);
+    source = served.get();
+  }
+  zchost::SetInputSource(source);
   if (!LoadModules(options, program_dir)) {
     zchost::SetInputSource(nullptr);
     return kExitFailed;
@@ -218,7 +232,8 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
       Report("command " + name + " left objects open");
       zchost::ForceCloseAll();
     }
-    if (zchost::InputExhausted()) {
+    // A served session ends when its page closes, whatever waits.
+    if (zchost::InputExhausted() && !served) {
       ended_in_prompt = true;
       Report("the script ended while command " + name +
              " was waiting for input; it was answered with Escape");
@@ -233,6 +248,7 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
   }
 
   bool saved = Save(options);
+  if (served) served->Finish();
   zcrxDynamicLinker->unloadAll();
   zchost::SetInputSource(nullptr);
   terminal_transcript.reset();

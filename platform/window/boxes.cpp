@@ -97,8 +97,15 @@ int MessageBoxA(HWND, LPCTSTR text, LPCTSTR caption, UINT type) {
   }
   zchost::WriteTranscript(line + "}\n");
   int escape = EscapeAnswer(buttons);
+  zchost::InputRequest request;
+  request.kind = zchost::InputRequest::Kind::kMessageBox;
+  request.title = caption != nullptr ? caption : Title();
+  request.text = text != nullptr ? text : "";
+  for (size_t i = 0; i < buttons.size(); ++i)
+    request.choices.push_back(std::string(buttons[i].word) + (i == def ? "*" : ""));
   while (true) {
     std::string answer;
+    zchost::SetInputRequest(request);
     if (!zchost::ReadInputLine(answer)) {
       if (escape != 0) return escape;
       return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDABORT;
@@ -160,8 +167,16 @@ INT_PTR CFileDialog::DoModal() {
   if (!folder.empty()) shown += " [in " + folder + "]";
   if (!fileName_.empty()) shown += " [" + fileName_ + "]";
   zchost::WriteTranscript(shown + "\n");
+  zchost::InputRequest request;
+  request.kind = zchost::InputRequest::Kind::kFileDialog;
+  request.title = title;
+  request.text = fileName_;
+  request.folder = folder;
+  request.pattern = parts.size() > 1 ? parts[1] : "";
+  request.save = !open_;
   while (true) {
     std::string answer;
+    zchost::SetInputRequest(request);
     if (!zchost::ReadInputLine(answer)) return IDCANCEL;
     answer = Trim(answer);
     if (answer.size() >= 2 && answer.front() == '"' && answer.back() == '"')

@@ -362,6 +362,7 @@ void DialogAccess::RunModalLoop(CDialog& d) {
     zcwin::PumpMessages();
     if (d.ended_ || !IsWindow(d.m_hWnd)) break;
     std::string line;
+    zchost::SetInputRequest(zchost::InputRequest::Kind::kDialog);
     if (!zchost::ReadInputLine(line)) {
       // The script ran out: Escape, then the close box, then a plain end.
       zcwin::InputKey(VK_ESCAPE);

@@ -1,0 +1,58 @@
+#include "app/cadhost/serve/drawing_view.h"
+
+#include <functional>
+
+#include "app/cadhost/serve/json_text.h"
+#include "app/cadhost/svg_writer.h"
+#include "platform/host/zcad.h"
+
+namespace cadhost::serve {
+
+std::vector<std::string> DrawingView::Update(ZcDbDatabase& db, bool full) {
+  if (full) shown_.clear();
+  ++generation_;
+  std::vector<std::string> messages;
+  std::string adds;
+  auto flush = [&](const std::string& dels, const std::string& extents, bool last) {
+    bool reset = full && messages.empty();
+    messages.push_back(std::string("{\"t\":\"draw\",\"reset\":") + (reset ? "true" : "false") +
+                       ",\"add\":[" + adds + "],\"del\":[" + dels + "],\"ext\":" + extents +
+                       ",\"last\":" + (last ? "true" : "false") + "}");
+    adds.clear();
+  };
+  ZcDbExtents extents;
+  ForEachSvgFragment(
+      db,
+      [&](const ZcDbEntity& entity, const std::string& svg) {
+        std::string handle = entity.objectHandle().asString();
+        std::size_t hash = std::hash<std::string>()(svg);
+        auto [it, added] = shown_.try_emplace(handle);
+        bool changed = added || it->second.hash != hash;
+        it->second = {hash, generation_};
+        if (!changed) return;
+        if (!adds.empty()) adds += ',';
+        adds += "[" + JsonString(handle) + "," + JsonString(svg) + "]";
+        if (adds.size() >= kChunkBytes) flush("", "null", false);
+      },
+      &extents);
+  std::string dels;
+  for (auto it = shown_.begin(); it != shown_.end();) {
+    if (it->second.generation == generation_) {
+      ++it;
+      continue;
+    }
+    if (!dels.empty()) dels += ',';
+    dels += JsonString(it->first);
+    it = shown_.erase(it);
+  }
+  if (!full && messages.empty() && adds.empty() && dels.empty()) return messages;
+  std::string ext = "null";
+  if (!extents.isEmpty()) {
+    ext = "[" + JsonNumber(extents.minPoint().x) + "," + JsonNumber(extents.minPoint().y) + "," +
+          JsonNumber(extents.maxPoint().x) + "," + JsonNumber(extents.maxPoint().y) + "]";
+  }
+  flush(dels, ext, true);
+  return messages;
+}
+
+}  // namespace cadhost::serve

@@ -61,9 +61,8 @@ bool PrintableText(std::string_view text) {
 // Key names as the dialog's `key` action takes them: modifiers, then a
 // named key or one letter or digit.
 bool KeyName(std::string_view name) {
-  for (std::string_view prefix : {"SHIFT+", "CTRL+"}) {
-    while (name.starts_with(prefix)) name.remove_prefix(prefix.size());
-  }
+  while (name.starts_with("SHIFT+") || name.starts_with("CTRL+"))
+    name.remove_prefix(name.find('+') + 1);
   static constexpr std::string_view kNames[] = {
       "ENTER", "ESC",  "TAB",  "UP",   "DOWN",   "LEFT", "RIGHT", "DELETE",
       "BACK",  "HOME", "END",  "SPACE", "PGUP",  "PGDN", "INSERT", "F2", "F4"};

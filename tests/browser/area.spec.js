@@ -18,7 +18,7 @@ test('Powierzchnia: click the curve and two points on it', async ({ page }) => {
     await s.typeLine(page, 'PLINE', 'point');
     for (const [x, y] of kCurve) await s.typeLine(page, x + ',' + y, 'point');
     await s.typeLine(page, '', 'command');
-    await expect(page.locator('#ents g[data-h]')).toHaveCount(1);
+    await expect(page.locator('#ents > [data-h]')).toHaveCount(1);
     await s.shot(page, 'area-1-curve');
 
     await s.typeLine(page, 'Powierzchnia', 'entity');

@@ -40,7 +40,7 @@ test('Oznacz: fill the dialog, click two points, close', async ({ page }) => {
     await s.waitAsk(page, 'command', n);
 
     // Two point entities and two texts on the page, numbered P1 and P2.
-    await expect(page.locator('#ents g[data-h]')).toHaveCount(4);
+    await expect(page.locator('#ents > [data-h]')).toHaveCount(4);
     await expect(page.locator('#ents path.pt')).toHaveCount(2);
     const texts = await page.locator('#ents text').allTextContents();
     expect(texts).toContain('P1 ');

@@ -8,6 +8,30 @@
 
 namespace cadhost::serve {
 
+std::string KeyedFragment(const std::string& handle, const std::string& svg) {
+  // Top-level elements: an opening tag at depth 0 that is not a closing one.
+  std::size_t top = 0, first = std::string::npos;
+  int depth = 0;
+  for (std::size_t i = svg.find('<'); i != std::string::npos; i = svg.find('<', i + 1)) {
+    if (svg.compare(i, 2, "</") == 0) {
+      --depth;
+      continue;
+    }
+    if (depth == 0 && top++ == 0) first = i;
+    std::size_t end = svg.find('>', i);
+    if (end == std::string::npos) break;
+    if (svg[end - 1] != '/') ++depth;
+  }
+  std::string key = " data-h=\"" + handle + "\"";
+  if (top == 1) {
+    std::string out = svg;
+    std::size_t name_end = out.find_first_of(" />", first + 1);
+    out.insert(name_end, key);
+    return out;
+  }
+  return "<g" + key + ">" + svg + "</g>";
+}
+
 std::vector<std::string> DrawingView::Update(ZcDbDatabase& db, bool full) {
   if (full) shown_.clear();
   ++generation_;
@@ -31,7 +55,7 @@ std::vector<std::string> DrawingView::Update(ZcDbDatabase& db, bool full) {
         it->second = {hash, generation_};
         if (!changed) return;
         if (!adds.empty()) adds += ',';
-        adds += "[" + JsonString(handle) + "," + JsonString(svg) + "]";
+        adds += "[" + JsonString(handle) + "," + JsonString(KeyedFragment(handle, svg)) + "]";
         if (adds.size() >= kChunkBytes) flush("", "null", false);
       },
       &extents);

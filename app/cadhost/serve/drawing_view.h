@@ -14,6 +14,11 @@ class ZcDbDatabase;
 
 namespace cadhost::serve {
 
+// `svg` (an entity's elements) as one element carrying data-h="HANDLE": its
+// only top-level element with the attribute added, or its elements wrapped
+// in a group that has it.
+std::string KeyedFragment(const std::string& handle, const std::string& svg);
+
 class DrawingView {
  public:
   // Messages of about this many bytes at most (one entity may pass it), so
@@ -23,6 +28,7 @@ class DrawingView {
   // The messages that bring the page from what it was last sent to `db` as
   // it is now; with `full`, the whole drawing from nothing. Each is
   //   {"t":"draw","reset":B,"add":[["HANDLE","SVG"],...],"del":["HANDLE",...],
+  // (each SVG one element keyed as KeyedFragment makes it)
   //    "ext":[minX,minY,maxX,maxY] or null,"last":B}
   // "reset" (first message of a full update only) clears the page's drawing
   // first, "add" replaces an entity of the same handle, "ext" holds the

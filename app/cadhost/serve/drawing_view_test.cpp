@@ -31,11 +31,13 @@ TEST_F(DrawingViewTest, SendsEverythingFirstThenOnlyWhatChanged) {
   EXPECT_NE(m.find("\"ext\":[0,0,10,5]"), std::string::npos) << m;
   // Drawing units with y negated; a hairline carries no width of its own,
   // a point is a dot of class "pt".
-  EXPECT_NE(m.find("[\"" + Handle(a) + "\",\"<line x1=\\\"0\\\" y1=\\\"0\\\" x2=\\\"10\\\" y2=\\\"-5\\\""),
+  EXPECT_NE(m.find("[\"" + Handle(a) + "\",\"<line data-h=\\\"" + Handle(a) +
+                   "\\\" x1=\\\"0\\\" y1=\\\"0\\\" x2=\\\"10\\\" y2=\\\"-5\\\""),
             std::string::npos)
       << m;
   EXPECT_EQ(m.find("stroke-width"), std::string::npos) << m;
-  EXPECT_NE(m.find("[\"" + Handle(b) + "\",\"<path class=\\\"pt\\\" d=\\\"M3,-4 h0\\\""),
+  EXPECT_NE(m.find("[\"" + Handle(b) + "\",\"<path data-h=\\\"" + Handle(b) +
+                   "\\\" class=\\\"pt\\\" d=\\\"M3,-4 h0\\\""),
             std::string::npos)
       << m;
   EXPECT_EQ(view.size(), 2u);
@@ -57,11 +59,25 @@ TEST_F(DrawingViewTest, SendsEverythingFirstThenOnlyWhatChanged) {
   ASSERT_EQ(next.size(), 1u);
   const std::string& d = next[0];
   EXPECT_NE(d.find("\"reset\":false"), std::string::npos) << d;
-  EXPECT_NE(d.find("[\"" + Handle(a) + "\",\"<line"), std::string::npos) << d;
+  EXPECT_NE(d.find("[\"" + Handle(a) + "\",\"<line data-h"), std::string::npos) << d;
   EXPECT_NE(d.find("x2=\\\"20\\\""), std::string::npos) << d;
-  EXPECT_NE(d.find("[\"" + Handle(c) + "\",\"<circle"), std::string::npos) << d;
+  EXPECT_NE(d.find("[\"" + Handle(c) + "\",\"<circle data-h"), std::string::npos) << d;
   EXPECT_NE(d.find("\"del\":[\"" + Handle(b) + "\"]"), std::string::npos) << d;
   EXPECT_EQ(view.size(), 2u);
+}
+
+TEST(KeyedFragmentTest, OneElementTakesTheKeyAndSeveralGetAGroup) {
+  struct Case {
+    std::string svg, keyed;
+  } cases[] = {
+      {"<line x1=\"0\"/>\n", "<line data-h=\"2A\" x1=\"0\"/>\n"},
+      {"<g transform=\"t\">\n<text x=\"0\">a &lt; b</text>\n</g>\n",
+       "<g data-h=\"2A\" transform=\"t\">\n<text x=\"0\">a &lt; b</text>\n</g>\n"},
+      {"<path d=\"M0,0\"/>\n<path d=\"M1,1\" fill=\"#000\"/>\n",
+       "<g data-h=\"2A\"><path d=\"M0,0\"/>\n<path d=\"M1,1\" fill=\"#000\"/>\n</g>"},
+      {"", "<g data-h=\"2A\"></g>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyedFragment("2A", c.svg), c.keyed) << c.svg;
 }
 
 TEST_F(DrawingViewTest, ALargeDrawingGoesInPiecesWithTheResetFirstAndTheEndLast) {

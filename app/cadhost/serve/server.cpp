@@ -325,6 +325,9 @@ namespace {
 void Accept(const std::shared_ptr<ServerState>& state) {
   state->acceptor.async_accept([state](beast::error_code ec, tcp::socket socket) {
     if (ec) return;  // closed by Stop
+    // Messages are small and answered at once: no waiting to fill a packet.
+    beast::error_code no_delay;
+    socket.set_option(tcp::no_delay(true), no_delay);
     auto session = std::make_shared<HttpSession>(std::move(socket), state);
     state->connections.insert(session);
     session->Read();

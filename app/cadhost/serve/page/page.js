@@ -74,46 +74,52 @@ cmd.addEventListener('keydown', (e) => {
 
 // ---- the drawing ----
 
+// New entities of an update are gathered until its last piece and then put
+// into the drawing at once, so that a large drawing is laid out once. Each
+// entity is one element carrying its handle (data-h).
+let pendingSvg = [];
+let pendingHandles = [];
+
 function applyDraw(m) {
   if (m.reset) {
     ents.textContent = '';
     entities.clear();
+    pendingSvg = [];
+    pendingHandles = [];
   }
   for (const h of m.del) {
     const el = entities.get(h);
     if (el) el.remove();
     entities.delete(h);
   }
-  let html = '';
-  const added = [];
   for (const [h, svg] of m.add) {
-    const markup = '<g data-h="' + h + '">' + svg + '</g>';
     const old = entities.get(h);
     if (old) {
       // A changed entity keeps its place in the drawing order.
-      old.insertAdjacentHTML('afterend', markup);
+      old.insertAdjacentHTML('afterend', svg);
       entities.set(h, old.nextElementSibling);
       old.remove();
     } else {
-      html += markup;
-      added.push(h);
+      pendingSvg.push(svg);
+      pendingHandles.push(h);
     }
   }
-  if (html !== '') {
-    const before = ents.childElementCount;
-    ents.insertAdjacentHTML('beforeend', html);
-    let el = ents.children[before];
-    for (const h of added) {
+  if (!m.last) return;
+  if (pendingSvg.length > 0) {
+    const last = ents.lastElementChild;
+    ents.insertAdjacentHTML('beforeend', pendingSvg.join(''));
+    let el = last ? last.nextElementSibling : ents.firstElementChild;
+    for (const h of pendingHandles) {
       entities.set(h, el);
       el = el.nextElementSibling;
     }
+    pendingSvg = [];
+    pendingHandles = [];
   }
-  if (m.last) {
-    extents = m.ext;
-    if (camera === null) zoomExtents();
-    document.body.dataset.entities = String(entities.size);
-    requestAnimationFrame(() => { window.cadhostPainted = performance.now(); });
-  }
+  extents = m.ext;
+  if (camera === null) zoomExtents();
+  document.body.dataset.entities = String(entities.size);
+  requestAnimationFrame(() => { window.cadhostPainted = performance.now(); });
 }
 
 function size() {

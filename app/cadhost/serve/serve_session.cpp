@@ -190,6 +190,10 @@ std::string ServeSession::AskMessage(const zchost::InputRequest& request) const 
                     JsonNumber(ucs.origin.x) + "," + JsonNumber(ucs.origin.y) + "," +
                     JsonNumber(ucs.xAxis.x) + "," + JsonNumber(ucs.xAxis.y) + "," +
                     JsonNumber(ucs.yAxis.x) + "," + JsonNumber(ucs.yAxis.y) + "]";
+  // The host's view, which ZOOM and the commands that zoom change.
+  zchost::View view = zchost::CurrentView();
+  out += ",\"view\":[" + JsonNumber(view.min.x) + "," + JsonNumber(view.min.y) + "," +
+         JsonNumber(view.max.x) + "," + JsonNumber(view.max.y) + "]";
   if (request.kind == Kind::kFileDialog) {
     out += ",\"save\":" + std::string(request.save ? "true" : "false") +
            ",\"name\":" + JsonString(request.text) +

@@ -408,8 +408,21 @@ function showColorDialog(m) {
   button(buttons, 'Anuluj', () => send('line ESC'));
 }
 
+// Zooms to the host's view when a command changed it (ZOOM, a chart drawn).
+let hostView = null;
+function followHostView(v) {
+  const changed = hostView !== null && v.some((value, i) => value !== hostView[i]);
+  hostView = v;
+  if (!changed || camera === null) return;
+  const { w, h } = size();
+  const s = Math.max((v[2] - v[0]) / w, (v[3] - v[1]) / h) || camera.s;
+  camera = { cx: (v[0] + v[2]) / 2, cy: (v[1] + v[3]) / 2, s };
+  applyCamera();
+}
+
 function setAsk(m) {
   ask = m;
+  if (m.view) followHostView(m.view);
   document.body.dataset.ask = m.kind;
   document.body.dataset.step = String(m.n);
   const boxed = m.kind === 'messagebox' || m.kind === 'filedialog' || m.kind === 'color';

@@ -100,7 +100,8 @@ async function paintAndPan(browser, n) {
   let bytes = 0;
   page.on('websocket', (ws) => ws.on('framereceived', (f) => { bytes += f.payload.length; }));
   await page.goto(session.url, { timeout: 600000 });
-  await page.waitForFunction(() => window.cadhostPainted !== undefined, null, { timeout: 600000, polling: 100 });
+  await page.waitForFunction((count) => Number(document.body.dataset.entities) === count &&
+                               window.cadhostPainted !== undefined, n, { timeout: 600000, polling: 100 });
   const paint = await page.evaluate(() => window.cadhostPainted);
   const shown = Number(await page.evaluate(() => document.body.dataset.entities));
   if (shown !== n) throw new Error('the page shows ' + shown + ' of ' + n + ' entities');

@@ -32,16 +32,17 @@ std::string KeyedFragment(const std::string& handle, const std::string& svg) {
   return "<g" + key + ">" + svg + "</g>";
 }
 
-std::vector<std::string> DrawingView::Update(ZcDbDatabase& db, bool full) {
+void DrawingView::Update(ZcDbDatabase& db, bool full,
+                         const std::function<void(std::string)>& send) {
   if (full) shown_.clear();
   ++generation_;
-  std::vector<std::string> messages;
+  std::size_t sent = 0;
   std::string adds;
   auto flush = [&](const std::string& dels, const std::string& extents, bool last) {
-    bool reset = full && messages.empty();
-    messages.push_back(std::string("{\"t\":\"draw\",\"reset\":") + (reset ? "true" : "false") +
-                       ",\"add\":[" + adds + "],\"del\":[" + dels + "],\"ext\":" + extents +
-                       ",\"last\":" + (last ? "true" : "false") + "}");
+    bool reset = full && sent++ == 0;
+    send(std::string("{\"t\":\"draw\",\"reset\":") + (reset ? "true" : "false") + ",\"add\":[" +
+         adds + "],\"del\":[" + dels + "],\"ext\":" + extents +
+         ",\"last\":" + (last ? "true" : "false") + "}");
     adds.clear();
   };
   ZcDbExtents extents;
@@ -69,14 +70,13 @@ std::vector<std::string> DrawingView::Update(ZcDbDatabase& db, bool full) {
     dels += JsonString(it->first);
     it = shown_.erase(it);
   }
-  if (!full && messages.empty() && adds.empty() && dels.empty()) return messages;
+  if (!full && sent == 0 && adds.empty() && dels.empty()) return;
   std::string ext = "null";
   if (!extents.isEmpty()) {
     ext = "[" + JsonNumber(extents.minPoint().x) + "," + JsonNumber(extents.minPoint().y) + "," +
           JsonNumber(extents.maxPoint().x) + "," + JsonNumber(extents.maxPoint().y) + "]";
   }
   flush(dels, ext, true);
-  return messages;
 }
 
 }  // namespace cadhost::serve

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,7 +26,7 @@ class DrawingView {
   // that the page draws a large drawing piece by piece.
   static constexpr std::size_t kChunkBytes = 1 << 20;
 
-  // The messages that bring the page from what it was last sent to `db` as
+  // Makes the messages that bring the page from what it was last sent to `db` as
   // it is now; with `full`, the whole drawing from nothing. Each is
   //   {"t":"draw","reset":B,"add":[["HANDLE","SVG"],...],"del":["HANDLE",...],
   // (each SVG one element keyed as KeyedFragment makes it)
@@ -34,7 +35,9 @@ class DrawingView {
   // first, "add" replaces an entity of the same handle, "ext" holds the
   // drawing extents and "last" marks the final message of the update. No
   // message when nothing changed (unless `full`).
-  std::vector<std::string> Update(ZcDbDatabase& db, bool full);
+  // Each message goes to `send` as soon as it is complete, so that the page
+  // draws the first pieces while the rest are made.
+  void Update(ZcDbDatabase& db, bool full, const std::function<void(std::string)>& send);
 
   // Entities the page is showing.
   std::size_t size() const { return shown_.size(); }

@@ -9,6 +9,11 @@ namespace {
 
 class DrawingViewTest : public HostTest {
  protected:
+  static std::vector<std::string> Update(DrawingView& view, bool full) {
+    std::vector<std::string> messages;
+    view.Update(*Db(), full, [&](std::string m) { messages.push_back(std::move(m)); });
+    return messages;
+  }
   static std::string Handle(const ZcDbObjectId& id) { return id.handle().asString(); }
   static std::size_t Count(const std::string& text, const std::string& piece) {
     std::size_t n = 0;
@@ -23,7 +28,7 @@ TEST_F(DrawingViewTest, SendsEverythingFirstThenOnlyWhatChanged) {
   ZcDbObjectId a = Add(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(10, 5, 0)));
   ZcDbObjectId b = Add(new ZcDbPoint(ZcGePoint3d(3, 4, 0)));
 
-  std::vector<std::string> first = view.Update(*Db(), true);
+  std::vector<std::string> first = Update(view, true);
   ASSERT_EQ(first.size(), 1u);
   const std::string& m = first[0];
   EXPECT_NE(m.find("\"reset\":true"), std::string::npos) << m;
@@ -42,7 +47,7 @@ TEST_F(DrawingViewTest, SendsEverythingFirstThenOnlyWhatChanged) {
       << m;
   EXPECT_EQ(view.size(), 2u);
 
-  EXPECT_TRUE(view.Update(*Db(), false).empty());
+  EXPECT_TRUE(Update(view, false).empty());
 
   // One entity changed, one erased, one added.
   ZcDbLine* line = nullptr;
@@ -55,7 +60,7 @@ TEST_F(DrawingViewTest, SendsEverythingFirstThenOnlyWhatChanged) {
   point->close();
   ZcDbObjectId c = Add(new ZcDbCircle(ZcGePoint3d(0, 0, 0), ZcGeVector3d::kZAxis, 2.0));
 
-  std::vector<std::string> next = view.Update(*Db(), false);
+  std::vector<std::string> next = Update(view, false);
   ASSERT_EQ(next.size(), 1u);
   const std::string& d = next[0];
   EXPECT_NE(d.find("\"reset\":false"), std::string::npos) << d;
@@ -84,7 +89,7 @@ TEST_F(DrawingViewTest, ALargeDrawingGoesInPiecesWithTheResetFirstAndTheEndLast)
   for (int i = 0; i < 20000; ++i)
     Add(new ZcDbLine(ZcGePoint3d(i, 0, 0), ZcGePoint3d(i, 1000.123456, 0)));
   DrawingView view;
-  std::vector<std::string> messages = view.Update(*Db(), true);
+  std::vector<std::string> messages = Update(view, true);
   ASSERT_GT(messages.size(), 1u);
   std::size_t lines = 0;
   for (std::size_t i = 0; i < messages.size(); ++i) {

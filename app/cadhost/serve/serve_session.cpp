@@ -205,7 +205,7 @@ std::string ServeSession::AskMessage(const zchost::InputRequest& request) const 
 
 void ServeSession::Publish(bool full) {
   ZcDbDatabase* db = zcdbHostApplicationServices()->workingDatabase();
-  for (std::string& m : view_.Update(*db, full)) server_.Send(std::move(m));
+  view_.Update(*db, full, [this](std::string m) { server_.Send(std::move(m)); });
   std::string dialogs = "{\"t\":\"dialogs\",\"list\":[";
   bool first = true;
   for (const zcwin::DialogPicture& d : zcwin::OpenDialogPictures()) {
@@ -319,7 +319,9 @@ bool ServeSession::NextLine(std::string& line) {
   }
   if (ended_) return false;
   ++steps_;
-  Publish(false);
+  // Before a page connects there is no one to show anything; it gets the
+  // whole state when it does.
+  if (connected_) Publish(false);
   const zchost::InputRequest request = zchost::CurrentInputRequest();
   while (true) {
     Event event;
@@ -334,6 +336,7 @@ bool ServeSession::NextLine(std::string& line) {
         ended_ = true;
         return false;
       case Event::Kind::kConnected:
+        connected_ = true;
         server_.Send("{\"t\":\"hello\",\"palette\":" + Palette() + ",\"text\":" +
                      JsonString(history_) + "}");
         Publish(true);
@@ -365,7 +368,7 @@ bool ServeSession::NextLine(std::string& line) {
 
 void ServeSession::Finish() {
   if (!sink_set_) return;
-  Publish(false);
+  if (connected_) Publish(false);
   server_.Send(R"({"t":"end","s":"The session has ended."})");
   zchost::SetTranscriptSink({});
   sink_set_ = false;

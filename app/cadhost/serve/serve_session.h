@@ -76,6 +76,7 @@ class ServeSession : public zchost::InputSource {
   std::deque<Event> events_;
   bool ended_ = false;       // session thread: the input has ended
   bool sink_set_ = false;    // session thread: the transcript goes to the page
+  bool connected_ = false;   // session thread: a page has connected
   DrawingView view_;
   std::string dialogs_;      // the dialogs message last sent
   std::string history_;      // the transcript so far (its last part), for a page that connects

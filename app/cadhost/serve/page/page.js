@@ -76,49 +76,59 @@ cmd.addEventListener('keydown', (e) => {
 
 // New entities of an update are gathered until its last piece and then put
 // into the drawing at once, so that a large drawing is laid out once. Each
-// entity is one element carrying its handle (data-h).
-let pendingSvg = [];
-let pendingHandles = [];
+// entity is one element carrying its handle (data-h); the handles are looked
+// up only once something is changed or erased.
+let pending = [];
+let indexed = false;  // `entities` holds every element of the drawing
+
+function entityElement(h) {
+  if (!indexed) {
+    entities.clear();
+    for (const el of ents.children) entities.set(el.dataset.h, el);
+    indexed = true;
+  }
+  return entities.get(h);
+}
+
+let synced = false;    // the page has had the whole drawing since it connected
 
 function applyDraw(m) {
+  // Pieces of an update that began before this page connected are left
+  // out: the whole drawing follows.
+  if (!m.reset && !synced) return;
   if (m.reset) {
+    synced = true;
     ents.textContent = '';
     entities.clear();
-    pendingSvg = [];
-    pendingHandles = [];
+    indexed = true;
+    pending = [];
   }
   for (const h of m.del) {
-    const el = entities.get(h);
+    const el = entityElement(h);
     if (el) el.remove();
     entities.delete(h);
   }
   for (const [h, svg] of m.add) {
-    const old = entities.get(h);
+    const old = m.reset ? null : entityElement(h);
     if (old) {
       // A changed entity keeps its place in the drawing order.
       old.insertAdjacentHTML('afterend', svg);
       entities.set(h, old.nextElementSibling);
       old.remove();
     } else {
-      pendingSvg.push(svg);
-      pendingHandles.push(h);
+      pending.push(svg);
+      if (indexed && entities.size > 0) indexed = false;
     }
   }
   if (!m.last) return;
-  if (pendingSvg.length > 0) {
-    const last = ents.lastElementChild;
-    ents.insertAdjacentHTML('beforeend', pendingSvg.join(''));
-    let el = last ? last.nextElementSibling : ents.firstElementChild;
-    for (const h of pendingHandles) {
-      entities.set(h, el);
-      el = el.nextElementSibling;
-    }
-    pendingSvg = [];
-    pendingHandles = [];
+  if (pending.length > 0) {
+    ents.insertAdjacentHTML('beforeend', pending.join(''));
+    pending = [];
+    indexed = false;
   }
   extents = m.ext;
   if (camera === null) zoomExtents();
-  document.body.dataset.entities = String(entities.size);
+  document.body.dataset.entities = String(ents.childElementCount);
   requestAnimationFrame(() => { window.cadhostPainted = performance.now(); });
 }
 

@@ -5,10 +5,8 @@
 #include <cstdio>
 
 namespace cadhost::serve {
-namespace {
-
-// The length of the valid UTF-8 sequence at the start of `s`, 0 for none.
-std::size_t Utf8Length(std::string_view s) {
+std::size_t Utf8SequenceLength(std::string_view s, unsigned* code_point) {
+  if (s.empty()) return 0;
   auto b = static_cast<unsigned char>(s[0]);
   std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
   if (n == 0 || n > s.size()) return 0;
@@ -20,10 +18,9 @@ std::size_t Utf8Length(std::string_view s) {
   }
   static constexpr unsigned kMin[] = {0, 0, 0x80, 0x800, 0x10000};
   if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  if (code_point != nullptr) *code_point = cp;
   return n;
 }
-
-}  // namespace
 
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
@@ -45,7 +42,7 @@ std::string JsonString(std::string_view text) {
     } else if (c < 0x80) {
       out += static_cast<char>(c);
       ++i;
-    } else if (std::size_t n = Utf8Length(text.substr(i)); n > 0) {
+    } else if (std::size_t n = Utf8SequenceLength(text.substr(i)); n > 0) {
       out.append(text.substr(i, n));
       i += n;
     } else {

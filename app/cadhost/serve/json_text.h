@@ -13,6 +13,11 @@ namespace cadhost::serve {
 // parser never refuses a message because of a drawing's text.
 std::string JsonString(std::string_view text);
 
+// The length of the well-formed UTF-8 sequence that `text` starts with (1 to
+// 4 bytes; no overlong forms, surrogates or code points past U+10FFFF), 0
+// when it starts with none. Stores its code point in *code_point if given.
+std::size_t Utf8SequenceLength(std::string_view text, unsigned* code_point = nullptr);
+
 // A JSON array of strings.
 std::string JsonStrings(const std::vector<std::string>& texts);
 

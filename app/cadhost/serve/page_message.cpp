@@ -1,5 +1,7 @@
 #include "app/cadhost/serve/page_message.h"
 
+#include "app/cadhost/serve/json_text.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -35,24 +37,9 @@ bool ParseNumber(std::string_view word, double limit, double* value) {
 // True for printable UTF-8 text: well-formed sequences, no control characters.
 bool PrintableText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      if (b < 0x20 || b == 0x7F) return false;
-      ++i;
-      continue;
-    }
-    std::size_t n = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || i + n > text.size()) return false;
-    unsigned cp = n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; k < n; ++k) {
-      auto c = static_cast<unsigned char>(text[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    static constexpr unsigned kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
-        (cp >= 0x80 && cp < 0xA0))
-      return false;
+    unsigned cp = 0;
+    std::size_t n = Utf8SequenceLength(text.substr(i), &cp);
+    if (n == 0 || cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;
     i += n;
   }
   return true;

@@ -54,3 +54,31 @@ for (const how of ['Ctrl+C', 'closing the page']) {
     }
   });
 }
+
+test('the command line: Enter, Escape, Up and Down', async ({ page }) => {
+  const session = await s.startSession();
+  try {
+    await page.goto(session.url);
+    let n = await s.waitAsk(page, 'command');
+    n = await s.typeLine(page, 'LINE', 'point');
+    await expect(page.locator('#prompt')).toHaveText('Specify first point: ');
+    // Escape cancels the waiting prompt; the command line comes back.
+    await page.locator('#cmd').press('Escape');
+    n = await s.waitAsk(page, 'command', n);
+    await expect(page.locator('#transcript')).toContainText('Specify first point: ESC');
+    n = await s.typeLine(page, 'TEXTSIZE', 'text');
+    n = await s.typeLine(page, '', 'command');  // an empty line is Enter: the value stays
+    const cmd = page.locator('#cmd');
+    await cmd.press('ArrowUp');
+    await expect(cmd).toHaveValue('TEXTSIZE');
+    await cmd.press('ArrowUp');
+    await expect(cmd).toHaveValue('LINE');
+    await cmd.press('ArrowDown');
+    await expect(cmd).toHaveValue('TEXTSIZE');
+    await cmd.press('ArrowDown');
+    await expect(cmd).toHaveValue('');
+    await s.endSession(page, session);
+  } finally {
+    s.stop(session);
+  }
+});

@@ -76,7 +76,7 @@ struct ServerState {
   bool taken = false;  // a page has taken control (no later one may)
   std::weak_ptr<WsSession> controller;
   std::set<std::shared_ptr<HttpSession>> connections;
-  std::vector<std::weak_ptr<WsSession>> sockets;
+  std::vector<std::weak_ptr<WsSession>> sockets;  // every WebSocket, the refused ones too
 
   bool HostIsOurs(std::string_view host) const {
     std::string p = std::to_string(port);
@@ -259,6 +259,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       state_->taken = true;
       auto ws = std::make_shared<WsSession>(stream_.release_socket(), state_, controller);
       if (controller) state_->controller = ws;
+      std::erase_if(state_->sockets, [](const std::weak_ptr<WsSession>& w) { return w.expired(); });
       state_->sockets.push_back(ws);
       ws->Run(std::move(request));
       return Done();
@@ -363,8 +364,16 @@ bool Server::Start(int port, const std::string& token, const std::string& nonce,
   s.port = s.acceptor.local_endpoint().port();
   s.signals.add(SIGINT);
   s.signals.add(SIGTERM);
+  // The first SIGINT or SIGTERM ends the session cleanly; a second one,
+  // while a long command still runs, ends the program at once.
   s.signals.async_wait([state = state_](beast::error_code e, int) {
-    if (!e) state->handlers.ended();
+    if (e) return;
+    state->handlers.ended();
+    state->signals.async_wait([](beast::error_code again, int signal) {
+      if (again) return;
+      std::signal(signal, SIG_DFL);
+      std::raise(signal);
+    });
   });
   Accept(state_);
   s.thread = std::thread([state = state_] { state->ioc.run(); });

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -12,6 +10,7 @@
 #include "dialogs/module_dialog_test.h"
 #include "model/persistent_model.h"
 #include "platform/host/zcad.h"
+#include "platform/win32/scratch_dir_testing.h"
 
 namespace {
 
@@ -22,13 +21,12 @@ class GrafonCliTest : public ModuleDialogTest {
   void SetUp() override {
     ModuleDialogTest::SetUp();
     zchost::NewDrawing();
-    csv_ = (std::filesystem::temp_directory_path() / "rirudir_cli_seria.csv").string();
+    csv_ = scratch_.Path("seria.csv");
     std::ofstream(csv_, std::ios::binary) << "X;Y;Z;Opis\n0;0;0;a\n40,5;20;0;\n";
   }
   void TearDown() override {
     EXPECT_TRUE(zchost::CheckOpenObjects().empty());
     ModuleDialogTest::TearDown();
-    std::remove(csv_.c_str());
   }
 
   void Run(std::vector<std::string> lines) {
@@ -38,6 +36,7 @@ class GrafonCliTest : public ModuleDialogTest {
     zchost::SetInputSource(nullptr);
   }
 
+  zcwin32::testing::ScratchDir scratch_{"cli"};
   std::string csv_;
 };
 

@@ -1,5 +1,8 @@
 #include "dialogs/grafon_dlg.h"
 
+#include "dialogs/grafon_serie.h"
+#include "dialogs/tab_data.h"
+#include "dialogs/tabs_data_dlg.h"
 #include "resources/resource.h"
 
 IMPLEMENT_DYNAMIC(UIGrafon_Tab, CTabCtrl)
@@ -21,7 +24,8 @@ END_MESSAGE_MAP()
 namespace {
 
 // The tab captions, in tab order.
-constexpr unsigned kTabCaptions[Grafon_dlg::kPageCount] = {7044, 7045, 7046};
+constexpr unsigned kTabCaptions[Grafon_dlg::kPageCount] = {IDS_TAB_DATA, IDS_TAB_SETTINGS,
+                                                         IDS_TAB_FUNCTIONS};
 
 }  // namespace
 
@@ -49,29 +53,80 @@ BOOL Grafon_dlg::OnInitDialog() {
   for (int i = 0; i < kPageCount; ++i) {
     tabControl.InsertItem(i, LoadResString(kTabCaptions[i]));
   }
-  SetDlgItemText(IDOK, LoadResString(1006));
-  SetDlgItemText(IDCANCEL, LoadResString(1007));
-  SetDlgItemText(3, LoadResString(7056));
+  SetDlgItemText(IDOK, LoadResString(IDS_DRAW_WHOLE_CHART));
+  SetDlgItemText(IDCANCEL, LoadResString(IDS_CLOSE));
+  SetDlgItemText(3, LoadResString(IDS_DRAW_FUNCTION));
   SetWindowText(kProductCaption);
-  for (const auto& page : pages) {
-    if (page) page->UpdateData(FALSE);
+  FillDataPage();
+  for (int slot : {kDataPage, kSettingsPage}) {
+    if (pages[slot]) pages[slot]->UpdateData(FALSE);
   }
   if (pages[kDataPage]) pages[kDataPage]->ShowWindow(SW_SHOW);
   UpdateData(FALSE);
   return TRUE;
 }
 
-// The page classes come with the chart dialog's pages; until then the slots
-// stay empty and the dialog shows its tabs alone.
-void Grafon_dlg::CreatePages() {}
+void Grafon_dlg::CreatePages() {
+  CreateDataPage();
+  CreateSettingsPage();
+  CreateFunctionsPage();
+}
 
-void Grafon_dlg::GatherModel([[maybe_unused]] UIGraph& target) {
-  // Each page reads its controls; the pages that carry model fields (data
-  // and settings) write them into `target`. The series count stays the
-  // target's own.
+void Grafon_dlg::CreateDataPage() {
+  auto page = std::make_unique<TabsData_dlg>(this);
+  if (!page->Create(IDD_TABS_DATA, &tabControl)) return;
+  page->ShowWindow(SW_HIDE);
+  pages[kDataPage] = std::move(page);
+}
+
+void Grafon_dlg::CreateSettingsPage() {}
+
+void Grafon_dlg::CreateFunctionsPage() {}
+
+void Grafon_dlg::GatherSettings(UIGraph&) {}
+
+void Grafon_dlg::RefreshFunctionsPage() {}
+
+TabsData_dlg* Grafon_dlg::DataPage() const {
+  return dynamic_cast<TabsData_dlg*>(pages[kDataPage].get());
+}
+
+void Grafon_dlg::FillDataPage() {
+  TabsData_dlg* data = DataPage();
+  if (data == nullptr) return;
+  data->logScale = model.logScale;
+  Grafon_Serie& tabs = data->seriesTabs;
+  for (int j = 0; j < model.seriesCount && j < tabs.count; ++j) {
+    TabData& page = tabs.Page(j);
+    page.points.LoadPoints(model.seriesPoints[static_cast<size_t>(j)]);
+    page.points.SetDescriptions(model.seriesLabels[static_cast<size_t>(j)]);
+    page.SetColor(model.seriesColors[static_cast<size_t>(j)]);
+    if (j < model.seriesNames.GetSize()) tabs.SetTabCaption(j, model.seriesNames[j]);
+    if (j < model.seriesLayers.GetSize()) page.SelectLayer(model.seriesLayers[j]);
+  }
+}
+
+void Grafon_dlg::GatherModel(UIGraph& target) {
   UpdateData(TRUE);
-  for (const auto& page : pages) {
-    if (page) page->UpdateData(TRUE);
+  TabsData_dlg* data = DataPage();
+  if (data != nullptr) {
+    data->UpdateData(TRUE);
+    target.logScale = data->logScale;
+  }
+  GatherSettings(target);
+  if (data == nullptr) return;
+  Grafon_Serie& tabs = data->seriesTabs;
+  target.seriesNames.SetSize(tabs.count);
+  if (target.seriesLayers.GetSize() < tabs.count) target.seriesLayers.SetSize(tabs.count);
+  for (int p = 0; p < tabs.count && p < target.seriesCount; ++p) {
+    TabData& page = tabs.Page(p);
+    const size_t i = static_cast<size_t>(p);
+    target.seriesPoints[i] = page.points.GetPoints();
+    target.seriesLabels[i].RemoveAll();
+    page.points.GetDescriptions(target.seriesLabels[i]);
+    target.seriesNames[p] = tabs.GetTabCaption(p);
+    target.seriesColors[i] = page.GetColor();
+    target.seriesLayers[p] = page.GetLayer();
   }
 }
 
@@ -93,7 +148,8 @@ void Grafon_dlg::SwitchPage(NMHDR*, LRESULT* result) {
     for (int refreshed : {kSettingsPage, kFunctionsPage}) {
       if (pages[refreshed]) pages[refreshed]->UpdateData(TRUE);
     }
-    if (i == kSettingsPage || i == kFunctionsPage) pages[i]->UpdateData(FALSE);
+    if (i == kFunctionsPage) RefreshFunctionsPage();
+    if (i == kSettingsPage) pages[i]->UpdateData(FALSE);
   }
   *result = 0;
 }

@@ -30,6 +30,8 @@ class UIGrafon_Tab : public CTabCtrl {
   DECLARE_MESSAGE_MAP()
 };
 
+class TabsData_dlg;
+
 class Grafon_dlg : public CZdUiDialog {
   DECLARE_DYNAMIC(Grafon_dlg)
 
@@ -41,8 +43,14 @@ class Grafon_dlg : public CZdUiDialog {
   explicit Grafon_dlg(CWnd* parent = nullptr);
   ~Grafon_dlg() override;
 
-  // Reads this dialog's controls and every page into `target`.
+  // Reads this dialog's controls and every page into `target`: the data
+  // page's scale flag and, per series page, the grid's complete points and
+  // one description per grid row, the tab caption, the colour and the
+  // layer; the settings page's values. The series count stays the target's.
   void GatherModel(UIGraph& target);
+
+  // The data page, or nullptr while its slot holds none.
+  TabsData_dlg* DataPage() const;
 
   // The pages in tab order, owned by the dialog; a slot stays empty while
   // its page is not built.
@@ -56,11 +64,36 @@ class Grafon_dlg : public CZdUiDialog {
   // Return and Escape key-downs lose their key code, so that neither reaches
   // the dialog manager.
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Builds the pages, inserts their tabs and fills the pages from `model`.
   BOOL OnInitDialog() override;
   // Fills the page slots: each page is created as a child of tabControl.
   // Runs in OnInitDialog once the controls are bound, before the tabs are
-  // inserted and the model is handed to the pages.
+  // inserted and the model is handed to the pages. The default builds the
+  // three slots through the three Create...Page calls below.
   virtual void CreatePages();
+
+  // The page slots. Each builds its page into pages[slot] as a child of
+  // tabControl, created hidden; a slot left empty shows an empty tab.
+  // The data page (template 8007), filled from `model` by OnInitDialog.
+  void CreateDataPage();
+  // The settings page (template 8004): constructed, handed `model` (it
+  // builds its tree from it when created), created, and asked to list the
+  // stored profiles. Empty until the settings page class is linked in.
+  void CreateSettingsPage();
+  // The functions page (template 8002). Empty until its class is linked in.
+  void CreateFunctionsPage();
+  // GatherModel's part of the settings page: reads its controls and lets it
+  // write its tree values into `target`. Nothing while the slot is empty or
+  // holds no settings page.
+  void GatherSettings(UIGraph& target);
+  // SwitchPage's part of the functions page when its tab is selected: its
+  // series combo lists the data page's tab captions, the first selected.
+  // Nothing while the slot is empty or holds no functions page.
+  void RefreshFunctionsPage();
+
+  // Fills the data page from `model`: the scale flag, then per series the
+  // points, descriptions, colour, tab caption and layer.
+  void FillDataPage();
 
   // Button 2 and the close box: gathers the model, then ends the dialog.
   void CloseDialog();

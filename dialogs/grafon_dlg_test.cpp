@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/chart_dialog_test.h"
 #include "dialogs/module_dialog_test.h"
 #include "platform/host/input.h"
 #include "resources/embedded.h"
@@ -104,6 +105,78 @@ TEST_F(GrafonDlgTest, ModelComesBackWhateverWayTheDialogCloses) {
     EXPECT_EQ(dialog.model.seriesPoints[0].length(), 1);
     zchost::ResetInputExhausted();
   }
+}
+
+}  // namespace
+
+namespace {
+
+using GrafonDlgModelTest = ChartDialogTest;
+
+TEST_F(GrafonDlgModelTest, OpeningAndClosingChangesNoValue) {
+  zchost::AddLayer("Pomiary", 3, "");
+  zchost::AddLayer("Pomiary2", 4, "");
+  zchost::AddLayer("Model", 5, "");
+  Grafon_dlg dialog;
+  UIGraph& m = dialog.model;
+  m.logScale = 1;
+  m.mainUnitX = 25;
+  m.seriesPoints[0] = PointList{{0.000012, 0.000095, -1e-9}, {123456.789012345, 1.0 / 3, 2e300}};
+  m.seriesPoints[2] = PointList{{-0.00005, 5, 0}};
+  CStringArray labels;
+  labels.Add("pierwszy");
+  labels.Add("");
+  labels.Add("");
+  m.seriesLabels[0] = labels;
+  m.seriesNames[0] = "Odkształcenie";
+  m.seriesNames[1] = "";
+  m.seriesColors[0] = 5;
+  m.seriesColors[2] = 250;
+  m.seriesLayers[0] = "Pomiary";  // not the longer "Pomiary2"
+  m.seriesLayers[1] = "";
+  m.seriesLayers[2] = "model";    // found without regard to case
+  UIGraph before;
+  before.CopyFrom(m);
+  EXPECT_EQ(RunSteps(dialog, {"click 2"}), IDCANCEL);
+  EXPECT_EQ(m.logScale, 1);
+  EXPECT_EQ(m.mainUnitX, 25);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(m.seriesPoints[i], before.seriesPoints[i]);
+    EXPECT_EQ(m.seriesColors[i], before.seriesColors[i]);
+    EXPECT_EQ(m.seriesNames[i], before.seriesNames[i]);
+    // One description per grid row, the new-row row's among them.
+    EXPECT_EQ(m.seriesLabels[i].GetSize(), m.seriesPoints[i].length() + 1);
+  }
+  EXPECT_EQ(m.seriesLabels[0][0], "pierwszy");
+  EXPECT_EQ(m.seriesLayers[0], "Pomiary");
+  EXPECT_EQ(m.seriesLayers[1], "");
+  EXPECT_EQ(m.seriesLayers[2], "Model");
+}
+
+TEST_F(GrafonDlgModelTest, DeletingARowKeepsEveryOtherRowsDescription) {
+  Grafon_dlg dialog;
+  dialog.model.seriesPoints[1] = PointList{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  CStringArray labels;
+  for (const char* l : {"a", "b", "c"}) labels.Add(l);
+  dialog.model.seriesLabels[1] = labels;
+  RunSteps(dialog, {"tab 8085 1",
+                    [&] {
+                      Series(dialog, 1).points.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+                    },
+                    "click 8046", "click 2"});
+  EXPECT_EQ(dialog.model.seriesPoints[1], (PointList{{1, 0, 0}, {3, 0, 0}}));
+  ASSERT_EQ(dialog.model.seriesLabels[1].GetSize(), 3);
+  EXPECT_EQ(dialog.model.seriesLabels[1][0], "a");
+  EXPECT_EQ(dialog.model.seriesLabels[1][1], "c");
+}
+
+TEST_F(GrafonDlgModelTest, ReturnAndEscapeOnThePagesCloseNothing) {
+  Grafon_dlg dialog;
+  RunSteps(dialog, {"click 8047", "key ENTER", "key ESC", "click 8100", "key ENTER", "key ESC",
+                    [&] { EXPECT_TRUE(dialog.IsWindowVisible()); }, "click 2"});
+  EXPECT_FALSE(zchost::InputExhausted());
+  EXPECT_EQ(dialog.model.logScale, 1);
 }
 
 }  // namespace

@@ -1,16 +1,14 @@
 #include "dialogs/series_file.h"
 
-#include <strings.h>
-
-#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 
-#include "cad/text.h"
-#include "render/chart_scales.h"
+#include "platform/win32/path.h"
+#include "platform/window/boxes.h"
 
 namespace {
 
@@ -19,7 +17,7 @@ namespace {
 // opened or a read fails.
 template <typename LineFn>
 bool ForEachLine(const std::string& path, LineFn&& line) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = std::fopen(zcwin32::NativePath(path).c_str(), "rb");
   if (file == nullptr) return false;
   auto emit = [&line](std::string_view text) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
@@ -68,142 +66,57 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
   return lines;
 }
 
-std::string ColumnSeparatorText(const std::string& text) {
-  if (strcasecmp(text.c_str(), "[SPACE]") == 0) return " ";
-  if (strcasecmp(text.c_str(), "[TAB]") == 0) return "\t";
-  return text;
+bool WriteLines(const std::vector<std::string>& lines, const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(zcwin32::NativePath(path));
+  // A temporary name of our own beside the target (the rename stays on one
+  // file system); "x" creates it only when no such file exists yet.
+  std::FILE* file = nullptr;
+  fs::path temporary;
+  for (int n = 0; n < 100 && file == nullptr; ++n) {
+    temporary = target;
+    temporary += ".~" + std::to_string(n) + ".tmp";
+    file = std::fopen(temporary.c_str(), "wbx");
+    if (file == nullptr && errno != EEXIST) return false;
+  }
+  if (file == nullptr) return false;
+  char buffer[4096];
+  std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
+  bool ok = true;
+  for (const std::string& line : lines) {
+    if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
+        std::fputc('\n', file) == EOF) {
+      ok = false;
+      break;
+    }
+  }
+  ok = std::fclose(file) == 0 && ok;
+  std::error_code error;
+  if (ok) {
+    fs::rename(temporary, target, error);
+    ok = !error;
+  }
+  if (!ok) fs::remove(temporary, error);
+  return ok;
 }
 
-namespace {
-
-// The separator bytes as a lookup table.
-struct SeparatorSet {
-  explicit SeparatorSet(std::string_view separators) {
-    for (char c : separators) is[static_cast<unsigned char>(c)] = true;
-  }
-  bool operator()(char c) const { return is[static_cast<unsigned char>(c)]; }
-  bool is[256] = {};
-};
-
-// The fields of `line`: the pieces between any of the separator bytes, a
-// run of separators counting as one, empty pieces skipped; SplitString's
-// rule, without building a string list for every line. At most `limit`
-// fields are collected.
-int SplitFields(std::string_view line, const SeparatorSet& separator, std::string_view* fields,
-                int limit) {
-  int n = 0;
-  size_t i = 0;
-  while (i < line.size() && n < limit) {
-    while (i < line.size() && separator(line[i])) ++i;
-    size_t start = i;
-    while (i < line.size() && !separator(line[i])) ++i;
-    if (i > start) fields[n++] = line.substr(start, i - start);
-  }
-  return n;
-}
-
-double ReadField(std::string_view field, const std::string& decimalSeparator) {
-  if (decimalSeparator.empty() || decimalSeparator == ".") return ParseLeadingNumber(field);
-  if (decimalSeparator.size() == 1) {
-    // A number field is short: it is rewritten in a buffer on the stack, so
-    // that no field of a large file costs an allocation.
-    char local[64];
-    if (field.size() <= sizeof local) {
-      const char from = decimalSeparator[0];
-      for (size_t i = 0; i < field.size(); ++i) local[i] = field[i] == from ? '.' : field[i];
-      return ParseLeadingNumber(std::string_view(local, field.size()));
-    }
-    std::string text(field);
-    std::replace(text.begin(), text.end(), decimalSeparator[0], '.');
-    return ParseLeadingNumber(text);
-  }
-  std::string text(field);
-  std::string replaced;
-  replaced.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, decimalSeparator.size(), decimalSeparator) == 0) {
-      replaced.push_back('.');
-      i += decimalSeparator.size();
-    } else {
-      replaced.push_back(text[i++]);
-    }
-  }
-  return ParseLeadingNumber(replaced);
-}
-
-}  // namespace
-
-namespace {
-
-// Builds a table line by line: line 1 gives the captions, every further
-// line with more than two fields a row.
-class TableBuilder {
- public:
-  TableBuilder(const std::string& columnSeparators, const std::string& decimalSeparator)
-      : columns_(columnSeparators), separators_(columnSeparators), decimal_(decimalSeparator) {}
-
-  // The size of the whole input in bytes, when known: once a first sample of
-  // rows is in, the row list is sized for the rest of the file at the same
-  // bytes per line, so that a large file is not copied again and again as
-  // the list grows.
-  void ExpectBytes(std::uintmax_t bytes) { expectedBytes_ = bytes; }
-
-  void Add(std::string_view line) {
-    seenBytes_ += line.size() + 1;
-    if (++seenLines_ == kSampleLines && expectedBytes_ > seenBytes_) {
-      // No row is shorter than "1;2;3" and its line end, so a sample of
-      // blank or short lines cannot ask for more rows than the file holds.
-      const double perLine =
-          std::max(static_cast<double>(seenBytes_) / static_cast<double>(seenLines_), kShortestRow);
-      const double rest = static_cast<double>(expectedBytes_ - seenBytes_) / perLine;
-      table_.rows.reserve(table_.rows.size() + static_cast<size_t>(rest * 1.05) + 16);
-    }
-    if (first_) {
-      table_.captions = SplitString(line, columns_);
-      first_ = false;
-      return;
-    }
-    std::string_view fields[4];
-    const int n = SplitFields(line, separators_, fields, 4);
-    if (n <= 2) return;
-    SeriesRow row;
-    row.point = ZcGePoint3d(ReadField(fields[0], decimal_), ReadField(fields[1], decimal_),
-                            ReadField(fields[2], decimal_));
-    if (n > 3) row.description = std::string(fields[3]);
-    table_.rows.push_back(std::move(row));
-  }
-
-  SeriesTable Take() { return std::move(table_); }
-
- private:
-  const std::string& columns_;
-  SeparatorSet separators_;
-  const std::string& decimal_;
-  bool first_ = true;
-  static constexpr std::uintmax_t kSampleLines = 4096;
-  static constexpr double kShortestRow = 6.0;
-  std::uintmax_t expectedBytes_ = 0;
-  std::uintmax_t seenBytes_ = 0;
-  std::uintmax_t seenLines_ = 0;
-  SeriesTable table_;
-};
-
-}  // namespace
-
-SeriesTable ParseSeriesLines(const std::vector<std::string>& lines,
-                             const std::string& columnSeparators,
-                             const std::string& decimalSeparator) {
-  TableBuilder builder(columnSeparators, decimalSeparator);
-  for (const std::string& line : lines) builder.Add(line);
-  return builder.Take();
+bool PromptFileName(const std::string& defaultExt, const std::string& title, bool open,
+                    const std::string& filter, std::string& path) {
+  const DWORD flags = open ? OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST
+                           : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+  CFileDialog dialog(open ? TRUE : FALSE, defaultExt.c_str(), "", flags, filter.c_str());
+  dialog.m_ofn.lpstrTitle = title.c_str();
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  return true;
 }
 
 std::optional<SeriesTable> ReadSeriesFile(const std::string& path,
                                           const std::string& columnSeparators,
                                           const std::string& decimalSeparator) {
-  TableBuilder builder(columnSeparators, decimalSeparator);
+  SeriesLineParser builder(columnSeparators, decimalSeparator);
   std::error_code error;
-  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  const std::uintmax_t bytes = std::filesystem::file_size(zcwin32::NativePath(path), error);
   if (!error) builder.ExpectBytes(bytes);
   if (!ForEachLine(path, [&builder](std::string_view line) { builder.Add(line); })) {
     return std::nullopt;

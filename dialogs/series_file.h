@@ -1,7 +1,7 @@
-// Reading series data files ("*.csv"): a header line with the column
-// captions, then one line per point with the X, Y and Z texts and an
-// optional description, joined by the column separator. The points grid's
-// import and the "-Grafon" command both read files through here.
+// Series data files ("*.csv"; their line layout is in ui/series_lines.h).
+// The series pages of the chart dialog and the "-Grafon" command read files
+// through here; the series pages also write them and choose them in the
+// file dialog.
 #ifndef RIRUDIR_DIALOGS_SERIES_FILE_H_
 #define RIRUDIR_DIALOGS_SERIES_FILE_H_
 
@@ -9,41 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "cad/types.h"
-#include "platform/window/afx_core.h"
+#include "ui/series_lines.h"
 
 // Every line of the file at `path` without its line end (a line feed, or a
 // carriage return and line feed; the last line may have none), in file
 // order. Nothing when the file cannot be opened.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
 
-// The column separator a separator text stands for: "[SPACE]" is one blank
-// and "[TAB]" one tab character (both without regard to case); any other
-// text stands for itself.
-std::string ColumnSeparatorText(const std::string& text);
+// Writes every line followed by a single line feed to the file at `path`.
+// The lines go to a temporary file beside it, which then replaces `path`,
+// so that a failed write never leaves a half-written file and an existing
+// file survives it unchanged. True on success; false (the temporary file
+// removed) when the file cannot be created, written or put in place.
+bool WriteLines(const std::vector<std::string>& lines, const std::string& path);
 
-// One point row of a data file.
-struct SeriesRow {
-  ZcGePoint3d point;
-  std::string description;  // empty when the line has no fourth field
-};
-
-// The captions of line 1 and the rows of the further lines.
-struct SeriesTable {
-  CStringArray captions;
-  std::vector<SeriesRow> rows;
-};
-
-// Splits every line at any character of `columnSeparators`, a run of them
-// counting as one and empty fields vanishing. Line 1 gives the captions.
-// Every further line with more than two fields gives a row: X, Y and Z read
-// from the first three fields after each occurrence of `decimalSeparator` is
-// replaced by "." (a decimal number from the field's start, 0 when none
-// leads), the description from the fourth field when there is one. Lines
-// with two fields or fewer are skipped; the rows keep file order.
-SeriesTable ParseSeriesLines(const std::vector<std::string>& lines,
-                             const std::string& columnSeparators,
-                             const std::string& decimalSeparator);
+// The system file dialog for one data file: open mode (the file must exist)
+// or save mode (an existing file asks before it is replaced), with the
+// default extension `defaultExt`, the title and the filter in the
+// framework's syntax ("Dane (*.csv)|*.csv||"). True with the chosen full
+// path in `path` when the user confirms; false, `path` untouched, otherwise.
+bool PromptFileName(const std::string& defaultExt, const std::string& title, bool open,
+                    const std::string& filter, std::string& path);
 
 // ParseSeriesLines over the lines of the file at `path`, read block by
 // block without keeping the lines. Nothing when the file cannot be read.

@@ -2,25 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/win32/scratch_dir_testing.h"
+
 namespace {
 
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("rirudir_series_" + name)).string();
-}
+// The tests that touch files keep them in a scratch folder of their own.
+class FileTest : public ::testing::Test {
+ protected:
+  std::string TempPath(const std::string& name) const { return scratch_.Path(name); }
+  std::string WriteFile(const std::string& name, const std::string& bytes) const {
+    std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string Folder() const { return scratch_.dir().string(); }
 
-std::string WriteFile(const std::string& name, const std::string& bytes) {
-  std::string path = TempPath(name);
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
+ private:
+  zcwin32::testing::ScratchDir scratch_{"series"};
+};
+class ReadLinesTest : public FileTest {};
+class ReadSeriesFileTest : public FileTest {};
 
-TEST(ReadLinesTest, AcceptsLineFeedCrLfAndAnOpenLastLine) {
+TEST_F(ReadLinesTest, AcceptsLineFeedCrLfAndAnOpenLastLine) {
   struct Case {
     const char* bytes;
     std::vector<std::string> lines;
@@ -42,7 +51,7 @@ TEST(ReadLinesTest, AcceptsLineFeedCrLfAndAnOpenLastLine) {
   }
 }
 
-TEST(ReadLinesTest, LongLinesCrossTheBuffer) {
+TEST_F(ReadLinesTest, LongLinesCrossTheBuffer) {
   std::string longLine(10000, 'x');
   std::string path = WriteFile("long.csv", longLine + "\r\n" + longLine);
   std::optional<std::vector<std::string>> got = ReadLines(path);
@@ -53,17 +62,9 @@ TEST(ReadLinesTest, LongLinesCrossTheBuffer) {
   std::remove(path.c_str());
 }
 
-TEST(ReadLinesTest, MissingFileAndDirectoryGiveNothing) {
+TEST_F(ReadLinesTest, MissingFileAndDirectoryGiveNothing) {
   EXPECT_FALSE(ReadLines(TempPath("does_not_exist.csv")).has_value());
-  EXPECT_FALSE(ReadLines(std::filesystem::temp_directory_path().string()).has_value());
-}
-
-TEST(ColumnSeparatorTest, NamedSeparators) {
-  EXPECT_EQ(ColumnSeparatorText("[SPACE]"), " ");
-  EXPECT_EQ(ColumnSeparatorText("[space]"), " ");
-  EXPECT_EQ(ColumnSeparatorText("[Tab]"), "\t");
-  EXPECT_EQ(ColumnSeparatorText(";"), ";");
-  EXPECT_EQ(ColumnSeparatorText(";,"), ";,");
+  EXPECT_FALSE(ReadLines(Folder()).has_value());
 }
 
 std::string RowsText(const SeriesTable& t) {
@@ -76,46 +77,7 @@ std::string RowsText(const SeriesTable& t) {
   return out;
 }
 
-TEST(ParseSeriesLinesTest, Layouts) {
-  struct Case {
-    std::vector<std::string> lines;
-    const char* columns;
-    const char* decimal;
-    const char* rows;
-  };
-  const Case cases[] = {
-      {{"X;Y;Z;Opis", "1,5000;2,0000;0,0000;", "3,0000;4,2500;1,0000;A"},
-       ";",
-       ",",
-       "(1.5,2,0)[] (3,4.25,1)[A] "},
-      // The empty field vanishes: Z is read from "x".
-      {{"h", "1;;3;x"}, ";", ",", "(1,3,0)[] "},
-      // A data first line is taken as the captions; short lines are skipped
-      // without leaving gaps.
-      {{"1;2;3", "4;5", "6;7;8", "9"}, ";", ",", "(6,7,8)[] "},
-      // Runs of blanks count as one separator, leading blanks are ignored.
-      {{"X Y Z", "   1    2  3   opis"}, " ", ".", "(1,2,3)[opis] "},
-      {{"X\tY\tZ", "1.5\t-2e1\t.25"}, "\t", ".", "(1.5,-20,0.25)[] "},
-      // Numbers are read from the field's start; no number reads as 0.
-      {{"c", "12abc;x;-3"}, ";", ",", "(12,0,-3)[] "},
-      // A field longer than any usual number keeps its decimal separator
-      // rule: 80 leading zeros, then 2,5.
-      {{"c", std::string(80, '0') + "2,5;1,25;-0,5"}, ";", ",", "(2.5,1.25,-0.5)[] "},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(RowsText(ParseSeriesLines(c.lines, c.columns, c.decimal)), c.rows) << c.lines[1];
-  }
-}
-
-TEST(ParseSeriesLinesTest, CaptionsComeFromLineOne) {
-  SeriesTable t = ParseSeriesLines({"A;B;;C"}, ";", ",");
-  ASSERT_EQ(t.captions.GetSize(), 3);
-  EXPECT_EQ(t.captions[2], "C");
-  EXPECT_TRUE(t.rows.empty());
-  EXPECT_TRUE(ParseSeriesLines({}, ";", ",").rows.empty());
-}
-
-TEST(ReadSeriesFileTest, ReadsAsTheLinesDoAcrossBlocks) {
+TEST_F(ReadSeriesFileTest, ReadsAsTheLinesDoAcrossBlocks) {
   // Enough rows to cross several read blocks, with CRLF ends and a last
   // line without an end.
   std::string bytes = "X;Y;Z;Opis\r\n";
@@ -137,7 +99,7 @@ TEST(ReadSeriesFileTest, ReadsAsTheLinesDoAcrossBlocks) {
   EXPECT_FALSE(ReadSeriesFile(TempPath("does_not_exist.csv"), ";", ",").has_value());
 }
 
-TEST(ReadSeriesFileTest, BlankLinesAtTheStartDoNotInflateTheRowList) {
+TEST_F(ReadSeriesFileTest, BlankLinesAtTheStartDoNotInflateTheRowList) {
   // The row list is sized from the first lines' length; blank lines there
   // must not make it ask for a row per byte of the rest of the file.
   std::string bytes = "X;Y;Z\n" + std::string(5000, '\n');
@@ -150,6 +112,85 @@ TEST(ReadSeriesFileTest, BlankLinesAtTheStartDoNotInflateTheRowList) {
   ASSERT_EQ(table->rows.size(), 20000u);
   EXPECT_EQ(table->rows[19999].description, "opis punktu 19999");
   EXPECT_LE(table->rows.capacity(), bytes.size() / 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder of the test's own, removed with its contents at the end.
+class WriteLinesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("rirudir_write_lines_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(dir_);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The names in the folder, to see that no temporary file is left.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(WriteLinesTest, EveryLineEndsInOneLineFeedAndReadsBack) {
+  const std::vector<std::string> lines = {"X;Y;Z;Opis", "1,5000;2,0000;0,0000;", "",
+                                          std::string(9000, 'a'), "3,0000;4,2500;1,0000;Ą"};
+  ASSERT_TRUE(WriteLines(lines, Path("a.csv")));
+  std::string expected;
+  for (const std::string& l : lines) expected += l + "\n";
+  EXPECT_EQ(Bytes(Path("a.csv")), expected);
+  EXPECT_EQ(ReadLines(Path("a.csv")), lines);
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.csv"});
+  // No lines: an empty file.
+  ASSERT_TRUE(WriteLines({}, Path("empty.csv")));
+  EXPECT_EQ(Bytes(Path("empty.csv")), "");
+}
+
+TEST_F(WriteLinesTest, ReplacesAnExistingFileAndKeepsItWhenTheWriteFails) {
+  std::ofstream(Path("dane.csv"), std::ios::binary) << "old\ncontent\n";
+  ASSERT_TRUE(WriteLines({"new"}, Path("dane.csv")));
+  EXPECT_EQ(Bytes(Path("dane.csv")), "new\n");
+  // A temporary name already taken by a file of the user's is not touched.
+  std::ofstream(Path("dane.csv.~0.tmp"), std::ios::binary) << "mine";
+  ASSERT_TRUE(WriteLines({"newer"}, Path("dane.csv")));
+  EXPECT_EQ(Bytes(Path("dane.csv")), "newer\n");
+  EXPECT_EQ(Bytes(Path("dane.csv.~0.tmp")), "mine");
+  std::filesystem::remove(Path("dane.csv.~0.tmp"));
+
+  // A folder that cannot be written to: nothing is created, the existing
+  // file keeps its content. (Root may write anywhere; then only the result
+  // and the content are checked.)
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_exec);
+  const bool written = WriteLines({"lost"}, Path("dane.csv"));
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+  if (!written) {
+    EXPECT_EQ(Bytes(Path("dane.csv")), "newer\n");
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"dane.csv"});
+  // A folder that does not exist, and a target that is a folder.
+  EXPECT_FALSE(WriteLines({"x"}, Path("brak/dane.csv")));
+  std::filesystem::create_directories(dir_ / "folder.csv");
+  EXPECT_FALSE(WriteLines({"x"}, Path("folder.csv")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder.csv"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"dane.csv", "folder.csv"}));
 }
 
 }  // namespace

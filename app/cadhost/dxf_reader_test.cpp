@@ -10,6 +10,7 @@
 
 #include "app/cadhost/dxf_writer.h"
 #include "platform/host/zcad.h"
+#include "platform/win32/scratch_dir_testing.h"
 
 namespace cadhost {
 namespace {
@@ -72,7 +73,8 @@ TEST(DxfReader, SimpleAndLibraryEntitiesKeepTheFileOrder) {
       " 10\n0\n 20\n0\n 42\n1\n 10\n5\n 20\n0\n 40\n0.5\n 41\n1\n"
       "  0\nMTEXT\n 10\n0\n 20\n0\n 40\n2\n  1\nostatni\n"
       "  0\nENDSEC\n  0\nEOF\n";
-  std::string path = ::testing::TempDir() + "/dxf_reader_test.dxf";
+  zcwin32::testing::ScratchDir scratch("dxf");
+  std::string path = scratch.Path("dxf_reader_test.dxf");
   { std::ofstream(path, std::ios::binary) << kFile; }
   zchost::NewDrawing();
   std::string error, warning;
@@ -111,7 +113,8 @@ TEST(DxfReader, HatchLoopsAndLeaderScalesSurviveSavingAndOpening) {
     leader->setDimasz(scale * 3);
     zchost::AppendEntity(leader);
   }
-  std::string path = ::testing::TempDir() + "/dxf_reader_round_trip.dxf";
+  zcwin32::testing::ScratchDir scratch("dxf");
+  std::string path = scratch.Path("dxf_reader_round_trip.dxf");
   std::string error, warning;
   ASSERT_TRUE(WriteDxf(*zcdbHostApplicationServices()->workingDatabase(), path, &error, &warning))
       << error;

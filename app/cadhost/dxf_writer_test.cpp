@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host/zcad.h"
+#include "platform/win32/scratch_dir_testing.h"
 
 namespace cadhost {
 namespace {
@@ -45,7 +46,8 @@ TEST(DxfWriter, EntitiesNameOnlyThePropertiesThatAreNotTheDefaults) {
   point->setColor(orange);
   zchost::AppendEntity(point);
 
-  std::string path = ::testing::TempDir() + "/dxf_writer_test.dxf";
+  zcwin32::testing::ScratchDir scratch("dxf");
+  std::string path = scratch.Path("dxf_writer_test.dxf");
   std::string error, warning;
   ASSERT_TRUE(WriteDxf(*zcdbHostApplicationServices()->workingDatabase(), path, &error, &warning))
       << error;
@@ -65,7 +67,8 @@ TEST(DxfWriter, EntitiesNameOnlyThePropertiesThatAreNotTheDefaults) {
 // record has in the same file.
 TEST(DxfWriter, TheDimensionStyleNamesTheStandardTextStyle) {
   zchost::NewDrawing();
-  std::string path = ::testing::TempDir() + "/dxf_writer_dimstyle.dxf";
+  zcwin32::testing::ScratchDir scratch("dxf");
+  std::string path = scratch.Path("dxf_writer_dimstyle.dxf");
   std::string error, warning;
   ASSERT_TRUE(WriteDxf(*zcdbHostApplicationServices()->workingDatabase(), path, &error, &warning))
       << error;

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "platform/host/host_fixture.h"
+#include "platform/win32/scratch_dir_testing.h"
 
 namespace {
 
@@ -14,12 +15,14 @@ class HostCommandsTest : public HostTest {
   }
   // A menu file in a folder whose name has a space.
   std::string WriteMenu(const std::string& group) {
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "menu dir";
+    std::filesystem::path dir = scratch_.dir() / "menu dir";
     std::filesystem::create_directories(dir);
     std::filesystem::path file = dir / (group + ".mnu");
     std::ofstream(file) << "//\n//  test menu\n//\r\n***MENUGROUP=" << group << "\r\n***POP1\n";
     return file.string();
   }
+
+  zcwin32::testing::ScratchDir scratch_{"menu"};
 };
 
 TEST_F(HostCommandsTest, ZoomWindowSetsTheView) {

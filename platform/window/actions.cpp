@@ -113,12 +113,15 @@ void DrawPaint(const WindowRecord& w, Svg& svg, int ox, int oy) {
 }
 
 void DrawAt(const WindowRecord& w, Svg& svg, int ox, int oy) {
-  w.proc->Draw(w, svg, ox, oy);
+  if (w.classPaints) w.proc->Draw(w, svg, ox, oy);
   DrawPaint(w, svg, ox, oy);
-  // Children back to front: the first child is on top.
+  // Children back to front: the first child is on top. A child wholly
+  // outside its parent's client area (a list's row button scrolled away)
+  // cannot be seen.
   for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
     const WindowRecord* c = *it;
-    if (!c->visible()) continue;
+    CRect seen;
+    if (!c->visible() || !seen.IntersectRect(c->rect, w.client())) continue;
     DrawAt(*c, svg, ox + c->rect.left, oy + c->rect.top);
   }
 }
@@ -162,6 +165,7 @@ void DumpTree(const WindowRecord& w, int depth, std::string& out) {
   if (FocusWindow() == w.handle) out += " focus";
   if (CaptureWindow() == w.handle) out += " capture";
   w.proc->Describe(w, out);
+  if (w.object != nullptr) w.object->AppendDumpState(out);
   out += "\n";
   for (const WindowRecord* c : w.children) DumpTree(*c, depth + 1, out);
 }

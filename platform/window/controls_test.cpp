@@ -26,6 +26,7 @@ enum {
   IDC_TREE = 1021,
   IDC_TAB = 1022,
   IDC_INSIDE = 1024,
+  IDC_ACTION = 1010,
 };
 
 // A modeless dialog that records the notifications of its controls.
@@ -368,6 +369,45 @@ TEST_F(ControlsTest, ToolTipShowsWhileActiveAndTheMouseRestsOnItsTool) {
   tip.Activate(TRUE);
   Act({"hover 1004"});
   EXPECT_EQ(tip.GetShownText(), "Ostrzeżenie");
+}
+
+}  // namespace
+}  // namespace zcwin::testing
+
+namespace zcwin::testing {
+namespace {
+
+// A button that answers its own painting: erasing fills it blue and the
+// paint request draws nothing, so no button face may show beneath.
+class SwatchButton : public CButton {
+ protected:
+  BOOL OnEraseBkgnd(CDC* dc) {
+    CRect r;
+    GetClientRect(&r);
+    dc->FillSolidRect(&r, RGB(0, 0, 255));
+    return TRUE;
+  }
+  void OnPaint() { CPaintDC dc(this); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SwatchButton, CButton)
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(ControlsTest, AWindowThatPaintsItselfShowsNoClassPicture) {
+  Open(IDD_PLAIN);
+  // The same push button, first with the class's face, then painting itself.
+  std::string face = SnapshotSvg(&dlg());
+  EXPECT_NE(face.find(">Akcja</text>"), std::string::npos);
+  SwatchButton swatch;
+  ASSERT_TRUE(swatch.SubclassDlgItem(IDC_ACTION, &dlg()));
+  std::string own = SnapshotSvg(&dlg());
+  EXPECT_EQ(own.find(">Akcja</text>"), std::string::npos);
+  EXPECT_NE(own.find("fill=\"#0000ff\""), std::string::npos);
+  swatch.UnsubclassWindow();
+  EXPECT_NE(SnapshotSvg(&dlg()).find(">Akcja</text>"), std::string::npos);
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ struct Registry {
   std::deque<MSG> posted;
   bool shift = false, control = false;
   bool depthReported = false;
+  struct Found {
+    HWND hwnd = nullptr;
+    WindowRecord* record = nullptr;
+  };
+  Found found[2];  // Find's last live windows
 };
 
 Registry& R() {
@@ -61,8 +66,18 @@ CPoint WindowRecord::origin() const {
 }
 
 WindowRecord* Find(HWND hwnd) {
-  auto it = R().windows.find(hwnd);
-  if (it == R().windows.end() || it->second->destroyed) return nullptr;
+  // Calls on one control come in runs (a list filled row by row, notifying
+  // its dialog), so the last two windows found are kept; a window leaving
+  // the table leaves them.
+  Registry& r = R();
+  if (hwnd == nullptr) return nullptr;
+  for (const Registry::Found& f : r.found) {
+    if (f.hwnd == hwnd) return f.record;
+  }
+  auto it = r.windows.find(hwnd);
+  if (it == r.windows.end() || it->second->destroyed) return nullptr;
+  r.found[1] = r.found[0];
+  r.found[0] = {hwnd, it->second.get()};
   return it->second.get();
 }
 
@@ -128,6 +143,7 @@ LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (w->object != nullptr) {
       result = w->object->WindowProc(message, wParam, lParam);
     } else {
+      if (message == WM_PAINT) w->classPaints = true;
       result = w->proc->Proc(*w, message, wParam, lParam);
     }
   } catch (CException& e) {
@@ -207,6 +223,9 @@ void DestroyRecord(WindowRecord* w) {
   if (Find(h) == nullptr) return;
   Dispatch(h, WM_NCDESTROY, 0, 0);
   w->destroyed = true;
+  for (Registry::Found& f : R().found) {
+    if (f.hwnd == h) f = Registry::Found();
+  }
   if (R().focus == h) R().focus = nullptr;
   if (R().capture == h) R().capture = nullptr;
   if (w->parent != nullptr) {
@@ -718,6 +737,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   WindowRecord* w = Find(m_hWnd);
   if (w == nullptr) return 0;
+  if (message == WM_PAINT) w->classPaints = true;
   return w->proc->Proc(*w, message, wParam, lParam);
 }
 
@@ -769,6 +789,7 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT&) {
   return TRUE;
 }
 void CWnd::PreSubclassWindow() {}
+void CWnd::AppendDumpState(std::string&) const {}
 void CWnd::PostNcDestroy() {}
 
 CWnd* CWnd::GetParent() const {
@@ -1107,7 +1128,10 @@ BOOL CWnd::RedrawWindow(LPCRECT, void*, UINT flags) {
     if (Find(h) != nullptr) Find(h)->paint.clear();
     Dispatch(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
   }
-  if (Find(h) != nullptr) Dispatch(h, WM_PAINT, 0, 0);
+  if (WindowRecord* painted = Find(h)) {
+    painted->classPaints = false;
+    Dispatch(h, WM_PAINT, 0, 0);
+  }
   return TRUE;
 }
 

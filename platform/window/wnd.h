@@ -392,6 +392,9 @@ class CWnd : public CCmdTarget {
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   virtual void PreSubclassWindow();
   virtual void PostNcDestroy();
+  // Appends what the object holds beyond its window's state to the window's
+  // line in a dump of the open dialogs (" colour=5"); the base adds nothing.
+  virtual void AppendDumpState(std::string& out) const;
 
   // Tree.
   CWnd* GetParent() const;
@@ -450,7 +453,10 @@ class CWnd : public CCmdTarget {
   static const CWnd wndTop;
   static const CWnd wndBottom;
 
-  // Painting: the window keeps the operations of its last paint.
+  // Painting: the window keeps the operations of its last paint. A window
+  // whose object answers WM_PAINT without handing it to the class's own
+  // painting (Default) is drawn from those operations alone, so a control
+  // that paints itself never shows its class's picture beneath.
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
   BOOL RedrawWindow(LPCRECT update = nullptr, void* region = nullptr,

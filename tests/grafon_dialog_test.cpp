@@ -1,0 +1,217 @@
+// The chart command "Grafon" in the host program, driven through its
+// dialog as a user's hand would drive it: points typed into a grid, a
+// series loaded through the file dialog, a tab renamed in place, a colour
+// and a layer chosen, the logarithmic scale checked, the whole chart drawn
+// at a picked point and the current series drawn onto it. The drawing is
+// read back with ezdxf; a second "Grafon" shows what the first one left in
+// the persistent model; and the dialog draws the same entities as
+// "-Grafon" for the same data.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/cadhost_harness.h"
+
+namespace {
+
+using cadhost_test::Describe;
+using cadhost_test::ReadFile;
+using cadhost_test::RunCadhost;
+using cadhost_test::RunPython;
+using cadhost_test::ScratchDir;
+using cadhost_test::WriteFile;
+
+// A drawing with the layers the series go on.
+const char* kMakeDrawing = R"(
+import sys, ezdxf
+doc = ezdxf.new()
+doc.layers.add("Pomiary", color=3)
+doc.layers.add("Model", color=5)
+doc.saveas(sys.argv[1])
+)";
+
+// One line per entity, in drawing order: kind, layer, colour and geometry
+// (numbers with six significant digits), texts with their contents. Then
+// "audit=N" with the number of audit errors.
+const char* kDumpDrawing = R"py(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+def n(v):
+    v = float("%.6g" % v)
+    return "0" if v == 0 else "%.6g" % v
+def p(v):
+    return "(%s,%s,%s)" % (n(v[0]), n(v[1]), n(v[2] if len(v) > 2 else 0))
+for e in doc.modelspace():
+    kind = e.dxftype()
+    head = "%s layer=%s color=%d" % (kind, e.dxf.layer, e.dxf.get("color", 256))
+    if kind == "LINE":
+        print(head, p(e.dxf.start), p(e.dxf.end))
+    elif kind == "POLYLINE":
+        print(head, " ".join(p(v.dxf.location) for v in e.vertices))
+    elif kind == "LEADER":
+        print(head, " ".join(p(v) for v in e.vertices))
+    elif kind == "MTEXT":
+        print(head, p(e.dxf.insert), "h=" + n(e.dxf.char_height),
+              "att=%d" % e.dxf.attachment_point, repr(e.text))
+    else:
+        print(head)
+print("audit=%d" % len(doc.audit().errors))
+)py";
+
+class GrafonDialogE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = ScratchDir(); }
+  std::string Scratch(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Dump(const std::string& dxf) const {
+    const auto dump = RunPython(kDumpDrawing, {dxf});
+    EXPECT_EQ(dump.exit_code, 0) << Describe(dump);
+    return dump.out;
+  }
+
+  std::string dir_;
+};
+
+// The lines of `dump` that begin with `prefix`.
+std::vector<std::string> Lines(const std::string& dump, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < dump.size();) {
+    std::size_t end = dump.find('\n', at);
+    if (end == std::string::npos) end = dump.size();
+    std::string line = dump.substr(at, end - at);
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    at = end + 1;
+  }
+  return out;
+}
+
+// A dump line with the z of every point left out.
+std::string Plan(const std::string& line) {
+  return std::regex_replace(line, std::regex(",[^,()]+\\)"), ")");
+}
+
+TEST_F(GrafonDialogE2eTest, SessionThroughTheDialogAndBackIntoTheModel) {
+  const std::string drawingIn = Scratch("warstwy.dxf");
+  ASSERT_EQ(RunPython(kMakeDrawing, {drawingIn}).exit_code, 0);
+  WriteFile(Scratch("pomiar.csv"), "X;Y;Z;Opis\n2,0000;3,0000;0,0000;A\n5;6;0\n45;15;0;B\n");
+  const std::string dxf = Scratch("sesja.dxf");
+  std::string script = "Grafon\nclick 99\ncell 8004 0 1\n";
+  // Five points into series 1: X, Y, Z and a description per row, Tab
+  // from cell to cell and row to row, Return to end.
+  const char* rows[5][4] = {{"1", "2", "0", "start"},
+                            {"10", "8", "0", ""},
+                            {"20", "15.5", "0", ""},
+                            {"30", "9", "0", ""},
+                            {"40", "12", "0", "koniec"}};
+  for (int r = 0; r < 5; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      if (rows[r][c][0] != '\0') script += std::string("type ") + rows[r][c] + "\n";
+      script += r == 4 && c == 3 ? "key ENTER\n" : "key TAB\n";
+    }
+  }
+  script +=
+      // Series 2 from a data file; its tab renamed; colour 3, layer
+      // "Pomiary" (entries "0", "Defpoints", "Model", "Pomiary").
+      "tab 8085 1\nclick 8043\n" + Scratch("pomiar.csv") +
+      "\n"
+      "tab 8085 1\ntype Pomiar\nkey ENTER\n"
+      "click 8097\n3\nselect 8099 3\n"
+      // Other separators on series 3, which the next run shows at their
+      // defaults again.
+      "tab 8085 2\nselect 8039 2\nselect 8040 1\ntab 8085 1\n"
+      "dump\n"
+      "click 8100\n"
+      "click 8090\n100,50\n"
+      "click 8098\n"
+      "click 2\n"
+      "Grafon\ndump\nclick 2\n";
+  const auto run = RunCadhost({"--strict", "--in", drawingIn, "--out", dxf}, script);
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  EXPECT_EQ(run.out.find("dialog 8000:"), std::string::npos) << Describe(run);
+
+  const std::string dump = Dump(dxf);
+  EXPECT_NE(dump.find("audit=0\n"), std::string::npos) << dump;
+  const auto curves = Lines(dump, "POLYLINE");
+  // Series 1 (5 points, decades of x) with its legend line, series 2 with
+  // its legend line, the current series 2 with its legend line once more.
+  ASSERT_EQ(curves.size(), 6u) << dump;
+  const std::string series2 = curves[2];
+  EXPECT_EQ(series2.rfind("POLYLINE layer=Pomiary color=3 ", 0), 0u) << series2;
+  EXPECT_EQ(curves[0].rfind("POLYLINE layer=0 color=1 ", 0), 0u) << curves[0];
+  // The current series lies on the chart's series 2 in plan (the user
+  // origin is moved by x and y).
+  EXPECT_EQ(Plan(curves[4]).substr(curves[4].find(" (")), Plan(series2).substr(series2.find(" (")))
+      << dump;
+  EXPECT_EQ(Lines(dump, "LEADER").size(), 3u) << dump;
+  // Point labels and legend texts in the series colours and layers: "A",
+  // "B" and "Pomiar" on the chart, again in colour 3 on the current layer
+  // for the current series, whose layer is not taken over.
+  EXPECT_EQ(Lines(dump, "MTEXT layer=Pomiary color=3").size(), 3u) << dump;
+  EXPECT_EQ(Lines(dump, "MTEXT layer=0 color=3").size(), 3u) << dump;
+  EXPECT_EQ(curves[4].rfind("POLYLINE layer=0 color=3 ", 0), 0u) << curves[4];
+  EXPECT_NE(dump.find("'Pomiar'"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("'koniec'"), std::string::npos) << dump;
+  // The chart stands at the picked point: no geometry lies below or left
+  // of it, and its lowest and leftmost parts are within a few text heights.
+  const auto bounds = RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+xs, ys = [], []
+for e in doc.modelspace():
+    pts = []
+    if e.dxftype() == "LINE": pts = [e.dxf.start, e.dxf.end]
+    elif e.dxftype() == "POLYLINE": pts = [v.dxf.location for v in e.vertices]
+    elif e.dxftype() in ("LEADER",): pts = list(e.vertices)
+    elif e.dxftype() == "MTEXT": pts = [e.dxf.insert]
+    xs += [p[0] for p in pts]; ys += [p[1] for p in pts]
+print("%.4f %.4f" % (min(xs), min(ys)))
+)",
+                                {dxf});
+  double minX = 0, minY = 0;
+  ASSERT_EQ(std::sscanf(bounds.out.c_str(), "%lf %lf", &minX, &minY), 2) << Describe(bounds);
+  EXPECT_GE(minX, 100 - 1e-6);
+  EXPECT_LT(minX, 100 + 10);
+  EXPECT_GE(minY, 50 - 1e-6);
+  EXPECT_LT(minY, 50 + 10);
+
+  // The second run shows what the first left: points, descriptions, names,
+  // colours and layers; the separators are at their defaults.
+  const std::size_t second = run.out.rfind("template=8000");
+  ASSERT_NE(second, std::string::npos) << Describe(run);
+  const std::string shown = run.out.substr(second);
+  EXPECT_NE(shown.find("tabs=[0|Pomiar|2]"), std::string::npos) << shown;
+  for (const char* text : {"15.5000", "koniec", "45.0000", "\"Pomiary\"", "colour=3"}) {
+    EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
+  }
+  const std::string tabSeparator = "sel=2 sorted items=[;|[SPACE]|[TAB]]";
+  const std::string pointSeparator = "sel=1 sorted items=[,|.]";
+  const std::string first = run.out.substr(0, second);
+  EXPECT_NE(first.find(tabSeparator), std::string::npos) << first;
+  EXPECT_NE(first.find(pointSeparator), std::string::npos) << first;
+  EXPECT_EQ(shown.find(tabSeparator), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(pointSeparator), std::string::npos) << shown;
+}
+
+// The same data and settings drawn by the dialog and by "-Grafon" give the
+// same entities.
+TEST_F(GrafonDialogE2eTest, DialogAndCommandLineDrawTheSameEntities) {
+  WriteFile(Scratch("seria.csv"),
+            "X;Y;Z;Opis\n1,2500;2,0000;0,0000;P1\n12,0000;9,5000;0,0000;\n"
+            "27,0000;14,0000;0,0000;P3\n43,0000;6,1234;0,0000;P4\n");
+  const std::string viaDialog = Scratch("dialog.dxf"), viaLine = Scratch("line.dxf");
+  const auto dialog = RunCadhost(
+      {"--strict", "--out", viaDialog},
+      "Grafon\nclick 8043\n" + Scratch("seria.csv") +
+          "\ntab 8085 0\ntype seria\nkey ENTER\nclick 8090\n30,40\nclick 2\n");
+  ASSERT_EQ(dialog.exit_code, 0) << Describe(dialog);
+  const auto line = RunCadhost({"--strict", "--out", viaLine},
+                               "-Grafon\n\n" + Scratch("seria.csv") + "\n\n\nNie\n30,40\n");
+  ASSERT_EQ(line.exit_code, 0) << Describe(line);
+  const std::string a = Dump(viaDialog), b = Dump(viaLine);
+  EXPECT_GT(Lines(a, "").size(), 20u) << a;
+  EXPECT_EQ(a, b);
+}
+
+}  // namespace

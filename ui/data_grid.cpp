@@ -1,0 +1,247 @@
+#include "ui/data_grid.h"
+
+#include <memory>
+
+#include "ui/edit.h"
+#include "ui/insert_row_button.h"
+#include "ui/notices.h"
+#include "ui/numeric_edit.h"
+
+BEGIN_MESSAGE_MAP(UI_DataGrid, CListCtrl)
+ON_WM_LBUTTONDOWN()
+ON_WM_DESTROY()
+ON_NOTIFY_REFLECT_EX(LVN_DELETEITEM, OnDeleteItem)
+ON_REGISTERED_MESSAGE(WM_UI_EDIT_KILL_FOCUS, OnEditKillFocus)
+ON_REGISTERED_MESSAGE(WM_UI_EDIT_VK_ESCAPE, OnEditEscape)
+END_MESSAGE_MAP()
+
+UI_DataGrid::~UI_DataGrid() {
+  if (::IsWindow(m_hWnd)) DestroyWindow();
+  // A grid whose window was taken away before it could clean up.
+  DropEditor();
+  delete insertButton;
+  insertButton = nullptr;
+}
+
+void UI_DataGrid::PreSubclassWindow() {
+  CListCtrl::PreSubclassWindow();
+  SetExtendedStyle(GetExtendedStyle() | LVS_EX_GRIDLINES);
+}
+
+int UI_DataGrid::ColumnCount() {
+  CHeaderCtrl* header = GetHeaderCtrl();
+  return header == nullptr ? 0 : header->GetItemCount();
+}
+
+UI_DataGrid::Row* UI_DataGrid::RowOf(int row) const {
+  if (row < 0 || row >= GetItemCount()) return nullptr;
+  return reinterpret_cast<Row*>(GetItemData(row));
+}
+
+std::vector<GridCell>* UI_DataGrid::CellsOf(int row) const {
+  Row* r = RowOf(row);
+  return r == nullptr ? nullptr : &r->cells;
+}
+
+GridCell* UI_DataGrid::Cell(int row, int column) {
+  Row* r = RowOf(row);
+  if (r == nullptr || column < 0 || column >= static_cast<int>(r->cells.size())) return nullptr;
+  return &r->cells[static_cast<size_t>(column)];
+}
+
+const GridCell* UI_DataGrid::Cell(int row, int column) const {
+  return const_cast<UI_DataGrid*>(this)->Cell(row, column);
+}
+
+int UI_DataGrid::InsertRow(int index, const std::string& marker) {
+  const int at = AddRow(index, marker);
+  if (at < 0) return -1;
+  PlaceInsertButton();
+  return at;
+}
+
+int UI_DataGrid::AddRow(int index, const std::string& marker) {
+  if (index < 0 || m_hWnd == nullptr) return -1;
+  const int before = GetItemCount();
+  const int at = InsertItem(index, marker);
+  if (at < 0) return -1;
+  auto record = std::make_unique<Row>();
+  record->cells.resize(static_cast<size_t>(ColumnCount()));
+  SetItemData(at, reinterpret_cast<DWORD_PTR>(record.release()));
+  if (editRow >= at && editRow < before) ++editRow;
+  return at;
+}
+
+void UI_DataGrid::PlaceInsertButton() {
+  if (insertButton == nullptr) {
+    auto button = std::make_unique<UI_DG_B_InsertRow>();
+    if (button->Create("*", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_FLAT, CellRect(0, 0, true),
+                       this, 99)) {
+      insertButton = button.release();
+    }
+  }
+  if (insertButton == nullptr || GetItemCount() == 0) return;
+  const CRect r = CellRect(GetItemCount() - 1, 0, true);
+  insertButton->MoveTo(r.left, r.top, r.right, r.bottom);
+}
+
+void UI_DataGrid::DeleteRow(int row) {
+  Row* record = RowOf(row);
+  if (record == nullptr && (row < 0 || row >= GetItemCount())) return;
+  if (row == editRow && textEditor != nullptr) DropEditor();
+  SetItemData(row, 0);
+  delete record;
+  DeleteItem(row);
+  if (editRow > row) --editRow;
+  PlaceInsertButton();
+}
+
+void UI_DataGrid::MakeTextCell(int row, int column) {
+  if (GridCell* c = Cell(row, column)) c->isText = 1;
+}
+
+void UI_DataGrid::MakeNumericCell(int row, int column) {
+  if (GridCell* c = Cell(row, column)) {
+    c->isText = 1;
+    c->isNumeric = 1;
+  }
+}
+
+void UI_DataGrid::SetColumnCaptions(const CStringArray& list) {
+  const int n = std::min(ColumnCount(), list.GetSize());
+  for (int i = 0; i < n; ++i) {
+    std::string text = list[i];
+    LVCOLUMN column;
+    column.mask = LVCF_TEXT;
+    column.pszText = text.data();
+    SetColumn(i, &column);
+  }
+}
+
+CRect UI_DataGrid::CellRect(int row, int column, bool scroll) {
+  CRect r;
+  if (!GetItemRect(row, &r, LVIR_BOUNDS)) r = CRect(0, 0, 0, 0);
+  int offset = 0;
+  for (int i = 0; i < column; ++i) offset += GetColumnWidth(i);
+  if (scroll) {
+    CRect client;
+    GetClientRect(&client);
+    const int left = offset + r.left;
+    if (left < 0 || left > client.right) {
+      // The list may not scroll as far as asked at either end of its
+      // content; the rectangle follows the distance it really moved.
+      const int before = GetScrollPos(SB_HORZ);
+      Scroll(CSize(left, 0));
+      r.left -= GetScrollPos(SB_HORZ) - before;
+    }
+  }
+  r.bottom += 1;
+  r.left += offset + 2;
+  r.right = r.left + GetColumnWidth(column) - 4;
+  return r;
+}
+
+bool UI_DataGrid::StartCellEdit(int row, int column) {
+  if (row < 0) {
+    FinishCellEdits();
+    return false;
+  }
+  if (RowOf(row) == nullptr) return false;
+  const GridCell* cell = Cell(row, column);
+  FinishCellEdits();
+  if (cell == nullptr || cell->isText == 0) return false;
+  OpenEditor(row, column, cell->isNumeric != 0);
+  return textEditor != nullptr;
+}
+
+void UI_DataGrid::OpenEditor(int row, int column, bool numeric) {
+  // A person sees the cell being edited: a row out of view is scrolled in.
+  EnsureVisible(row, FALSE);
+  const CRect r = CellRect(row, column, true);
+  savedText = GetItemText(row, column);
+  std::unique_ptr<UI_Edit> editor = numeric ? std::make_unique<UI_DG_E_Numeric>(this, savedText)
+                                            : std::make_unique<UI_Edit>(this, savedText);
+  editRow = row;
+  editColumn = column;
+  if (!editor->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r, this, 99)) return;
+  textEditor = editor.release();
+  textEditor->SetFocus();
+}
+
+void UI_DataGrid::FinishCellEdits() {
+  OnEditKillFocus(0, 0);
+}
+
+LRESULT UI_DataGrid::OnEditKillFocus(WPARAM, LPARAM) {
+  // The editor is let go before it is destroyed: the notice its loss of
+  // focus sends from inside this commit then finds nothing left to commit.
+  std::unique_ptr<UI_Edit> editor(textEditor);
+  textEditor = nullptr;
+  if (!editor) return 0;
+  std::string text = editor->GetWindowText();
+  if (text.empty() && dynamic_cast<UI_DG_E_Numeric*>(editor.get()) != nullptr) text = "0.000";
+  editor->DestroyWindow();
+  editor.reset();
+  if (text != savedText) {
+    if (GridCell* c = Cell(editRow, editColumn)) c->hasValue = false;
+  }
+  SetItemText(editRow, editColumn, text);
+  return 0;
+}
+
+LRESULT UI_DataGrid::OnEditEscape(WPARAM, LPARAM) {
+  DropEditor();
+  SetItemText(editRow, editColumn, savedText);
+  return 0;
+}
+
+void UI_DataGrid::DropEditor() {
+  std::unique_ptr<UI_Edit> editor(textEditor);
+  textEditor = nullptr;
+  if (editor) editor->DestroyWindow();
+}
+
+void UI_DataGrid::InsertButtonPressed() {
+  InsertRow(std::max(0, GetItemCount() - 1), "");
+}
+
+void UI_DataGrid::AppendDumpState(std::string& out) const {
+  out += " current=" + std::to_string(editRow) + "," + std::to_string(editColumn);
+}
+
+void UI_DataGrid::OnLButtonDown(UINT flags, CPoint point) {
+  LVHITTESTINFO hit;
+  hit.pt = point;
+  SubItemHitTest(&hit);
+  const int row = hit.iItem, column = hit.iSubItem;
+  SetSelectionMark(row);
+  const bool opened = StartCellEdit(row, column);
+  editRow = row;
+  editColumn = column;
+  if (!opened) CListCtrl::OnLButtonDown(flags, point);
+}
+
+BOOL UI_DataGrid::OnDeleteItem(NMHDR* header, LRESULT*) {
+  // Rows removed by the list's own calls free their records here.
+  auto* nm = reinterpret_cast<NMLISTVIEW*>(header);
+  if (Row* record = RowOf(nm->iItem)) {
+    SetItemData(nm->iItem, 0);
+    delete record;
+  }
+  return FALSE;
+}
+
+void UI_DataGrid::ReleaseRowRecords() {
+  for (int i = 0; i < GetItemCount(); ++i) {
+    delete RowOf(i);
+    SetItemData(i, 0);
+  }
+}
+
+void UI_DataGrid::OnDestroy() {
+  DropEditor();
+  delete insertButton;
+  insertButton = nullptr;
+  ReleaseRowRecords();
+  CListCtrl::OnDestroy();
+}

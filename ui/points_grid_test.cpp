@@ -1,0 +1,287 @@
+#include "ui/points_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/edit.h"
+#include "ui/insert_row_button.h"
+#include "ui/ui_test_fixture.h"
+
+namespace {
+
+using namespace ui_testing;
+
+// The test dialog with its points grid bound.
+class PointsGridTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    ASSERT_TRUE(dialog_.Create(kDialog));
+    ASSERT_TRUE(grid_.SubclassDlgItem(kGrid, &dialog_));
+  }
+  void TearDown() override {
+    dialog_.DestroyWindow();
+    ControlTest::TearDown();
+  }
+  std::vector<std::string> Row(int row) const {
+    std::vector<std::string> out;
+    for (int c = 0; c < 5; ++c) out.push_back(grid_.GetItemText(row, c));
+    return out;
+  }
+  std::vector<std::string> Descriptions() const {
+    CStringArray list;
+    grid_.GetDescriptions(list);
+    std::vector<std::string> out;
+    for (int i = 0; i < list.GetSize(); ++i) out.push_back(list[i]);
+    return out;
+  }
+
+  TestDialog dialog_;
+  UI_PtsList grid_;
+};
+
+TEST_F(PointsGridTest, AFreshGridHasItsColumnsAndOneNewRowRow) {
+  const struct {
+    const char* caption;
+    int width;
+  } columns[] = {{" ", 20}, {"X", 70}, {"Y", 70}, {"Z", 70}, {"Opis", 0}};
+  CRect window;
+  grid_.GetWindowRect(&window);
+  for (int c = 0; c < 5; ++c) {
+    char caption[32] = "";
+    LVCOLUMN column;
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.pszText = caption;
+    column.cchTextMax = sizeof caption;
+    ASSERT_TRUE(grid_.GetColumn(c, &column));
+    EXPECT_STREQ(caption, columns[c].caption);
+    EXPECT_EQ(column.cx, c == 4 ? window.Width() - 260 : columns[c].width);
+  }
+  EXPECT_NE(grid_.GetExtendedStyle() & LVS_EX_GRIDLINES, 0u);
+  EXPECT_EQ(grid_.GetItemCount(), 1);
+  EXPECT_EQ(Row(0), (std::vector<std::string>{"->", "", "", "", ""}));
+  EXPECT_TRUE(grid_.GetPoints().isEmpty());
+  EXPECT_EQ(Descriptions(), std::vector<std::string>{""});
+  ASSERT_NE(grid_.insertButton, nullptr);
+  EXPECT_EQ(grid_.insertButton->GetWindowText(), "*");
+  EXPECT_EQ(grid_.insertButton->GetDlgCtrlID(), kEditorId);
+  EXPECT_FALSE(grid_.StartCellEdit(0, 1));  // the new-row row opens no editor
+  EXPECT_EQ(grid_.editRow, 0);
+  EXPECT_EQ(grid_.editColumn, 0);
+}
+
+// Values come back as they were given, whatever the four decimals show.
+TEST_F(PointsGridTest, UneditedCellsKeepTheirFullPrecision) {
+  PointList strains;
+  for (int i = 12; i <= 95; ++i) strains.append(ZcGePoint3d(i * 1e-6, 1.0 / 3 + i, -i * 1e7 / 3));
+  grid_.LoadPoints(strains);
+  EXPECT_EQ(grid_.GetItemText(0, 1), "0.0000");
+  EXPECT_EQ(grid_.GetItemText(0, 2), "12.3333");
+  EXPECT_EQ(grid_.GetPoints(), strains);
+
+  grid_.ClearRows();
+  grid_.ImportRows({"X;Y;Z", "0,000012345678;1,25;2", "3;4;1e-7"}, ";", ",");
+  EXPECT_EQ(grid_.GetPoints(),
+            (PointList{ZcGePoint3d(0.000012345678, 1.25, 2), ZcGePoint3d(3, 4, 1e-7)}));
+  grid_.SetRow(0, ZcGePoint3d(0.123456789, 0, 0), "a");
+  EXPECT_EQ(grid_.GetPoints()[0].x, 0.123456789);
+}
+
+// Whatever is typed into a coordinate cell, no point is ever non-finite.
+TEST_F(PointsGridTest, ACellThatReadsAsNoFiniteNumberGivesNoPoint) {
+  struct Case {
+    const char* text;
+    bool point;
+    double x;
+  } cases[] = {
+      {"1e999", false, 0}, {"-1e400", false, 0}, {"inf", false, 0},     {"-INF", false, 0},
+      {" nan", false, 0},  {"NaN(1)", false, 0}, {"infinity", false, 0}, {"abc", true, 0},
+      {"12abc", true, 12}, {"1e-999", true, 0},  {"0x10", true, 0},     {"  -2.5e1", true, -25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    grid_.ClearRows();
+    grid_.SetRow(0, ZcGePoint3d(1, 2, 3), "");
+    ASSERT_TRUE(grid_.StartCellEdit(0, 1));
+    grid_.textEditor->SetWindowText(c.text);
+    grid_.FinishCellEdits();
+    EXPECT_EQ(grid_.GetItemText(0, 1), c.text[0] == ' ' ? std::string(c.text) : c.text);
+    PointList points = grid_.GetPoints();
+    ASSERT_EQ(points.length(), c.point ? 1 : 0);
+    if (c.point) {
+      EXPECT_EQ(points[0], ZcGePoint3d(c.x, 2, 3));
+    }
+  }
+}
+
+TEST_F(PointsGridTest, LoadPointsGoesInFrontOfTheRowsThere) {
+  grid_.SetRow(0, ZcGePoint3d(9, 9, 9), "old");
+  grid_.LoadPoints(PointList{ZcGePoint3d(1, 0, 0), ZcGePoint3d(2, 0, 0)});
+  EXPECT_EQ(grid_.GetPoints(), (PointList{ZcGePoint3d(1, 0, 0), ZcGePoint3d(2, 0, 0),
+                                          ZcGePoint3d(9, 9, 9)}));
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"", "", "old", ""}));
+  // A row past the data rows still goes in front of the new-row row.
+  grid_.SetRow(50, ZcGePoint3d(4, 0, 0), "last");
+  EXPECT_EQ(grid_.GetItemCount(), 5);
+  EXPECT_EQ(Row(3), (std::vector<std::string>{"->", "4.0000", "0.0000", "0.0000", "last"}));
+  EXPECT_EQ(Row(4), (std::vector<std::string>{"->", "", "", "", ""}));
+  CStringArray names;
+  for (const char* n : {"a", "b", "c", "d", "e", "f"}) names.Add(n);
+  grid_.SetDescriptions(names);
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+}
+
+TEST_F(PointsGridTest, TheNewRowRowStaysLastWithTheInsertButtonOnIt) {
+  grid_.LoadPoints(PointList{ZcGePoint3d(1, 0, 0), ZcGePoint3d(2, 0, 0)});
+  auto buttonRect = [this] {
+    CRect r;
+    grid_.insertButton->GetWindowRect(&r);
+    grid_.ScreenToClient(&r);
+    return r;
+  };
+  EXPECT_EQ(buttonRect(), grid_.CellRect(2, 0, true));
+  grid_.DeleteRow(2);  // the new-row row
+  EXPECT_EQ(grid_.GetItemCount(), 3);
+  grid_.DeleteRow(0);
+  grid_.DeleteRow(-1);
+  EXPECT_EQ(grid_.GetPoints(), PointList{ZcGePoint3d(2, 0, 0)});
+  EXPECT_EQ(buttonRect(), grid_.CellRect(1, 0, true));
+  grid_.ClearRows();
+  EXPECT_EQ(grid_.GetItemCount(), 1);
+  EXPECT_EQ(buttonRect(), grid_.CellRect(0, 0, true));
+}
+
+TEST_F(PointsGridTest, CellRectScrollsAColumnOutOfViewToTheLeftEdge) {
+  grid_.SetColumnWidth(4, 400);
+  CRect client;
+  grid_.GetClientRect(&client);
+  CRect bounds;
+  grid_.GetItemRect(0, &bounds, LVIR_BOUNDS);
+  // Without scrolling: the row's bounds, moved right by the columns before,
+  // two pixels in on each side and one pixel taller.
+  EXPECT_EQ(grid_.CellRect(0, 2, false),
+            CRect(bounds.left + 92, bounds.top, bounds.left + 92 + 66, bounds.bottom + 1));
+  EXPECT_EQ(grid_.GetScrollPos(SB_HORZ), 0);
+  // Column 4 begins beyond the right edge: it is scrolled to the left edge,
+  // as far as the list can scroll.
+  grid_.SetColumnWidth(3, client.Width());
+  CRect r = grid_.CellRect(0, 4, true);
+  const int scrolled = grid_.GetScrollPos(SB_HORZ);
+  EXPECT_GT(scrolled, 0);
+  EXPECT_EQ(r.left, 160 + client.Width() - scrolled + 2);
+  EXPECT_EQ(r.Width(), 396);
+  // Column 0 is now left of the client area and comes back.
+  r = grid_.CellRect(0, 0, true);
+  EXPECT_EQ(grid_.GetScrollPos(SB_HORZ), 0);
+  EXPECT_EQ(r.left, 2);
+}
+
+// The rows of the series files' own example, written byte for byte.
+TEST_F(PointsGridTest, ExportRowsWritesTheFileLayout) {
+  grid_.SetRow(0, ZcGePoint3d(1.5, 2, 0), "");
+  grid_.SetRow(1, ZcGePoint3d(3, 4.25, 1), "A");
+  struct Case {
+    const char* decimal;
+    const char* columns;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {",", ";", {"X;Y;Z;Opis", "1,5000;2,0000;0,0000;", "3,0000;4,2500;1,0000;A"}},
+      {".", "[SPACE]", {"X Y Z Opis", "1.5000 2.0000 0.0000 ", "3.0000 4.2500 1.0000 A"}},
+      {",", "[tab]", {"X\tY\tZ\tOpis", "1,5000\t2,0000\t0,0000\t", "3,0000\t4,2500\t1,0000\tA"}},
+      {"<>", "|", {"X|Y|Z|Opis", "1<>5000|2<>0000|0<>0000|", "3<>0000|4<>2500|1<>0000|A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    std::vector<std::string> lines = {"kept"};
+    grid_.ExportRows(c.decimal, c.columns, lines);
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST_F(PointsGridTest, ImportRowsReadsTheFileLayout) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* columns;
+    const char* decimal;
+    PointList points;
+    std::vector<std::string> descriptions;  // the data rows'
+    std::vector<std::string> captions;      // columns 0 to 4
+  } cases[] = {
+      {"the series files' example",
+       {"X;Y;Z;Opis", "1,5000;2,0000;0,0000;", "3,0000;4,2500;1,0000;A"}, ";", ",",
+       {ZcGePoint3d(1.5, 2, 0), ZcGePoint3d(3, 4.25, 1)}, {"", "A"},
+       {"", "X", "Y", "Z", "Opis"}},
+      {"an empty field vanishes: Z is read from x",
+       {"X;Y;Z;Opis", "1;;3;x"}, ";", ",", {ZcGePoint3d(1, 3, 0)}, {""},
+       {"", "X", "Y", "Z", "Opis"}},
+      {"runs of blanks count as one, leading blanks are ignored",
+       {"X Y Z Opis", "   1    2  3   opis", "  4 5"}, "[SPACE]", ".",
+       {ZcGePoint3d(1, 2, 3)}, {"opis"}, {"", "X", "Y", "Z", "Opis"}},
+      {"a header line becomes the captions, a data first line is lost",
+       {"9;8;7;6", "1;2;3"}, ";", ",", {ZcGePoint3d(1, 2, 3)}, {""},
+       {"", "9", "8", "7", "6"}},
+      {"short lines leave no gaps",
+       {"A;B;C;D", "1;2", "3;4;5", "", "6;7;8;d"}, ";", ",",
+       {ZcGePoint3d(3, 4, 5), ZcGePoint3d(6, 7, 8)}, {"", "d"}, {"", "A", "B", "C", "D"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid_.ClearRows();
+    grid_.SetColumnCaptions([] {
+      CStringArray defaults;
+      for (const char* t : {" ", "X", "Y", "Z", "Opis"}) defaults.Add(t);
+      return defaults;
+    }());
+    grid_.SetRow(0, ZcGePoint3d(9, 9, 9), "old");
+    grid_.ImportRows(c.lines, c.columns, c.decimal);
+    PointList points = c.points;
+    points.append(ZcGePoint3d(9, 9, 9));
+    EXPECT_EQ(grid_.GetPoints(), points);
+    std::vector<std::string> descriptions = c.descriptions;
+    descriptions.insert(descriptions.end(), {"old", ""});
+    EXPECT_EQ(Descriptions(), descriptions);
+    std::vector<std::string> captions;
+    for (int col = 0; col < 5; ++col) {
+      char text[64] = "";
+      LVCOLUMN column;
+      column.mask = LVCF_TEXT;
+      column.pszText = text;
+      column.cchTextMax = sizeof text;
+      grid_.GetColumn(col, &column);
+      captions.push_back(text);
+    }
+    EXPECT_EQ(captions, c.captions);
+  }
+  // Nothing to read changes nothing.
+  const int rows = grid_.GetItemCount();
+  grid_.ImportRows({}, ";", ",");
+  EXPECT_EQ(grid_.GetItemCount(), rows);
+}
+
+// What is saved with any pair of separators loads back to the same rows,
+// under the captions it was saved with.
+TEST_F(PointsGridTest, ExportedRowsImportBack) {
+  grid_.LoadPoints(PointList{ZcGePoint3d(1.5, -2, 0.25), ZcGePoint3d(1e6, 4.25, -1)});
+  CStringArray names;
+  names.Add("pierwszy");
+  names.Add("");
+  grid_.SetDescriptions(names);
+  for (auto [decimal, columns] : {std::pair{",", ";"}, {".", "[SPACE]"}, {",", "[TAB]"}}) {
+    SCOPED_TRACE(columns);
+    std::vector<std::string> lines;
+    grid_.ExportRows(decimal, columns, lines);
+    UI_PtsList other;
+    ASSERT_TRUE(other.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 400, 200), &dialog_, 77));
+    other.ImportRows(lines, columns, decimal);
+    std::vector<std::string> again;
+    other.ExportRows(decimal, columns, again);
+    EXPECT_EQ(again, lines);
+    EXPECT_EQ(other.GetPoints(), grid_.GetPoints());
+  }
+}
+
+}  // namespace

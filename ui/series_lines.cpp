@@ -1,0 +1,112 @@
+#include "ui/series_lines.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "cad/text.h"
+#include "render/chart_scales.h"
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The fields of `line`: the pieces between any of the separator bytes, a
+// run of separators counting as one, empty pieces skipped; SplitString's
+// rule, without building a string list for every line. At most `limit`
+// fields are collected.
+int SplitFields(std::string_view line, const bool* separator, std::string_view* fields,
+                int limit) {
+  auto is = [separator](char c) { return separator[static_cast<unsigned char>(c)]; };
+  int n = 0;
+  size_t i = 0;
+  while (i < line.size() && n < limit) {
+    while (i < line.size() && is(line[i])) ++i;
+    size_t start = i;
+    while (i < line.size() && !is(line[i])) ++i;
+    if (i > start) fields[n++] = line.substr(start, i - start);
+  }
+  return n;
+}
+
+double ReadField(std::string_view field, const std::string& decimalSeparator) {
+  if (decimalSeparator.empty() || decimalSeparator == ".") return ParseLeadingNumber(field);
+  if (decimalSeparator.size() == 1) {
+    // A number field is short: it is rewritten in a buffer on the stack, so
+    // that no field of a large file costs an allocation.
+    char local[64];
+    if (field.size() <= sizeof local) {
+      const char from = decimalSeparator[0];
+      for (size_t i = 0; i < field.size(); ++i) local[i] = field[i] == from ? '.' : field[i];
+      return ParseLeadingNumber(std::string_view(local, field.size()));
+    }
+    std::string text(field);
+    std::replace(text.begin(), text.end(), decimalSeparator[0], '.');
+    return ParseLeadingNumber(text);
+  }
+  std::string replaced;
+  replaced.reserve(field.size());
+  for (size_t i = 0; i < field.size();) {
+    if (field.compare(i, decimalSeparator.size(), decimalSeparator) == 0) {
+      replaced.push_back('.');
+      i += decimalSeparator.size();
+    } else {
+      replaced.push_back(field[i++]);
+    }
+  }
+  return ParseLeadingNumber(replaced);
+}
+
+constexpr std::uintmax_t kSampleLines = 4096;
+// No row is shorter than "1;2;3" and its line end, so a sample of blank or
+// short lines cannot ask for more rows than the input holds.
+constexpr double kShortestRow = 6.0;
+
+}  // namespace
+
+std::string ColumnSeparatorText(const std::string& text) {
+  if (EqualsNoCase(text, "[SPACE]")) return " ";
+  if (EqualsNoCase(text, "[TAB]")) return "\t";
+  return text;
+}
+
+SeriesLineParser::SeriesLineParser(const std::string& columnSeparators,
+                                   const std::string& decimalSeparator)
+    : columns_(columnSeparators), decimal_(decimalSeparator) {
+  for (char c : columnSeparators) separator_[static_cast<unsigned char>(c)] = true;
+}
+
+void SeriesLineParser::Add(std::string_view line) {
+  seenBytes_ += line.size() + 1;
+  if (++seenLines_ == kSampleLines && expectedBytes_ > seenBytes_) {
+    const double perLine =
+        std::max(static_cast<double>(seenBytes_) / static_cast<double>(seenLines_), kShortestRow);
+    const double rest = static_cast<double>(expectedBytes_ - seenBytes_) / perLine;
+    table_.rows.reserve(table_.rows.size() + static_cast<size_t>(rest * 1.05) + 16);
+  }
+  if (first_) {
+    table_.captions = SplitString(line, columns_);
+    first_ = false;
+    return;
+  }
+  std::string_view fields[4];
+  const int n = SplitFields(line, separator_, fields, 4);
+  if (n <= 2) return;
+  SeriesRow row;
+  row.point = ZcGePoint3d(ReadField(fields[0], decimal_), ReadField(fields[1], decimal_),
+                          ReadField(fields[2], decimal_));
+  if (n > 3) row.description = std::string(fields[3]);
+  table_.rows.push_back(std::move(row));
+}
+
+SeriesTable ParseSeriesLines(const std::vector<std::string>& lines,
+                             const std::string& columnSeparators,
+                             const std::string& decimalSeparator) {
+  SeriesLineParser parser(columnSeparators, decimalSeparator);
+  for (const std::string& line : lines) parser.Add(line);
+  return parser.Take();
+}

@@ -72,8 +72,35 @@ async function typeLine(page, text, nextKind) {
 
 // Clicks the centre of dialog control `id` (through the dialog's picture).
 async function clickControl(page, id) {
-  const b = await page.locator('#dialogs .dialog.active [data-control="' + id + '"]').first().boundingBox();
+  const b = await controlBox(page, id);
   await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2);
+}
+
+// The page box of the shown dialog control `id`.
+// The pictures are replaced as the dialog changes, so a box that went with
+// its picture is looked up again.
+async function controlBox(page, id) {
+  const control = page.locator('#dialogs .dialog.active [data-control="' + id + '"]').first();
+  for (let attempt = 0; attempt < 100; ++attempt) {
+    await control.waitFor();
+    const b = await control.boundingBox();
+    if (b) return b;
+  }
+  throw new Error('control ' + id + ' is not shown');
+}
+
+// Clicks pixel (x, y) of control `id`'s client area.
+async function clickAt(page, id, x, y) {
+  const b = await controlBox(page, id);
+  await page.mouse.click(b.x + x, b.y + y);
+}
+
+// Key strokes: names of keys ("Tab", "Enter") are pressed, other texts typed.
+async function keys(page, ...strokes) {
+  for (const k of strokes) {
+    if (k.length > 1 && /^[A-Z]/.test(k)) await page.keyboard.press(k);
+    else await page.keyboard.type(k);
+  }
 }
 
 // The page pixel of world point (x, y).
@@ -128,6 +155,7 @@ async function endSession(page, session) {
 }
 
 module.exports = {
-  startSession, stop, shot, waitAsk, typeLine, clickControl, clickWorld, pixelOf, entities,
+  startSession, stop, shot, waitAsk, typeLine, clickControl, controlBox, clickAt, keys, clickWorld,
+  pixelOf, entities,
   runScript, endSession, scratch, step, cadhost,
 };

@@ -102,7 +102,8 @@ std::string Listing(const std::string& folder, const std::string& pattern) {
   bool more = false;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    bool directory = it->is_directory(ec);
+    std::error_code kind_error;
+    bool directory = it->is_directory(kind_error);
     if (!directory && !pattern.empty() && fnmatch(pattern.c_str(), name.c_str(), 0) != 0) continue;
     if (entries.size() == kMaxListed) {
       more = true;

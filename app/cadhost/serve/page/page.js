@@ -47,6 +47,7 @@ function appendText(s) {
 
 function currentPrompt() {
   if (ask.kind === 'command') return 'Command:';
+  if (ask.kind === 'dialog') return '';
   const lastLine = text.slice(text.lastIndexOf('\n') + 1);
   return lastLine.trim() === '' ? (ask.prompt || '').trim() : lastLine;
 }

@@ -253,6 +253,7 @@ $('extents').addEventListener('click', zoomExtents);
 // ---- dialogs ----
 
 const kDialogOffset = 40;  // page pixels between the stage's corner and screen pixel (0, 0)
+const kRestMs = 400;       // a mouse still for this long over a dialog is resting
 
 function showDialogs(list) {
   dialogs = list;
@@ -299,7 +300,19 @@ function wireDialog(img, d) {
     dialogsLayer.focus();
     e.preventDefault();
   });
-  img.addEventListener('pointermove', (e) => { if (pressed) send('mouse move ' + at(e)); });
+  // Moves go to the dialog while a button is held, and once when the mouse
+  // comes to rest (that shows a control's tool tip).
+  let rest = null;
+  img.addEventListener('pointermove', (e) => {
+    clearTimeout(rest);
+    if (pressed) {
+      send('mouse move ' + at(e));
+    } else {
+      const where = at(e);
+      rest = setTimeout(() => send('mouse move ' + where), kRestMs);
+    }
+  });
+  img.addEventListener('pointerleave', () => clearTimeout(rest));
   img.addEventListener('pointerup', (e) => {
     if (!pressed) return;
     pressed = false;

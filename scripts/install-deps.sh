@@ -9,7 +9,10 @@ packages=(
   python3 python3-ezdxf python3-numpy python3-shapely
   librsvg2-bin gnuplot-nox
   clang libclang-rt-dev
+  libboost-dev nodejs chromium
 )
+# npm comes with some builds of nodejs; Debian's own nodejs needs its package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

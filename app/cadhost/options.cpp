@@ -1,5 +1,6 @@
 #include "app/cadhost/options.h"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace cadhost {
@@ -8,6 +9,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
   Options result;
   bool script_given = false;
   bool options_ended = false;
+  bool port_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     // -h is the short form of --help, the one short option a person tries.
@@ -33,6 +35,29 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
       value = name.substr(eq + 1);
       name.resize(eq);
       has_value = true;
+    }
+    if (name == "--port") {
+      if (!has_value && i + 1 < args.size()) {
+        value = args[++i];
+        has_value = true;
+      }
+      char* end = nullptr;
+      long port = has_value && !value.empty() ? std::strtol(value.c_str(), &end, 10) : -1;
+      if (!has_value || value.empty() || *end != '\0' || port < 0 || port > 65535) {
+        *error = "option '--port' needs a port number from 0 to 65535";
+        return false;
+      }
+      result.port = static_cast<int>(port);
+      port_given = true;
+      continue;
+    }
+    if (name == "--serve") {
+      if (has_value) {
+        *error = "option '--serve' takes no value";
+        return false;
+      }
+      result.serve = true;
+      continue;
     }
     if (name == "--timing" || name == "--strict" || name == "--help" || name == "--version") {
       if (has_value) {
@@ -74,12 +99,21 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
       *target = value;
     }
   }
+  if (port_given && !result.serve) {
+    *error = "option '--port' needs '--serve'";
+    return false;
+  }
+  if (result.serve && script_given) {
+    *error = "'--serve' takes no script: the session is driven from the page";
+    return false;
+  }
   *options = std::move(result);
   return true;
 }
 
 std::string UsageText() {
   return "Usage: cadhost [OPTION]... [SCRIPT]\n"
+         "   or: cadhost --serve [--port N] [OPTION]...\n"
          "Loads CAD modules, runs the command lines of SCRIPT (standard input when\n"
          "none is given or SCRIPT is '-') and saves the drawing.\n"
          "\n"
@@ -90,6 +124,11 @@ std::string UsageText() {
          "  --in FILE         open the DXF drawing FILE before the script\n"
          "  --out FILE        save the drawing as DXF to FILE at the end\n"
          "  --svg FILE        draw the drawing as an SVG picture to FILE at the end\n"
+         "  --serve           drive the session from a browser instead of a script:\n"
+         "                    serves one page on 127.0.0.1 and prints its address\n"
+         "                    (with the session's secret token); Ctrl+C or closing\n"
+         "                    the page ends the session and saves --out and --svg\n"
+         "  --port N          the port of --serve (default 0: a free one)\n"
          "  --timing          print the wall time of each command on standard error\n"
          "  --strict          fail when an object is left open after a command\n"
          "  -h, --help        print this text and exit\n"

@@ -14,6 +14,8 @@ struct Options {
   std::string out;                   // DXF drawing saved at the end
   std::string svg;                   // SVG picture saved at the end
   std::string script;                // empty or "-": standard input
+  bool serve = false;                // --serve: the session is driven from a browser page
+  int port = 0;                      // --port: the port of --serve (0: a free one)
   bool timing = false;
   bool strict = false;
   bool help = false;

@@ -24,6 +24,16 @@ TEST(Options, ReadsEveryOptionInBothForms) {
   EXPECT_FALSE(o.help);
 }
 
+TEST(Options, ServeTakesAPort) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--serve", "--port", "8080", "--out", "a.dxf"}, &o, &error)) << error;
+  EXPECT_TRUE(o.serve);
+  EXPECT_EQ(o.port, 8080);
+  ASSERT_TRUE(ParseOptions({"--serve"}, &o, &error)) << error;
+  EXPECT_EQ(o.port, 0);
+}
+
 TEST(Options, DefaultsAndScriptNames) {
   struct Case {
     std::vector<std::string> args;
@@ -61,6 +71,12 @@ TEST(Options, RejectsBadCommandLines) {
       {{"--timing=yes"}, "option '--timing' takes no value"},
       {{"--svg", "a.svg", "--svg", "b.svg"}, "option '--svg' given twice"},
       {{"a.scr", "b.scr"}, "only one script may be given, got 'a.scr' and 'b.scr'"},
+      {{"--port", "80"}, "option '--port' needs '--serve'"},
+      {{"--serve", "--port", "65536"}, "option '--port' needs a port number from 0 to 65535"},
+      {{"--serve", "--port=8x"}, "option '--port' needs a port number from 0 to 65535"},
+      {{"--serve", "--port"}, "option '--port' needs a port number from 0 to 65535"},
+      {{"--serve=1"}, "option '--serve' takes no value"},
+      {{"--serve", "a.scr"}, "'--serve' takes no script: the session is driven from the page"},
   };
   for (const Case& c : cases) {
     Options o;

@@ -11,6 +11,7 @@
 
 #include "app/cadhost/dxf_reader.h"
 #include "app/cadhost/dxf_writer.h"
+#include "app/cadhost/serve/serve_session.h"
 #include "app/cadhost/session_input.h"
 #include "app/cadhost/svg_writer.h"
 #include "platform/host/zcad.h"
@@ -193,7 +194,7 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
 
   std::ifstream script;
   std::istream* in = &standard_input;
-  bool interactive = terminal;
+  bool interactive = terminal && !options.serve;
   std::string script_name = "standard input";
   if (!options.script.empty() && options.script != "-") {
     std::string error;
@@ -211,7 +212,20 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
     interactive = false;
   }
   SessionInput input(*in, interactive);
-  zchost::SetInputSource(&input);
+  zchost::InputSource* source = &input;
+  std::unique_ptr<serve::ServeSession> served;
+  if (options.serve) {
+    std::string error;
+    served = serve::ServeSession::Start(options.port, &error);
+    if (!served) {
+      Report(error);
+      return kExitFailed;
+    }
+    std::printf("cadhost: the session is served at %s\n", served->Address().c_str());
+    std::fflush(stdout);
+    source = served.get();
+  }
+  zchost::SetInputSource(source);
   bool at_line_start = true;
   if (!LoadModules(options, program_dir, &at_line_start)) {
     zchost::SetInputSource(nullptr);
@@ -263,13 +277,15 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
       Report("command " + name + " left objects open");
       zchost::ForceCloseAll();
     }
-    if (zchost::InputExhausted()) {
+    // A served session ends when its page closes, whatever waits.
+    if (zchost::InputExhausted() && !served) {
       ended_in_prompt = true;
       Report(std::string(interactive ? "the session" : "the script") + " ended while command " +
              name + " was waiting for input; it was answered with Escape");
       break;
     }
-    if (!failure.empty() && !interactive) {
+    // A person at a terminal or on the served page goes on after a failure.
+    if (!failure.empty() && !interactive && !served) {
       script_failed = true;
       Report(where + ": " + failure);
       break;
@@ -284,6 +300,7 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
   }
 
   bool saved = Save(options);
+  if (served) served->Finish();
   zcrxDynamicLinker->unloadAll();
   zchost::SetInputSource(nullptr);
   terminal_transcript.reset();

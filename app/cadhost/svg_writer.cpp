@@ -27,11 +27,12 @@ constexpr double kHairline = 1.0;
 // within what every SVG reader takes.
 constexpr double kLargestNumber = 1e9;
 
-std::string Number(double v) {
-  char text[32];
-  if (std::fabs(v) < 0.0005 || std::isnan(v)) v = 0.0;
+// `v` with `decimals` decimals at most, trailing zeros dropped.
+std::string Number(double v, int decimals = 3) {
+  char text[48];
+  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals) || std::isnan(v)) v = 0.0;
   v = std::clamp(v, -kLargestNumber, kLargestNumber);
-  std::snprintf(text, sizeof text, "%.3f", v);
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
   std::string s = text;
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
@@ -67,7 +68,10 @@ struct LayerStyle {
 
 class Picture {
  public:
-  explicit Picture(ZcDbDatabase& db) : db_(db) {
+  // In drawing units (`world`) the picture is one for a view that scales it
+  // itself: see ForEachSvgFragment.
+  explicit Picture(ZcDbDatabase& db, bool world = false) : db_(db), world_(world) {
+    if (world_) decimals_ = 6;
     ReadLayers();
     ReadLinetypes();
     resbuf rb;
@@ -120,6 +124,17 @@ class Picture {
     });
     out_ += "</g>\n</svg>\n";
     return std::move(out_);
+  }
+
+  void Fragments(const SvgFragmentVisitor& visit, ZcDbExtents* extents) {
+    zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
+      if (Hidden(e)) return;
+      ZcDbExtents box;
+      if (extents != nullptr && e.getGeomExtents(box) == Zcad::eOk) extents->addExt(box);
+      out_.clear();
+      Entity(e);
+      visit(e, out_);
+    });
   }
 
  private:
@@ -180,6 +195,7 @@ class Picture {
     const ZcGePoint3d& b = box.maxPoint();
     return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
   }
+  std::string Number(double v) const { return cadhost::Number(v, decimals_); }
   std::string P(double x, double y) const { return Number(X(x)) + "," + Number(Y(y)); }
 
   std::string Color(const ZcDbEntity& e) {
@@ -195,11 +211,16 @@ class Picture {
     std::string attributes = " stroke=\"" + Color(e) + "\"";
     int weight = e.lineWeight();
     if (weight == ZcDb::kLnWtByLayer) weight = Layer(e).lineweight;
-    double width = kHairline;
     // Lineweights are hundredths of a millimetre; a drawing unit is a
     // millimetre.
-    if (weight > 0) width = std::max(kHairline, weight / 100.0 * scale_);
+    double width = weight > 0 ? weight / 100.0 * scale_ : 0.0;
     if (width_units > 0.0) width = std::max(width, width_units * scale_);
+    // A view in drawing units gives hairlines their pixel width itself.
+    if (world_) {
+      if (width > 0.0) attributes += " stroke-width=\"" + Number(width) + "\"";
+      return attributes + Dashes(e);
+    }
+    width = std::max(width, kHairline);
     if (width != kHairline) attributes += " stroke-width=\"" + Number(width) + "\"";
     return attributes + Dashes(e);
   }
@@ -228,7 +249,8 @@ class Picture {
     }
     if (pattern.size() % 2 == 1) pattern.push_back(0.0);
     // A pattern finer than a pixel shows as a full line.
-    if (total < 2.0) return "";
+    if (!world_ && total < 2.0) return "";
+    if (total <= 0.0) return "";
     std::string out = " stroke-dasharray=\"";
     for (std::size_t i = 0; i < pattern.size(); ++i) {
       out += (i > 0 ? "," : "") + Number(pattern[i]);
@@ -266,6 +288,10 @@ class Picture {
 
   void Draw(const ZcDbPoint& point) {
     ZcGePoint3d p = point.position();
+    if (world_) {
+      out_ += "<path class=\"pt\" d=\"M" + P(p.x, p.y) + " h0\" stroke=\"" + Color(point) + "\"/>\n";
+      return;
+    }
     out_ += "<circle cx=\"" + Number(X(p.x)) + "\" cy=\"" + Number(Y(p.y)) +
             "\" r=\"1.5\" fill=\"" + Color(point) + "\"/>\n";
   }
@@ -460,6 +486,8 @@ class Picture {
   }
 
   ZcDbDatabase& db_;
+  bool world_ = false;
+  int decimals_ = 3;
   std::map<std::string, LayerStyle> layers_;
   std::map<std::string, std::vector<double>> linetypes_;
   double ltscale_ = 1.0;
@@ -506,6 +534,10 @@ std::string XmlText(std::string_view text) {
 
 std::string SvgPicture(ZcDbDatabase& db) {
   return Picture(db).Draw();
+}
+
+void ForEachSvgFragment(ZcDbDatabase& db, const SvgFragmentVisitor& visit, ZcDbExtents* extents) {
+  Picture(db, true).Fragments(visit, extents);
 }
 
 bool WriteSvg(ZcDbDatabase& db, const std::string& path, std::string* error) {

@@ -12,9 +12,12 @@
 #ifndef RIRUDIR_APP_CADHOST_SVG_WRITER_H_
 #define RIRUDIR_APP_CADHOST_SVG_WRITER_H_
 
+#include <functional>
 #include <string>
 
 class ZcDbDatabase;
+class ZcDbEntity;
+class ZcDbExtents;
 
 namespace cadhost {
 
@@ -24,6 +27,16 @@ bool WriteSvg(ZcDbDatabase& db, const std::string& path, std::string* error);
 
 // The picture as text.
 std::string SvgPicture(ZcDbDatabase& db);
+
+// The picture entity by entity, for a view that places and scales it
+// itself (the browser host): `visit` gets each entity of model space that
+// is drawn, in creation order, with its SVG elements in drawing units, x to
+// the right and y down (the drawing's y negated). Strokes with no width of
+// their own carry no stroke-width and points are a zero-length path of class
+// "pt", so that the view gives both their width in pixels. The extents of
+// the drawn entities are added to *extents when it is not null.
+using SvgFragmentVisitor = std::function<void(const ZcDbEntity&, const std::string&)>;
+void ForEachSvgFragment(ZcDbDatabase& db, const SvgFragmentVisitor& visit, ZcDbExtents* extents);
 
 // `text` made safe as XML character data: &, <, >, " escaped, invalid UTF-8
 // bytes replaced by U+FFFD, control characters other than tab dropped.

@@ -56,17 +56,19 @@ bool IsEscapeText(const std::string& text) {
   return EqualsNoCase(text, "ESC") || text == "\x1b";
 }
 
-Answer ReadAnswer(const std::string& prompt, std::string& text) {
+Answer ReadAnswer(const std::string& prompt, std::string& text, zchost::InputRequest::Kind kind) {
   zchost::WritePrompt(prompt);
   std::string line;
   if (!Pending().empty()) {
     line = Pending().front();
     Pending().pop_front();
     zchost::EchoGivenAnswer(line);
-  } else if (!zchost::ReadInputLine(line)) {
-    zchost::EchoGivenAnswer("*Cancel*");
-    return Answer::kEscape;
   } else {
+    zchost::SetInputRequest(kind, prompt);
+    if (!zchost::ReadInputLine(line)) {
+      zchost::EchoGivenAnswer("*Cancel*");
+      return Answer::kEscape;
+    }
     zchost::EchoAnswer(line);
   }
   text = Trim(line);
@@ -287,10 +289,11 @@ namespace {
 // presses Enter (RTNONE) or Escape (RTCAN), or kMaxPromptTries answers were
 // refused with `complaint` (RTERROR).
 template <typename Accept>
-int Ask(const std::string& prompt, const char* complaint, Accept accept) {
+int Ask(const std::string& prompt, const char* complaint, Accept accept,
+        zchost::InputRequest::Kind kind = zchost::InputRequest::Kind::kText) {
   for (int attempt = 0; attempt < kMaxPromptTries; ++attempt) {
     std::string answer;
-    switch (ReadAnswer(prompt, answer)) {
+    switch (ReadAnswer(prompt, answer, kind)) {
       case Answer::kEscape:
         return RTCAN;
       case Answer::kEnter:
@@ -316,7 +319,8 @@ int zcedGetPoint(const ads_point base, const char* prompt, ads_point result) {
                if (!ParsePoint(answer, base != nullptr ? &basePoint : nullptr, p)) return false;
                ToAds(p, result);
                return true;
-             });
+             },
+             zchost::InputRequest::Kind::kPoint);
 }
 
 int zcedGetReal(const char* prompt, ads_real* result) {
@@ -393,7 +397,8 @@ int zcedEntSel(const char* prompt, ads_name entity, ads_point pickPoint) {
                        ToAds(p, pickPoint);
                      }
                      return true;
-                   });
+                   },
+                   zchost::InputRequest::Kind::kEntity);
   return status == RTNORM && missed ? RTERROR : status;
 }
 
@@ -530,7 +535,7 @@ bool ReadWindow(const std::string& rest, ZcDbExtents& box) {
     if (i < static_cast<int>(words.size())) {
       text = words[static_cast<std::size_t>(i)];
     } else if (ReadAnswer(i == 0 ? "\nSpecify first corner: " : "\nSpecify opposite corner: ",
-                          text) != Answer::kText) {
+                          text, zchost::InputRequest::Kind::kPoint) != Answer::kText) {
       return false;
     }
     if (!ParsePoint(text, nullptr, corner[i])) return false;
@@ -543,7 +548,7 @@ int Interactive(std::vector<ZcDbObjectId>& chosen, bool single) {
   int failures = 0;
   while (true) {
     std::string answer;
-    Answer a = ReadAnswer("\nSelect objects: ", answer);
+    Answer a = ReadAnswer("\nSelect objects: ", answer, zchost::InputRequest::Kind::kSelection);
     if (a == Answer::kEscape) return RTCAN;
     if (a == Answer::kEnter) return RTNORM;
     std::string upper = ToUpper(answer);
@@ -824,7 +829,7 @@ int zcedSetColorDialog(int& color, bool allowMetaColor, int currentLayerColor) {
                        ", ESC to cancel] <" + std::to_string(color) + ">: ";
   for (int attempt = 0; attempt < kMaxPromptTries; ++attempt) {
     std::string answer;
-    Answer a = ReadAnswer(prompt, answer);
+    Answer a = ReadAnswer(prompt, answer, zchost::InputRequest::Kind::kColor);
     if (a == Answer::kEscape) return 0;
     if (a == Answer::kEnter) return color >= lo && color <= hi ? 1 : 0;
     std::string u = ToUpper(answer);

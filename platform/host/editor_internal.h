@@ -8,6 +8,7 @@
 
 #include "platform/host/editor.h"
 #include "platform/host/entities.h"
+#include "platform/host/input.h"
 
 namespace zchost::detail {
 
@@ -19,8 +20,10 @@ void FailAnswersRefused();
 enum class Answer { kText, kEnter, kEscape };
 // Shows `prompt` and reads one answer (first from the words left over from
 // the typed command line, then from the input source) and echoes it. The
-// answer is trimmed. End of input counts as Escape.
-Answer ReadAnswer(const std::string& prompt, std::string& text);
+// answer is trimmed. End of input counts as Escape. `kind` tells the input
+// source what is asked (see InputRequest).
+Answer ReadAnswer(const std::string& prompt, std::string& text,
+                  InputRequest::Kind kind = InputRequest::Kind::kText);
 // Answers taken before the input source (the rest of a typed command line).
 void SetPendingAnswers(std::vector<std::string> answers);
 void ClearPendingAnswers();

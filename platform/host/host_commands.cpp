@@ -25,7 +25,8 @@ class Answers {
  public:
   explicit Answers(const std::vector<std::string>& tokens) : tokens_(tokens) {}
   // kText with `text`, or kEnter / kEscape.
-  Answer Next(const std::string& prompt, std::string& text) {
+  Answer Next(const std::string& prompt, std::string& text,
+              zchost::InputRequest::Kind kind = zchost::InputRequest::Kind::kText) {
     if (next_ < tokens_.size()) {
       zchost::WritePrompt(prompt);
       text = tokens_[next_++];
@@ -33,7 +34,7 @@ class Answers {
       if (IsEscapeText(text)) return Answer::kEscape;
       return text.empty() ? Answer::kEnter : Answer::kText;
     }
-    return ReadAnswer(prompt, text);
+    return ReadAnswer(prompt, text, kind);
   }
 
  private:
@@ -50,7 +51,7 @@ std::string Option(const std::string& text) {
 int ReadPoint(Answers& answers, const std::string& prompt, ZcGePoint3d& point) {
   for (int attempt = 0; attempt < kMaxPromptTries; ++attempt) {
     std::string text;
-    Answer a = answers.Next(prompt, text);
+    Answer a = answers.Next(prompt, text, zchost::InputRequest::Kind::kPoint);
     if (a == Answer::kEscape) return RTCAN;
     if (a == Answer::kEnter) return RTNONE;
     if (ParsePoint(text, nullptr, point)) return RTNORM;
@@ -248,7 +249,8 @@ int PlineCommand(Answers& answers) {
   while (attempt < kMaxPromptTries) {
     std::string text;
     Answer a = answers.Next(
-        points.empty() ? "\nSpecify start point: " : "\nSpecify next point or [Close]: ", text);
+        points.empty() ? "\nSpecify start point: " : "\nSpecify next point or [Close]: ", text,
+        zchost::InputRequest::Kind::kPoint);
     if (a == Answer::kEscape) return RTCAN;
     if (a == Answer::kEnter) break;
     if (points.size() >= 2 && Option(text) == "C") {

@@ -10,6 +10,7 @@ bool g_exhausted = false;
 TranscriptSink g_sink;
 bool g_lineOpen = false;     // an echoed answer ends the transcript's last line
 bool g_atLineStart = false;  // the transcript's last text ended its line
+InputRequest g_request;
 
 void Emit(std::string_view text) {
   if (g_sink) {
@@ -53,9 +54,23 @@ bool HasControlByte(std::string_view line) {
 }
 
 bool ReadInputLine(std::string& line) {
-  if (g_source != nullptr && g_source->NextLine(line)) return true;
+  bool read = g_source != nullptr && g_source->NextLine(line);
+  g_request = InputRequest();
+  if (read) return true;
   g_exhausted = true;
   return false;
+}
+
+void SetInputRequest(InputRequest request) {
+  g_request = std::move(request);
+}
+void SetInputRequest(InputRequest::Kind kind, std::string text) {
+  g_request = InputRequest();
+  g_request.kind = kind;
+  g_request.text = std::move(text);
+}
+const InputRequest& CurrentInputRequest() {
+  return g_request;
 }
 
 bool InputExhausted() {

@@ -43,6 +43,35 @@ class ScriptInput : public InputSource {
   std::deque<std::string> lines_;
 };
 
+// What the next line read answers. Whoever asks names it just before
+// reading, so that a source that shows controls of its own for an answer (the
+// browser host: a pick on the drawing, a message box, the colour palette)
+// shows the right ones; a script ignores it. A read resets it to kCommand.
+struct InputRequest {
+  enum class Kind {
+    kCommand,     // a command line
+    kText,        // a typed answer: a number, a text, a keyword
+    kPoint,       // a point
+    kEntity,      // one entity, picked by a point
+    kSelection,   // a selection set: points, windows, ended by Enter
+    kColor,       // the colour dialog: an index
+    kDialog,      // a dialog action of the active modal dialog
+    kMessageBox,  // one of `choices`
+    kFileDialog,  // a path, taken in `folder` when relative
+  };
+  Kind kind = Kind::kCommand;
+  std::string title;                 // message box caption, file dialog title
+  std::string text;                  // message box text, prompt, current colour index
+  std::vector<std::string> choices;  // message box answers in button order, the default one
+                                     // marked by a trailing '*' ("OK*")
+  std::string folder;                // file dialog: the initial folder
+  std::string pattern;               // file dialog: the first filter's pattern ("*.csv")
+  bool save = false;                 // file dialog: a save dialog
+};
+void SetInputRequest(InputRequest request);
+void SetInputRequest(InputRequest::Kind kind, std::string text = {});
+const InputRequest& CurrentInputRequest();
+
 // Lines read from a stream (a script file or standard input).
 class StreamInput : public InputSource {
  public:

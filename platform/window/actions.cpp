@@ -176,6 +176,9 @@ void DumpTree(const WindowRecord& w, int depth, std::string& out) {
 
 namespace {
 
+// The height of a top-level dialog's caption bar in its picture.
+constexpr int kCaptionHeight = 24;
+
 std::string Where() {
   CDialog* d = zcwin::ActiveModalDialog();
   std::string where = "dialog";
@@ -482,6 +485,24 @@ bool RunDialogAction(const std::string& rawLine) {
     if (verb == "tab") return TabAction(w, a);
     return SelectAction(w, a);
   }
+  if (verb == "mouse") {
+    if (!need(3)) return false;
+    if (!Number(args[1], &a) || !Number(args[2], &b)) return Fail("mouse needs pixel numbers");
+    static constexpr struct {
+      const char* name;
+      UINT message;
+    } kButtons[] = {{"down", WM_LBUTTONDOWN},
+                    {"up", WM_LBUTTONUP},
+                    {"dblclick", WM_LBUTTONDBLCLK},
+                    {"move", WM_MOUSEMOVE}};
+    for (const auto& button : kButtons) {
+      if (args[0] == button.name) {
+        zcwin::InputMouse(button.message, CPoint(a, b));
+        return true;
+      }
+    }
+    return Fail("mouse takes down, up, dblclick or move, not '" + args[0] + "'");
+  }
   if (verb == "key") {
     if (!need(1)) return false;
     return KeyAction(args[0]);
@@ -516,12 +537,44 @@ std::string DumpDialogs() {
   return out;
 }
 
+std::vector<DialogPicture> OpenDialogPictures() {
+  std::vector<HWND> dialogs;
+  for (WindowRecord* w : TopLevelWindows()) {
+    if (w->className == "#32770" && w->visible()) dialogs.push_back(w->handle);
+  }
+  std::vector<DialogPicture> pictures;
+  CDialog* active = ActiveModalDialog();
+  for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+    std::string svg = SnapshotSvg(CWnd::FromHandle(*it));
+    WindowRecord* w = Find(*it);
+    if (svg.empty() || w == nullptr) continue;
+    CPoint o = w->origin();
+    DialogPicture picture{std::move(svg), static_cast<int>(o.x),
+                          static_cast<int>(o.y) - kCaptionHeight,
+                          active != nullptr && active->m_hWnd == *it, {}};
+    std::vector<WindowRecord*> pending(w->children.begin(), w->children.end());
+    while (!pending.empty()) {
+      WindowRecord* c = pending.back();
+      pending.pop_back();
+      if (!c->shown()) continue;
+      if (c->id != 0) {
+        CPoint co = c->origin();
+        picture.controls.push_back({c->id, c->proc->Kind(*c), static_cast<int>(co.x),
+                                    static_cast<int>(co.y), c->rect.Width(), c->rect.Height()});
+      }
+      pending.insert(pending.end(), c->children.begin(), c->children.end());
+    }
+    pictures.push_back(std::move(picture));
+  }
+  return pictures;
+}
+
 std::string SnapshotSvg(CWnd* dialog) {
   WindowRecord* root = dialog != nullptr ? Find(dialog->m_hWnd) : ActionRoot();
   if (root == nullptr) return std::string();
   PaintTree(root->handle);
   if ((root = Find(root->handle)) == nullptr) return std::string();
-  const int caption = root->parent == nullptr ? 24 : 0;
+  const int caption = root->parent == nullptr ? kCaptionHeight : 0;
   CPoint o = root->origin();
   Svg svg;
   CRect frame(0, 0, root->rect.Width(), root->rect.Height() + caption);

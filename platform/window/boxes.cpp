@@ -97,9 +97,16 @@ int MessageBoxA(HWND, LPCTSTR text, LPCTSTR caption, UINT type) {
   }
   line += "}";
   int escape = EscapeAnswer(buttons);
+  zchost::InputRequest request;
+  request.kind = zchost::InputRequest::Kind::kMessageBox;
+  request.title = caption != nullptr ? caption : Title();
+  request.text = text != nullptr ? text : "";
+  for (size_t i = 0; i < buttons.size(); ++i)
+    request.choices.push_back(std::string(buttons[i].word) + (i == def ? "*" : ""));
   while (true) {
     zchost::WritePrompt("\n" + line);
     std::string answer;
+    zchost::SetInputRequest(request);
     if (!zchost::ReadInputLine(answer)) {
       zchost::EchoGivenAnswer("*Cancel*");
       if (escape != 0) return escape;
@@ -162,9 +169,17 @@ INT_PTR CFileDialog::DoModal() {
   }
   if (!folder.empty()) shown += " [in " + folder + "]";
   if (!fileName_.empty()) shown += " [" + fileName_ + "]";
+  zchost::InputRequest request;
+  request.kind = zchost::InputRequest::Kind::kFileDialog;
+  request.title = title;
+  request.text = fileName_;
+  request.folder = folder;
+  request.pattern = parts.size() > 1 ? parts[1] : "";
+  request.save = !open_;
   while (true) {
     zchost::WritePrompt("\n" + shown);
     std::string answer;
+    zchost::SetInputRequest(request);
     if (!zchost::ReadInputLine(answer)) {
       zchost::EchoGivenAnswer("*Cancel*");
       return IDCANCEL;

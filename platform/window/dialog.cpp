@@ -369,6 +369,7 @@ void DialogAccess::RunModalLoop(CDialog& d) {
     if (!zchost::RunningCommand().empty()) prompt += " (" + zchost::RunningCommand() + ")";
     zchost::WritePrompt(prompt);
     std::string line;
+    zchost::SetInputRequest(zchost::InputRequest::Kind::kDialog);
     if (!zchost::ReadInputLine(line)) {
       zchost::EchoGivenAnswer("*Cancel*");
       // The script ran out: Escape, then the close box, then a plain end.

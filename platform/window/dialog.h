@@ -19,7 +19,9 @@
 // then is it dispatched to the window. Actions:
 //   click ID | dblclick ID | clickat ID X Y | cell ID ROW COL | item ID N |
 //   tab ID N | select ID N | hover ID | key NAME | type TEXT | dump |
-//   snapshot FILE.svg
+//   snapshot FILE.svg | mouse down|up|dblclick|move X Y
+// (`mouse` is one left-button event at screen pixel X, Y, as a hand makes
+// it: a host that shows the dialogs itself sends presses and releases apart.)
 // An ID names the visible control with that id in the active dialog (the
 // innermost modal one). A line that is no action, or names no such control,
 // gets a message on the transcript ("dialog 8006: ...") and is skipped. At
@@ -30,6 +32,7 @@
 #define RIRUDIR_PLATFORM_WINDOW_DIALOG_H_
 
 #include <string>
+#include <vector>
 
 #include "platform/window/controls.h"
 #include "platform/window/wnd.h"
@@ -180,6 +183,25 @@ std::string DumpDialogs();
 // Draws the active dialog (or `dialog`) as SVG: each visible window at its
 // place with its text and its recorded painting. Returns the SVG text.
 std::string SnapshotSvg(CWnd* dialog = nullptr);
+// Every open top-level dialog, bottom to top, drawn as SnapshotSvg draws it
+// (caption bar included), with the screen pixel of the picture's top left
+// corner, so that picture pixel (x, y) is screen pixel (left + x, top + y).
+// `active` marks the dialog that takes input (the innermost modal one).
+// `controls` lists the shown windows with a control id, each with its
+// rectangle in screen pixels, so that a host can name what lies where.
+struct PictureControl {
+  int id = 0;
+  std::string kind;
+  int left = 0, top = 0, width = 0, height = 0;
+};
+struct DialogPicture {
+  std::string svg;
+  int left = 0;
+  int top = 0;
+  bool active = false;
+  std::vector<PictureControl> controls;
+};
+std::vector<DialogPicture> OpenDialogPictures();
 // Input events as the actions make them, in screen pixels, for tests that
 // drive the input path directly. MK_SHIFT and MK_CONTROL in keyFlags hold
 // those keys down during the event.

@@ -1,0 +1,107 @@
+#include "app/cadhost/serve/drawing_view.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/host/host_fixture.h"
+
+namespace cadhost::serve {
+namespace {
+
+class DrawingViewTest : public HostTest {
+ protected:
+  static std::vector<std::string> Update(DrawingView& view, bool full) {
+    std::vector<std::string> messages;
+    view.Update(*Db(), full, [&](std::string m) { messages.push_back(std::move(m)); });
+    return messages;
+  }
+  static std::string Handle(const ZcDbObjectId& id) { return id.handle().asString(); }
+  static std::size_t Count(const std::string& text, const std::string& piece) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+      ++n;
+    return n;
+  }
+};
+
+TEST_F(DrawingViewTest, SendsEverythingFirstThenOnlyWhatChanged) {
+  DrawingView view;
+  ZcDbObjectId a = Add(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(10, 5, 0)));
+  ZcDbObjectId b = Add(new ZcDbPoint(ZcGePoint3d(3, 4, 0)));
+
+  std::vector<std::string> first = Update(view, true);
+  ASSERT_EQ(first.size(), 1u);
+  const std::string& m = first[0];
+  EXPECT_NE(m.find("\"reset\":true"), std::string::npos) << m;
+  EXPECT_NE(m.find("\"last\":true"), std::string::npos) << m;
+  EXPECT_NE(m.find("\"ext\":[0,0,10,5]"), std::string::npos) << m;
+  // Drawing units with y negated; a hairline carries no width of its own,
+  // a point is a dot of class "pt".
+  EXPECT_NE(m.find("[\"" + Handle(a) + "\",\"<line data-h=\\\"" + Handle(a) +
+                   "\\\" x1=\\\"0\\\" y1=\\\"0\\\" x2=\\\"10\\\" y2=\\\"-5\\\""),
+            std::string::npos)
+      << m;
+  EXPECT_EQ(m.find("stroke-width"), std::string::npos) << m;
+  EXPECT_NE(m.find("[\"" + Handle(b) + "\",\"<path data-h=\\\"" + Handle(b) +
+                   "\\\" class=\\\"pt\\\" d=\\\"M3,-4 h0\\\""),
+            std::string::npos)
+      << m;
+  EXPECT_EQ(view.size(), 2u);
+
+  EXPECT_TRUE(Update(view, false).empty());
+
+  // One entity changed, one erased, one added.
+  ZcDbLine* line = nullptr;
+  ASSERT_EQ(zcdbOpenObject(line, a, ZcDb::kForWrite), Zcad::eOk);
+  line->setEndPoint(ZcGePoint3d(20, 5, 0));
+  line->close();
+  ZcDbEntity* point = nullptr;
+  ASSERT_EQ(zcdbOpenObject(point, b, ZcDb::kForWrite), Zcad::eOk);
+  point->erase();
+  point->close();
+  ZcDbObjectId c = Add(new ZcDbCircle(ZcGePoint3d(0, 0, 0), ZcGeVector3d::kZAxis, 2.0));
+
+  std::vector<std::string> next = Update(view, false);
+  ASSERT_EQ(next.size(), 1u);
+  const std::string& d = next[0];
+  EXPECT_NE(d.find("\"reset\":false"), std::string::npos) << d;
+  EXPECT_NE(d.find("[\"" + Handle(a) + "\",\"<line data-h"), std::string::npos) << d;
+  EXPECT_NE(d.find("x2=\\\"20\\\""), std::string::npos) << d;
+  EXPECT_NE(d.find("[\"" + Handle(c) + "\",\"<circle data-h"), std::string::npos) << d;
+  EXPECT_NE(d.find("\"del\":[\"" + Handle(b) + "\"]"), std::string::npos) << d;
+  EXPECT_EQ(view.size(), 2u);
+}
+
+TEST(KeyedFragmentTest, OneElementTakesTheKeyAndSeveralGetAGroup) {
+  struct Case {
+    std::string svg, keyed;
+  } cases[] = {
+      {"<line x1=\"0\"/>\n", "<line data-h=\"2A\" x1=\"0\"/>\n"},
+      {"<g transform=\"t\">\n<text x=\"0\">a &lt; b</text>\n</g>\n",
+       "<g data-h=\"2A\" transform=\"t\">\n<text x=\"0\">a &lt; b</text>\n</g>\n"},
+      {"<path d=\"M0,0\"/>\n<path d=\"M1,1\" fill=\"#000\"/>\n",
+       "<g data-h=\"2A\"><path d=\"M0,0\"/>\n<path d=\"M1,1\" fill=\"#000\"/>\n</g>"},
+      {"", "<g data-h=\"2A\"></g>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyedFragment("2A", c.svg), c.keyed) << c.svg;
+}
+
+TEST_F(DrawingViewTest, ALargeDrawingGoesInPiecesWithTheResetFirstAndTheEndLast) {
+  for (int i = 0; i < 20000; ++i)
+    Add(new ZcDbLine(ZcGePoint3d(i, 0, 0), ZcGePoint3d(i, 1000.123456, 0)));
+  DrawingView view;
+  std::vector<std::string> messages = Update(view, true);
+  ASSERT_GT(messages.size(), 1u);
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const std::string& m = messages[i];
+    EXPECT_LT(m.size(), DrawingView::kChunkBytes + 4096);
+    EXPECT_EQ(m.find("\"reset\":true") != std::string::npos, i == 0);
+    EXPECT_EQ(m.find("\"last\":true") != std::string::npos, i + 1 == messages.size());
+    lines += Count(m, "<line ");
+  }
+  EXPECT_EQ(lines, 20000u);
+  EXPECT_EQ(view.size(), 20000u);
+}
+
+}  // namespace
+}  // namespace cadhost::serve

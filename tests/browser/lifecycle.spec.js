@@ -1,0 +1,84 @@
+// Message boxes answered on the page, and the two ways a session ends —
+// Ctrl+C and the page closing — both saving the drawing.
+const { test, expect } = require('@playwright/test');
+const fs = require('fs');
+const path = require('path');
+const s = require('./session');
+
+test('a message box is shown and answered on the page', async ({ page }) => {
+  const dir = s.scratch('box');
+  // A registry without the module's key: "Rirudir" shows two error boxes.
+  const reg = path.join(dir, 'nokey.reg');
+  fs.writeFileSync(reg, 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n');
+  const session = await s.startSession(['--registry', reg]);
+  try {
+    await page.goto(session.url);
+    let n = await s.waitAsk(page, 'command');
+    n = await s.typeLine(page, 'Rirudir', 'messagebox');
+    await expect(page.locator('#box .caption')).toHaveText('Błąd podczas operacji na rejestrach');
+    await expect(page.locator('#cmd')).toBeDisabled();
+    await s.shot(page, 'box-1-message-box');
+    await page.locator('#box button[data-answer="OK"]').click();
+    n = await s.waitAsk(page, 'messagebox', n);
+    await page.keyboard.press('Enter');  // the default button has the focus
+    await s.waitAsk(page, 'command', n);
+    await expect(page.locator('#box')).toBeHidden();
+    await expect(page.locator('#transcript')).toContainText('Registry read failed');
+    await s.endSession(page, session);
+  } finally {
+    s.stop(session);
+  }
+});
+
+for (const how of ['Ctrl+C', 'closing the page']) {
+  test('the session ends cleanly on ' + how + ' and saves the drawing', async ({ page }) => {
+    const dir = s.scratch('end');
+    const dxf = path.join(dir, 'saved.dxf');
+    const session = await s.startSession(['--out', dxf]);
+    try {
+      await page.goto(session.url);
+      await s.waitAsk(page, 'command');
+      await s.typeLine(page, 'LINE', 'point');
+      await s.typeLine(page, '0,0', 'point');
+      await s.typeLine(page, '30,40', 'point');  // a point still waits
+      if (how === 'Ctrl+C') {
+        session.child.kill('SIGINT');
+        await expect(page.locator('#notice')).toHaveText('The session has ended.');
+      } else {
+        await page.close();
+      }
+      expect(await session.exited).toBe(0);
+      expect(s.entities(dxf)).toBe('LINE 0\n');
+    } finally {
+      s.stop(session);
+    }
+  });
+}
+
+test('the command line: Enter, Escape, Up and Down', async ({ page }) => {
+  const session = await s.startSession();
+  try {
+    await page.goto(session.url);
+    let n = await s.waitAsk(page, 'command');
+    n = await s.typeLine(page, 'LINE', 'point');
+    await expect(page.locator('#prompt')).toHaveText('Specify first point: ');
+    // Escape cancels the waiting prompt; the command line comes back.
+    await page.locator('#cmd').press('Escape');
+    n = await s.waitAsk(page, 'command', n);
+    await expect(page.locator('#transcript')).toContainText('Specify first point: ESC');
+    n = await s.typeLine(page, 'TEXTSIZE', 'text');
+    n = await s.typeLine(page, '', 'command');  // an empty line is Enter: the value stays
+    const cmd = page.locator('#cmd');
+    await cmd.press('ArrowUp');
+    await expect(cmd).toHaveValue('TEXTSIZE');
+    await cmd.press('ArrowUp');
+    await expect(cmd).toHaveValue('LINE');
+    await cmd.press('ArrowDown');
+    await expect(cmd).toHaveValue('TEXTSIZE');
+    await cmd.press('ArrowDown');
+    await expect(cmd).toHaveValue('');
+    await s.endSession(page, session);
+  } finally {
+    s.stop(session);
+  }
+});

@@ -1,0 +1,74 @@
+// What the session refuses, and that it goes on afterwards: a request
+// without the token, a WebSocket from a foreign origin, a malformed and an
+// oversized message, a second page.
+const { test, expect } = require('@playwright/test');
+const http = require('http');
+const s = require('./session');
+
+// The status of a WebSocket upgrade request with `origin`.
+function upgradeStatus(port, path, origin) {
+  return new Promise((resolve, reject) => {
+    const req = http.request({
+      host: '127.0.0.1', port, path, headers: {
+        Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Version': '13',
+        'Sec-WebSocket-Key': 'dGhlIHNhbXBsZSBub25jZQ==', Origin: origin,
+      },
+    });
+    req.on('upgrade', (res, socket) => { socket.destroy(); resolve(res.statusCode); });
+    req.on('response', (res) => { res.resume(); resolve(res.statusCode); });
+    req.on('error', reject);
+    req.end();
+  });
+}
+
+test('requests without the token, foreign origins and bad messages are refused', async ({ page, browser }) => {
+  const session = await s.startSession();
+  try {
+    const base = 'http://127.0.0.1:' + session.port;
+    // No token, a wrong token, a wrong Host: no page, no download.
+    for (const url of ['/', '/?t=0123', '/drawing.dxf', '/ws']) {
+      const r = await page.request.get(base + url);
+      expect(r.status(), url).toBe(403);
+    }
+    const wrongHost = await page.request.get(session.url, { headers: { Host: 'example.com:' + session.port } });
+    expect(wrongHost.status()).toBe(403);
+    expect((await page.request.get(session.url.replace('/?', '/page.js?'))).status()).toBe(404);
+    // A WebSocket with the token but from another origin.
+    const ws = '/ws?t=' + session.token;
+    expect(await upgradeStatus(session.port, ws, 'http://evil.example')).toBe(403);
+    expect(await upgradeStatus(session.port, ws, 'null')).toBe(403);
+    expect(await upgradeStatus(session.port, '/ws?t=bad', base)).toBe(403);
+
+    await page.goto(session.url);
+    let n = await s.waitAsk(page, 'command');
+    // Malformed and oversized messages on the page's own connection.
+    for (const [message, error] of [
+      ['bogus 1 2', /malformed message refused: unknown verb 'bogus'/],
+      ['point 1 nan', /malformed message refused: 'nan' is no coordinate/],
+      ['line ' + 'x'.repeat(5000), /message of 5005 bytes refused: the limit is 4096/],
+      ['mouse down 5 5', /no dialog is open/],
+    ]) {
+      await page.evaluate((m) => ws.send(m), message);
+      await expect(page.locator('#error')).toHaveText(error);
+    }
+    await s.shot(page, 'refusals-1-error-shown');
+    // The session goes on: a typed command still runs.
+    n = await s.typeLine(page, 'TEXTSIZE', 'text');
+    await s.typeLine(page, '5', 'command');
+    await expect(page.locator('#transcript')).toContainText('TEXTSIZE');
+
+    // A second page gets no control.
+    const second = await browser.newPage();
+    await second.goto(session.url);
+    await expect(second.locator('#notice')).toHaveText('The session is in use elsewhere.');
+    await expect(second.locator('#cmd')).toBeDisabled();
+    await s.shot(second, 'refusals-2-second-page');
+    await second.close();
+    // And the first still has it.
+    await s.typeLine(page, 'TEXTSIZE', 'text');
+    await s.typeLine(page, '', 'command');
+    await s.endSession(page, session);
+  } finally {
+    s.stop(session);
+  }
+});

@@ -178,10 +178,10 @@ void TabData::FillRandomPoints() {
 }
 
 void TabData::LoadFromDrawing() {
-  CWnd* mainDialog = GetParent() != nullptr && GetParent()->GetParent() != nullptr &&
-                             GetParent()->GetParent()->GetParent() != nullptr
-                         ? GetParent()->GetParent()->GetParent()->GetParent()
-                         : nullptr;
+  // The main dialog is the fourth parent up: series tab control, data
+  // page, main tab control, main dialog.
+  CWnd* mainDialog = this;
+  for (int up = 0; up < 4 && mainDialog != nullptr; ++up) mainDialog = mainDialog->GetParent();
   BeginEditorCommand();
   if (mainDialog != nullptr) mainDialog->ShowWindow(SW_HIDE);
   ZcDbEntity* entity = nullptr;

@@ -68,6 +68,12 @@ CWnd* TabsData_dlg::MainDialog() const {
 void TabsData_dlg::DrawWholeChart() {
   if (busy) return;
   busy = true;
+  // Cleared on every way out, an error raised while drawing included, so
+  // that the button never stays dead.
+  struct BusyGuard {
+    bool& flag;
+    ~BusyGuard() { flag = false; }
+  } guard{busy};
   UpdateData(TRUE);
   UIGraph chart;
   CWnd* main = MainDialog();
@@ -83,7 +89,6 @@ void TabsData_dlg::DrawWholeChart() {
   if (main != nullptr) main->ShowWindow(SW_SHOW);
   UpdateData(FALSE);
   CompleteEditorCommand(TRUE);
-  busy = false;
 }
 
 void TabsData_dlg::DrawCurrentSeries() {

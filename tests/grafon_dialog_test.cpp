@@ -121,6 +121,7 @@ TEST_F(GrafonDialogE2eTest, SessionThroughTheDialogAndBackIntoTheModel) {
       // Other separators on series 3, which the next run shows at their
       // defaults again.
       "tab 8085 2\nselect 8039 2\nselect 8040 1\ntab 8085 1\n"
+      "dump\n"
       "click 8100\n"
       "click 8090\n100,50\n"
       "click 8098\n"
@@ -181,10 +182,16 @@ print("%.4f %.4f" % (min(xs), min(ys)))
   ASSERT_NE(second, std::string::npos) << Describe(run);
   const std::string shown = run.out.substr(second);
   EXPECT_NE(shown.find("tabs=[0|Pomiar|2]"), std::string::npos) << shown;
-  for (const char* text : {"15.5000", "koniec", "45.0000", "\"Pomiary\""}) {
+  for (const char* text : {"15.5000", "koniec", "45.0000", "\"Pomiary\"", "colour=3"}) {
     EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
   }
-  EXPECT_EQ(shown.find("items=[,|.] sel=1"), std::string::npos) << shown;
+  const std::string tabSeparator = "sel=2 sorted items=[;|[SPACE]|[TAB]]";
+  const std::string pointSeparator = "sel=1 sorted items=[,|.]";
+  const std::string first = run.out.substr(0, second);
+  EXPECT_NE(first.find(tabSeparator), std::string::npos) << first;
+  EXPECT_NE(first.find(pointSeparator), std::string::npos) << first;
+  EXPECT_EQ(shown.find(tabSeparator), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(pointSeparator), std::string::npos) << shown;
 }
 
 // The same data and settings drawn by the dialog and by "-Grafon" give the

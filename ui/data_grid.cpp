@@ -38,6 +38,11 @@ UI_DataGrid::Row* UI_DataGrid::RowOf(int row) const {
   return reinterpret_cast<Row*>(GetItemData(row));
 }
 
+std::vector<GridCell>* UI_DataGrid::CellsOf(int row) const {
+  Row* r = RowOf(row);
+  return r == nullptr ? nullptr : &r->cells;
+}
+
 GridCell* UI_DataGrid::Cell(int row, int column) {
   Row* r = RowOf(row);
   if (r == nullptr || column < 0 || column >= static_cast<int>(r->cells.size())) return nullptr;
@@ -49,6 +54,13 @@ const GridCell* UI_DataGrid::Cell(int row, int column) const {
 }
 
 int UI_DataGrid::InsertRow(int index, const std::string& marker) {
+  const int at = AddRow(index, marker);
+  if (at < 0) return -1;
+  PlaceInsertButton();
+  return at;
+}
+
+int UI_DataGrid::AddRow(int index, const std::string& marker) {
   if (index < 0 || m_hWnd == nullptr) return -1;
   const int before = GetItemCount();
   const int at = InsertItem(index, marker);
@@ -57,6 +69,10 @@ int UI_DataGrid::InsertRow(int index, const std::string& marker) {
   record->cells.resize(static_cast<size_t>(ColumnCount()));
   SetItemData(at, reinterpret_cast<DWORD_PTR>(record.release()));
   if (editRow >= at && editRow < before) ++editRow;
+  return at;
+}
+
+void UI_DataGrid::PlaceInsertButton() {
   if (insertButton == nullptr) {
     auto button = std::make_unique<UI_DG_B_InsertRow>();
     if (button->Create("*", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_FLAT, CellRect(0, 0, true),
@@ -64,8 +80,9 @@ int UI_DataGrid::InsertRow(int index, const std::string& marker) {
       insertButton = button.release();
     }
   }
-  PlaceInsertButton();
-  return at;
+  if (insertButton == nullptr || GetItemCount() == 0) return;
+  const CRect r = CellRect(GetItemCount() - 1, 0, true);
+  insertButton->MoveTo(r.left, r.top, r.right, r.bottom);
 }
 
 void UI_DataGrid::DeleteRow(int row) {
@@ -190,12 +207,6 @@ void UI_DataGrid::InsertButtonPressed() {
 
 void UI_DataGrid::AppendDumpState(std::string& out) const {
   out += " current=" + std::to_string(editRow) + "," + std::to_string(editColumn);
-}
-
-void UI_DataGrid::PlaceInsertButton() {
-  if (insertButton == nullptr || GetItemCount() == 0) return;
-  const CRect r = CellRect(GetItemCount() - 1, 0, true);
-  insertButton->MoveTo(r.left, r.top, r.right, r.bottom);
 }
 
 void UI_DataGrid::OnLButtonDown(UINT flags, CPoint point) {

@@ -88,12 +88,18 @@ class UI_DataGrid : public CListCtrl {
   DECLARE_MESSAGE_MAP()
 
   int ColumnCount();
-  // Moves the insert button onto the last row; with no rows it stays.
+  // InsertRow without placing the insert button, for adding many rows at
+  // once and placing it after the last.
+  int AddRow(int index, const std::string& marker);
+  // Moves the insert button onto the last row, creating it first when there
+  // is none; with no rows it stays where it is.
   void PlaceInsertButton();
   // Frees the records of every row.
   void ReleaseRowRecords();
   // Destroys the editor without writing to its cell.
   void DropEditor();
+  // The records of a row's cells, or nullptr for a row without them.
+  std::vector<GridCell>* CellsOf(int row) const;
 
  private:
   struct Row {

@@ -80,26 +80,35 @@ void UI_PtsList::PreSubclassWindow() {
 }
 
 void UI_PtsList::SetRow(int row, const ZcGePoint3d& point, const std::string& description) {
+  AddDataRow(row, point, description);
+  PlaceInsertButton();
+}
+
+void UI_PtsList::AddDataRow(int row, const ZcGePoint3d& point, const std::string& description) {
   if (GetItemCount() > 0) row = std::min(row, GetItemCount() - 1);
-  const int at = InsertRow(row, "->");
+  const int at = AddRow(row, "->");
   if (at < 0) return;
-  const double values[3] = {point.x, point.y, point.z};
-  for (int c = 1; c <= 3; ++c) {
-    SetItemText(at, c, Format4(values[c - 1]));
-    MakeNumericCell(at, c);
-    if (GridCell* cell = Cell(at, c)) {
-      cell->value = values[c - 1];
-      cell->hasValue = true;
-    }
-  }
+  // The last column first, so that the row's texts are sized once.
   SetItemText(at, kDescriptionColumn, description);
-  MakeTextCell(at, kDescriptionColumn);
+  const double values[3] = {point.x, point.y, point.z};
+  for (int c = 1; c <= 3; ++c) SetItemText(at, c, Format4(values[c - 1]));
+  std::vector<GridCell>* cells = CellsOf(at);
+  if (cells == nullptr || static_cast<int>(cells->size()) <= kDescriptionColumn) return;
+  (*cells)[kDescriptionColumn].isText = 1;
+  for (int c = 1; c <= 3; ++c) {
+    GridCell& cell = (*cells)[static_cast<size_t>(c)];
+    cell.isText = 1;
+    cell.isNumeric = 1;
+    cell.value = values[c - 1];
+    cell.hasValue = true;
+  }
 }
 
 void UI_PtsList::LoadPoints(const PointList& points) {
   // Inserting at the top from the last point up leaves them in list order
   // and moves none of the rows already there.
-  for (int i = points.length() - 1; i >= 0; --i) SetRow(0, points[i], std::string());
+  for (int i = points.length() - 1; i >= 0; --i) AddDataRow(0, points[i], std::string());
+  PlaceInsertButton();
 }
 
 PointList UI_PtsList::GetPoints() const {
@@ -107,11 +116,15 @@ PointList UI_PtsList::GetPoints() const {
   const int rows = GetItemCount();
   out.reserve(rows);
   for (int row = 0; row < rows; ++row) {
+    const std::vector<GridCell>* cells = CellsOf(row);
     double v[3];
     bool ok = true;
     for (int c = 1; c <= 3 && ok; ++c) {
       const std::string text = GetItemText(row, c);
-      ok = !text.empty() && ReadCoordinate(text, Cell(row, c), &v[c - 1]);
+      const GridCell* cell = cells != nullptr && static_cast<int>(cells->size()) > c
+                                 ? &(*cells)[static_cast<size_t>(c)]
+                                 : nullptr;
+      ok = !text.empty() && ReadCoordinate(text, cell, &v[c - 1]);
     }
     if (ok) out.append(ZcGePoint3d(v[0], v[1], v[2]));
   }
@@ -182,7 +195,8 @@ void UI_PtsList::ImportRows(const std::vector<std::string>& lines,
   // top from the last one up, so the rows already there are not moved once
   // per line.
   for (auto it = table.rows.rbegin(); it != table.rows.rend(); ++it)
-    SetRow(0, it->point, it->description);
+    AddDataRow(0, it->point, it->description);
+  PlaceInsertButton();
 }
 
 void UI_PtsList::DeleteRow(int row) {

@@ -66,6 +66,8 @@ class UI_PtsList : public UI_DataGrid {
   void PreSubclassWindow() override;
 
  private:
+  // SetRow without placing the insert button.
+  void AddDataRow(int row, const ZcGePoint3d& point, const std::string& description);
   void MoveTo(int row, int column);
 };
 

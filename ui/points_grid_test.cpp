@@ -178,4 +178,110 @@ TEST_F(PointsGridTest, CellRectScrollsAColumnOutOfViewToTheLeftEdge) {
   EXPECT_EQ(r.left, 2);
 }
 
+// The rows of the series files' own example, written byte for byte.
+TEST_F(PointsGridTest, ExportRowsWritesTheFileLayout) {
+  grid_.SetRow(0, ZcGePoint3d(1.5, 2, 0), "");
+  grid_.SetRow(1, ZcGePoint3d(3, 4.25, 1), "A");
+  struct Case {
+    const char* decimal;
+    const char* columns;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {",", ";", {"X;Y;Z;Opis", "1,5000;2,0000;0,0000;", "3,0000;4,2500;1,0000;A"}},
+      {".", "[SPACE]", {"X Y Z Opis", "1.5000 2.0000 0.0000 ", "3.0000 4.2500 1.0000 A"}},
+      {",", "[tab]", {"X\tY\tZ\tOpis", "1,5000\t2,0000\t0,0000\t", "3,0000\t4,2500\t1,0000\tA"}},
+      {"<>", "|", {"X|Y|Z|Opis", "1<>5000|2<>0000|0<>0000|", "3<>0000|4<>2500|1<>0000|A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    std::vector<std::string> lines = {"kept"};
+    grid_.ExportRows(c.decimal, c.columns, lines);
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST_F(PointsGridTest, ImportRowsReadsTheFileLayout) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* columns;
+    const char* decimal;
+    PointList points;
+    std::vector<std::string> descriptions;  // the data rows'
+    std::vector<std::string> captions;      // columns 0 to 4
+  } cases[] = {
+      {"the series files' example",
+       {"X;Y;Z;Opis", "1,5000;2,0000;0,0000;", "3,0000;4,2500;1,0000;A"}, ";", ",",
+       {ZcGePoint3d(1.5, 2, 0), ZcGePoint3d(3, 4.25, 1)}, {"", "A"},
+       {"", "X", "Y", "Z", "Opis"}},
+      {"an empty field vanishes: Z is read from x",
+       {"X;Y;Z;Opis", "1;;3;x"}, ";", ",", {ZcGePoint3d(1, 3, 0)}, {""},
+       {"", "X", "Y", "Z", "Opis"}},
+      {"runs of blanks count as one, leading blanks are ignored",
+       {"X Y Z Opis", "   1    2  3   opis", "  4 5"}, "[SPACE]", ".",
+       {ZcGePoint3d(1, 2, 3)}, {"opis"}, {"", "X", "Y", "Z", "Opis"}},
+      {"a header line becomes the captions, a data first line is lost",
+       {"9;8;7;6", "1;2;3"}, ";", ",", {ZcGePoint3d(1, 2, 3)}, {""},
+       {"", "9", "8", "7", "6"}},
+      {"short lines leave no gaps",
+       {"A;B;C;D", "1;2", "3;4;5", "", "6;7;8;d"}, ";", ",",
+       {ZcGePoint3d(3, 4, 5), ZcGePoint3d(6, 7, 8)}, {"", "d"}, {"", "A", "B", "C", "D"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid_.ClearRows();
+    grid_.SetColumnCaptions([] {
+      CStringArray defaults;
+      for (const char* t : {" ", "X", "Y", "Z", "Opis"}) defaults.Add(t);
+      return defaults;
+    }());
+    grid_.SetRow(0, ZcGePoint3d(9, 9, 9), "old");
+    grid_.ImportRows(c.lines, c.columns, c.decimal);
+    PointList points = c.points;
+    points.append(ZcGePoint3d(9, 9, 9));
+    EXPECT_EQ(grid_.GetPoints(), points);
+    std::vector<std::string> descriptions = c.descriptions;
+    descriptions.insert(descriptions.end(), {"old", ""});
+    EXPECT_EQ(Descriptions(), descriptions);
+    std::vector<std::string> captions;
+    for (int col = 0; col < 5; ++col) {
+      char text[64] = "";
+      LVCOLUMN column;
+      column.mask = LVCF_TEXT;
+      column.pszText = text;
+      column.cchTextMax = sizeof text;
+      grid_.GetColumn(col, &column);
+      captions.push_back(text);
+    }
+    EXPECT_EQ(captions, c.captions);
+  }
+  // Nothing to read changes nothing.
+  const int rows = grid_.GetItemCount();
+  grid_.ImportRows({}, ";", ",");
+  EXPECT_EQ(grid_.GetItemCount(), rows);
+}
+
+// What is saved with any pair of separators loads back to the same rows,
+// under the captions it was saved with.
+TEST_F(PointsGridTest, ExportedRowsImportBack) {
+  grid_.LoadPoints(PointList{ZcGePoint3d(1.5, -2, 0.25), ZcGePoint3d(1e6, 4.25, -1)});
+  CStringArray names;
+  names.Add("pierwszy");
+  names.Add("");
+  grid_.SetDescriptions(names);
+  for (auto [decimal, columns] : {std::pair{",", ";"}, {".", "[SPACE]"}, {",", "[TAB]"}}) {
+    SCOPED_TRACE(columns);
+    std::vector<std::string> lines;
+    grid_.ExportRows(decimal, columns, lines);
+    UI_PtsList other;
+    ASSERT_TRUE(other.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 400, 200), &dialog_, 77));
+    other.ImportRows(lines, columns, decimal);
+    std::vector<std::string> again;
+    other.ExportRows(decimal, columns, again);
+    EXPECT_EQ(again, lines);
+    EXPECT_EQ(other.GetPoints(), grid_.GetPoints());
+  }
+}
+
 }  // namespace

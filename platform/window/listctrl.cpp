@@ -444,6 +444,8 @@ int CListCtrl::InsertItem(int item, LPCTSTR text) {
   if (l == nullptr || item < 0) return -1;
   item = std::min(item, l->Count());
   ListProc::Row row;
+  // Room for every column's text at once: rows are filled column by column.
+  row.texts.reserve(std::max<size_t>(1, l->columns.size()));
   row.texts.emplace_back(text != nullptr ? text : "");
   if (item == l->Count()) {
     l->rows.push_back(std::move(row));

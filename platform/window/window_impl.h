@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/window/resource_script.h"
@@ -97,7 +98,11 @@ WindowRecord& Get(HWND hwnd);   // REQUIRES: a live window
 template <typename P>
 P* ProcOf(HWND hwnd) {
   WindowRecord* w = Find(hwnd);
-  return w == nullptr ? nullptr : dynamic_cast<P*>(w->proc.get());
+  if (w == nullptr) return nullptr;
+  // The exact class is the common case and needs no walk of the bases.
+  ClassProc* proc = w->proc.get();
+  if (typeid(*proc) == typeid(P)) return static_cast<P*>(proc);
+  return dynamic_cast<P*>(proc);
 }
 // Creates a window record and its class procedure; nullptr when the parent
 // is not a live window. No message is sent.

@@ -30,6 +30,11 @@ struct Registry {
   std::deque<MSG> posted;
   bool shift = false, control = false;
   bool depthReported = false;
+  struct Found {
+    HWND hwnd = nullptr;
+    WindowRecord* record = nullptr;
+  };
+  Found found[2];  // Find's last live windows
 };
 
 Registry& R() {
@@ -61,8 +66,18 @@ CPoint WindowRecord::origin() const {
 }
 
 WindowRecord* Find(HWND hwnd) {
-  auto it = R().windows.find(hwnd);
-  if (it == R().windows.end() || it->second->destroyed) return nullptr;
+  // Calls on one control come in runs (a list filled row by row, notifying
+  // its dialog), so the last two windows found are kept; a window leaving
+  // the table leaves them.
+  Registry& r = R();
+  if (hwnd == nullptr) return nullptr;
+  for (const Registry::Found& f : r.found) {
+    if (f.hwnd == hwnd) return f.record;
+  }
+  auto it = r.windows.find(hwnd);
+  if (it == r.windows.end() || it->second->destroyed) return nullptr;
+  r.found[1] = r.found[0];
+  r.found[0] = {hwnd, it->second.get()};
   return it->second.get();
 }
 
@@ -208,6 +223,9 @@ void DestroyRecord(WindowRecord* w) {
   if (Find(h) == nullptr) return;
   Dispatch(h, WM_NCDESTROY, 0, 0);
   w->destroyed = true;
+  for (Registry::Found& f : R().found) {
+    if (f.hwnd == h) f = Registry::Found();
+  }
   if (R().focus == h) R().focus = nullptr;
   if (R().capture == h) R().capture = nullptr;
   if (w->parent != nullptr) {

@@ -237,11 +237,13 @@ TEST_F(PropsTreeTest, ChoiceOutsideTheListOpensTypedWithNothingSelected) {
   EXPECT_EQ(combo->GetWindowText(), "Osie");
   EXPECT_EQ(combo->GetCurSel(), -1);
   EXPECT_EQ(combo->GetCount(), 1) << "the drawing's one layer";
-  Act({"key ESC"});
-  // Escape only reaches the combo when it has the focus; a click elsewhere
-  // commits it instead.
-  Act({Click(0, 4)});
+  // Escape in the combo brings the complete text back.
+  Act({"clickat 99 5 5", "key END", "type X", "key ESC"});
+  EXPECT_EQ(Tree().ChoiceEditor(), nullptr);
   EXPECT_EQ(Text(0, 2), "Warstwa:Osie");
+  // A press on another item commits it.
+  Act({Click(0, 2), "clickat 99 5 5", "key END", "type 2", Click(0, 4)});
+  EXPECT_EQ(Text(0, 2), "Warstwa:Osie2");
   // A precision from the list is selected; one typed that is none of the
   // choices keeps the previous precision.
   combo = Tree().ChoiceEditor();
@@ -258,7 +260,7 @@ TEST_F(PropsTreeTest, ChoiceOutsideTheListOpensTypedWithNothingSelected) {
   UIGraph back;
   page_->ReadSettings(back);
   EXPECT_EQ(back.precisionX, 3);
-  EXPECT_EQ(back.axisLayerX, "Osie");
+  EXPECT_EQ(back.axisLayerX, "Osie2");
 }
 
 TEST_F(PropsTreeTest, DoubleClickTogglesAGroupOnceAndOpensAnEditorOnce) {

@@ -175,10 +175,12 @@ void Str3_dlg::ListSeries(const CStringArray& captions) {
   for (int i = 0; i < captions.GetSize(); ++i) seriesCombo.AddString(captions[i]);
   CRect rect;
   seriesCombo.GetWindowRect(&rect);
-  CWnd* parent = seriesCombo.GetParent();
-  if (parent != nullptr) parent->ScreenToClient(&rect);
+  ScreenToClient(&rect);
+  // The height grows from the template's, so that showing the page again and
+  // again does not make the combo ever taller.
+  if (seriesComboHeight_ == 0) seriesComboHeight_ = rect.Height();
   seriesCombo.MoveWindow(rect.left, rect.top, rect.Width(),
-                         rect.Height() + seriesCombo.GetItemHeight(-1) * captions.GetSize());
+                         seriesComboHeight_ + seriesCombo.GetItemHeight(-1) * captions.GetSize());
   seriesCombo.SetCurSel(0);
   UpdateData(FALSE);
 }

@@ -58,7 +58,8 @@ class Str3_dlg : public CDialog {
   SampleStatus Sample(int kind, PointList& points) const;
 
   // The series combo lists `captions` (the data page's tab captions), the
-  // first entry selected, and grows by one selection-field height per entry.
+  // first entry selected, and is as tall as in the template plus one
+  // selection-field height per entry.
   void ListSeries(const CStringArray& captions);
 
   CComboBox kindCombo;
@@ -88,6 +89,9 @@ class Str3_dlg : public CDialog {
   bool InsertIntoSeries(int index, const PointList& points);
 
   DECLARE_MESSAGE_MAP()
+
+ private:
+  int seriesComboHeight_ = 0;  // the series combo's height in the template
 };
 
 #endif  // RIRUDIR_DIALOGS_STR3_DLG_H_

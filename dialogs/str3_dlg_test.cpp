@@ -266,6 +266,12 @@ TEST_F(FunctionsPageTest, SeriesComboListsTheTabCaptionsWhenThePageIsShown) {
   ASSERT_EQ(page_->seriesCombo.GetCount(), 3);
   EXPECT_EQ(page_->seriesCombo.GetLBText(0), "pomiar");
   EXPECT_EQ(page_->seriesCombo.GetLBText(1), "1");
+  // Showing the page again keeps the combo's height.
+  CRect before, after;
+  page_->seriesCombo.GetWindowRect(&before);
+  Act({"tab 8000 1", "tab 8000 2"});
+  page_->seriesCombo.GetWindowRect(&after);
+  EXPECT_EQ(after.Height(), before.Height());
 }
 
 }  // namespace

@@ -210,6 +210,13 @@ bool ReadSeries(Reader& in, UIGraph& chart, int i) {
 
 }  // namespace
 
+void CopyDefinition(const UIGraph& from, UIGraph& to) {
+  to.CopyFrom(from);
+  to.columnSeparator = from.columnSeparator;
+  to.decimalSeparator = from.decimalSeparator;
+  to.axisNames = from.axisNames;
+}
+
 ZcDbTypedValueList EncodeChartDefinition(const UIGraph& chart, const ChartPlacement& placement) {
   ZcDbTypedValueList out;
   std::size_t size = 64 + static_cast<std::size_t>(placement.entities.length());
@@ -270,10 +277,7 @@ bool DecodeChartDefinition(const ZcDbTypedValueList& values, UIGraph& chart,
     error = in.error();
     return false;
   }
-  chart.CopyFrom(read);
-  chart.columnSeparator = read.columnSeparator;
-  chart.decimalSeparator = read.decimalSeparator;
-  chart.axisNames = read.axisNames;
+  CopyDefinition(read, chart);
   placement = std::move(where);
   return true;
 }

@@ -27,6 +27,10 @@ struct ChartPlacement {
   EntityIdList entities;
 };
 
+// Copies the whole definition part of `from` into `to`: CopyFrom, and the
+// separators and axis names that CopyFrom leaves as they were.
+void CopyDefinition(const UIGraph& from, UIGraph& to);
+
 // The values of `chart`'s definition with `placement`. Non-finite reals and
 // points are written as 0 (a record cannot hold them); the chart drawn from
 // such values drew nothing for them either.

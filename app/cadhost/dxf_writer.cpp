@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cadhost/atomic_file.h"
+#include "app/cadhost/dxf_kept.h"
 #include "app/cadhost/dxf_output.h"
 #include "app/cadhost/dxf_text.h"
 #include "app/cadhost/entity_kinds.h"
@@ -20,6 +21,18 @@ namespace cadhost {
 namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
+
+// `value` times `sign` (1 or -1), with no negative zero: a mirrored 0 is
+// written "0.0" as any other 0.
+double Signed(double sign, double value) {
+  return sign < 0.0 ? 0.0 - value : value;
+}
+
+// An angle in [0, 2*pi).
+double NormalAngle(double radians) {
+  double a = std::fmod(radians, 2.0 * std::numbers::pi);
+  return a < 0.0 ? a + 2.0 * std::numbers::pi : a;
+}
 
 // Handles the library gives the fixed records of a 2000 file; the counter
 // for every other record starts above them.
@@ -149,7 +162,16 @@ class Writer {
     SurveyResult survey = Survey(ids);
     unsigned long handles =
         32 + tables.linetypes.size() + tables.layers.size() + tables.styles.size() + survey.handles;
-    Header(kFirstFreeHandle + handles, survey.extents);
+    // What the drawing kept of the file it was opened from takes handles
+    // above all of the writer's own.
+    kept_ = std::make_unique<KeptWriter>(FindKept(db_), dw_, kFirstFreeHandle + handles);
+    MapFixedRecords();
+    Header(kFirstFreeHandle + handles + kept_->HandleCount(), survey.extents);
+    if (kept_->HasClasses()) {
+      dw_.section("CLASSES");
+      kept_->Classes();
+      dw_.sectionEnd();
+    }
     dw_.SetNextHandle(kFirstFreeHandle);
     TablesSection(tables);
     BlocksSection();
@@ -157,11 +179,18 @@ class Writer {
     for (const ZcDbObjectId& id : ids) {
       ZcDbEntity* entity = nullptr;
       if (zcdbOpenZcDbEntity(entity, id, ZcDb::kForRead) != Zcad::eOk) continue;
+      kept_->EntitiesBefore(id.handle().value());
       Entity(id, *entity);
       entity->close();
     }
+    kept_->EntitiesBefore(0);
     dw_.sectionEnd();
     Objects();
+    if (FindKept(db_) != nullptr && !FindKept(db_)->thumbnail.empty()) {
+      dw_.section("THUMBNAILIMAGE");
+      kept_->Thumbnail();
+      dw_.sectionEnd();
+    }
     dw_.dxfEOF();
   }
 
@@ -201,6 +230,36 @@ class Writer {
     }
     if (!any) survey.extents.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(0, 0, 0));
     return survey;
+  }
+
+  // The records the writer makes with fixed handles, for the kept records
+  // that name them.
+  void MapFixedRecords() {
+    const std::pair<const char*, unsigned long> fixed[] = {
+        {"TABLE BLOCK_RECORD", 0x1},
+        {"TABLE LAYER", 0x2},
+        {"TABLE STYLE", 0x3},
+        {"TABLE LTYPE", 0x5},
+        {"TABLE VIEW", 0x6},
+        {"TABLE UCS", 0x7},
+        {"TABLE APPID", 0x9},
+        {"TABLE DIMSTYLE", 0xA},
+        {"APPID ACAD", 0x12},
+        {"DIMSTYLE STANDARD", 0x27},
+        {"*MODEL_SPACE", kModelSpaceRecord},
+        {"*PAPER_SPACE", kPaperSpaceRecord},
+        {"ROOT", 0xC},
+        {"ACAD_GROUP", 0xD},
+        {"ACAD_PLOTSTYLENAME", 0xE},
+        {"ACAD_PLOTSTYLENAME NORMAL", 0xF},
+        {"ACAD_MLINESTYLE", 0x17},
+        {"ACAD_MLINESTYLE STANDARD", 0x18},
+        {"ACAD_PLOTSETTINGS", 0x19},
+        {"ACAD_LAYOUT", 0x1A},
+        {"ACAD_LAYOUT MODEL", kModelLayout},
+        {"ACAD_LAYOUT PAPER", kPaperLayout},
+    };
+    for (const auto& [role, handle] : fixed) kept_->Map(role, handle);
   }
 
   void Variable(const char* name) { dw_.String(9, name); }
@@ -246,6 +305,7 @@ class Writer {
     dw_.Int(70, 1);
     Variable("$HANDSEED");
     dw_.Hex(5, handseed);
+    kept_->Header();
     dw_.sectionEnd();
   }
 
@@ -278,6 +338,7 @@ class Writer {
 
     dw_.tableLinetypes(static_cast<int>(tables.linetypes.size()));
     for (const LinetypeInfo& lt : tables.linetypes) {
+      kept_->Map("LTYPE " + UpperAscii(lt.name), dw_.getNextHandle());
       std::vector<double> dashes = lt.dashes;
       dxf_.writeLinetype(dw_, DL_LinetypeData(EncodeDxfText(lt.name), EncodeDxfText(lt.comments), 0,
                                               static_cast<int>(dashes.size()), lt.length,
@@ -292,6 +353,7 @@ class Writer {
       DL_Attributes attributes("", layer.off ? -layer.color : layer.color, layer.lineweight,
                                EncodeDxfText(layer.linetype), 1.0);
       attributes.setColor24(layer.color24);
+      kept_->Map("LAYER " + UpperAscii(layer.name), dw_.getNextHandle());
       dxf_.writeLayer(dw_, DL_LayerData(EncodeDxfText(layer.name), flags), attributes);
     }
     dw_.tableEnd();
@@ -301,6 +363,7 @@ class Writer {
     for (const StyleInfo& style : tables.styles) {
       dw_.String(0, "STYLE");
       unsigned long handle = dw_.handle();
+      kept_->Map("STYLE " + UpperAscii(style.name), handle);
       if (UpperAscii(style.name) == "STANDARD") standard_style = handle;
       dw_.String(100, "AcDbSymbolTableRecord");
       dw_.String(100, "AcDbTextStyleTableRecord");
@@ -316,14 +379,18 @@ class Writer {
     }
     dw_.tableEnd();
 
-    dxf_.writeView(dw_);
-    dxf_.writeUcs(dw_);
-    dw_.tableAppid(1);
+    for (auto [name, handle] : {std::pair{"VIEW", 6}, std::pair{"UCS", 7}}) {
+      dw_.table(name, kept_->TableCount(name), handle);
+      kept_->TableEntries(name);
+      dw_.tableEnd();
+    }
+    dw_.tableAppid(1 + kept_->TableCount("APPID"));
     dxf_.writeAppid(dw_, "ACAD");
+    kept_->TableEntries("APPID");
     dw_.tableEnd();
     DimensionStyleTable(standard_style);
     // Model space and paper space, each pointing at its layout.
-    dw_.table("BLOCK_RECORD", 2, 1);
+    dw_.table("BLOCK_RECORD", 2 + kept_->TableCount("BLOCK_RECORD"), 1);
     for (auto [handle, name, layout] :
          {std::tuple{kModelSpaceRecord, "*Model_Space", kModelLayout},
           std::tuple{kPaperSpaceRecord, "*Paper_Space", kPaperLayout}}) {
@@ -334,6 +401,7 @@ class Writer {
       dw_.String(2, name);
       dw_.Hex(340, layout);
     }
+    kept_->TableEntries("BLOCK_RECORD");
     dw_.tableEnd();
     dw_.sectionEnd();
   }
@@ -342,7 +410,7 @@ class Writer {
   // height; its text style is Standard, named by handle (left out when the
   // drawing has no such style).
   void DimensionStyleTable(unsigned long standard_style) {
-    dw_.table("DIMSTYLE", 1, 0xA);
+    dw_.table("DIMSTYLE", 1 + kept_->TableCount("DIMSTYLE"), 0xA);
     dw_.Lines("100\nAcDbDimStyleTable\n");
     dw_.Int(71, 0);
     dw_.Group(0, "DIMSTYLE");
@@ -369,6 +437,7 @@ class Writer {
     dw_.Int(283, 0);
     dw_.Int(284, 8);
     if (standard_style != 0) dw_.Hex(340, standard_style);
+    kept_->TableEntries("DIMSTYLE");
     dw_.tableEnd();
   }
 
@@ -378,6 +447,7 @@ class Writer {
       dxf_.writeBlock(dw_, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
       dxf_.writeEndBlock(dw_, name);
     }
+    kept_->Blocks();
     dw_.sectionEnd();
   }
 
@@ -437,7 +507,15 @@ class Writer {
       auto found = sources_.find(id);
       if (found != sources_.end()) found->second = dw_.getNextHandle();
     }
+    current_ = id;
     VisitEntity(e, [this](const auto& entity) { Write(entity); });
+    // A 3D polyline's extended data belongs to its first record.
+    if (ZcDb3dPolyline::cast(&e) == nullptr) kept_->Xdata(id);
+  }
+
+  // The normal of an entity drawn from below, after the geometry groups.
+  void Normal(const ZcGeVector3d& normal) {
+    if (normal.z < 0.0) dw_.Point(210, 0.0, 0.0, -1.0);
   }
 
   void Write(const ZcDbLine& line) {
@@ -450,21 +528,34 @@ class Writer {
 
   void Write(const ZcDbArc& arc) {
     ZcGePoint3d c = arc.center();
+    double start = arc.startAngle(), end = arc.endAngle();
+    // Drawn from below, the arc is given in its object coordinate system:
+    // x and z mirrored, and counter-clockwise about -Z.
+    bool below = arc.normal().z < 0.0;
+    if (below) {
+      c = ZcGePoint3d(Signed(-1.0, c.x), c.y, Signed(-1.0, c.z));
+      double ocs_start = std::numbers::pi - end;
+      end = std::numbers::pi - start;
+      start = ocs_start;
+    }
     Begin("ARC", arc);
     dw_.Lines("100\nAcDbCircle\n");
     dw_.Point(10, c.x, c.y, c.z);
     dw_.Real(40, arc.radius());
+    Normal(arc.normal());
     dw_.Lines("100\nAcDbArc\n");
-    dw_.Real(50, arc.startAngle() * kDegrees);
-    dw_.Real(51, arc.endAngle() * kDegrees);
+    dw_.Real(50, (below ? NormalAngle(start) : start) * kDegrees);
+    dw_.Real(51, (below ? NormalAngle(end) : end) * kDegrees);
   }
 
   void Write(const ZcDbCircle& circle) {
     ZcGePoint3d c = circle.center();
+    if (circle.normal().z < 0.0) c = ZcGePoint3d(Signed(-1.0, c.x), c.y, Signed(-1.0, c.z));
     Begin("CIRCLE", circle);
     dw_.Lines("100\nAcDbCircle\n");
     dw_.Point(10, c.x, c.y, c.z);
     dw_.Real(40, circle.radius());
+    Normal(circle.normal());
   }
 
   void Write(const ZcDbPoint& point) {
@@ -485,26 +576,28 @@ class Writer {
       if (s != first_start || t != first_end || s != t) constant = false;
       if (s != 0.0 || t != 0.0) any_width = true;
     }
+    double sign = poly.normal().z < 0.0 ? -1.0 : 1.0;
     Begin("LWPOLYLINE", poly);
     dw_.String(100, "AcDbPolyline");
     dw_.Int(90, static_cast<int>(n));
     dw_.Int(70, poly.isClosed() ? 1 : 0);
     if (any_width && constant) dw_.Real(43, first_start);
-    if (poly.elevation() != 0.0) dw_.Real(38, poly.elevation());
+    if (poly.elevation() != 0.0) dw_.Real(38, Signed(sign, poly.elevation()));
     for (unsigned int i = 0; i < n; ++i) {
       ZcGePoint2d p;
       double bulge = 0.0, s = 0.0, t = 0.0;
       poly.getPointAt(i, p);
       poly.getBulgeAt(i, bulge);
       poly.getWidthsAt(i, s, t);
-      dw_.Real(10, p.x);
+      dw_.Real(10, Signed(sign, p.x));
       dw_.Real(20, p.y);
       if (any_width && !constant) {
         dw_.Real(40, s);
         dw_.Real(41, t);
       }
-      if (bulge != 0.0) dw_.Real(42, bulge);
+      if (bulge != 0.0) dw_.Real(42, Signed(sign, bulge));
     }
+    Normal(poly.normal());
   }
 
   void Write(const ZcDb3dPolyline& poly) {
@@ -514,6 +607,7 @@ class Writer {
     dw_.Int(66, 1);
     dw_.Point(10, 0.0, 0.0, 0.0);
     dw_.Int(70, 8 | (poly.isClosed() ? 1 : 0));
+    kept_->Xdata(current_);
     for (const ZcGePoint3d& p : poly.vertexPositions()) {
       Begin("VERTEX", properties);
       dw_.Lines("100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n");
@@ -543,16 +637,30 @@ class Writer {
     }
     dw_.Group(1, rest);
     dw_.String(7, EncodeDxfText(RecordName(text.textStyle(), "Standard")));
-    dw_.Real(50, text.rotation() * kDegrees);
+    if (text.normal().z < 0.0) {
+      // A text seen from behind: its normal and its direction, which is in
+      // world coordinates.
+      Normal(text.normal());
+      ZcGeVector3d d = text.direction();
+      dw_.Point(11, d.x, d.y, 0.0);
+    } else {
+      dw_.Real(50, text.rotation() * kDegrees);
+    }
     dw_.Int(73, 1);
     dw_.Real(44, 1.0);
   }
 
   void Write(const ZcDbHatch& hatch) {
+    // Drawn from below, the hatch is given in its object coordinate system:
+    // x and z mirrored, angles measured from the mirrored X axis.
+    bool below = hatch.normal().z < 0.0;
+    double sign = below ? -1.0 : 1.0;
+    double pattern_angle = below ? NormalAngle(std::numbers::pi - hatch.patternAngle())
+                                 : hatch.patternAngle();
     Begin("HATCH", hatch);
     dw_.String(100, "AcDbHatch");
-    dw_.Point(10, 0.0, 0.0, hatch.elevation());
-    dw_.Point(210, 0.0, 0.0, 1.0);
+    dw_.Point(10, 0.0, 0.0, Signed(sign, hatch.elevation()));
+    dw_.Point(210, 0.0, 0.0, sign);
     dw_.String(2, EncodeDxfText(hatch.patternName()));
     bool solid = hatch.isSolidFill();
     dw_.Int(70, solid ? 1 : 0);
@@ -586,9 +694,9 @@ class Writer {
       dw_.Int(73, 1);
       dw_.Int(93, vertices.length());
       for (int k = 0; k < vertices.length(); ++k) {
-        dw_.Real(10, vertices[k].x);
+        dw_.Real(10, Signed(sign, vertices[k].x));
         dw_.Real(20, vertices[k].y);
-        if (has_bulge) dw_.Real(42, k < bulges.length() ? bulges[k] : 0.0);
+        if (has_bulge) dw_.Real(42, Signed(sign, k < bulges.length() ? bulges[k] : 0.0));
       }
       std::vector<unsigned long> none;
       const std::vector<unsigned long>& refs = associative ? loop_sources[i] : none;
@@ -598,11 +706,11 @@ class Writer {
     dw_.Int(75, hatch.hatchStyle());
     dw_.Int(76, hatch.patternType());
     if (!solid) {
-      dw_.Real(52, hatch.patternAngle() * kDegrees);
+      dw_.Real(52, pattern_angle * kDegrees);
       dw_.Real(41, hatch.patternScale());
       dw_.Int(77, 0);
       std::vector<HatchDefinitionLine> lines =
-          HatchDefinition(hatch.patternName(), hatch.patternScale(), hatch.patternAngle());
+          HatchDefinition(hatch.patternName(), hatch.patternScale(), pattern_angle);
       dw_.Int(78, static_cast<int>(lines.size()));
       for (const HatchDefinitionLine& line : lines) {
         dw_.Real(53, line.angle * kDegrees);
@@ -654,13 +762,23 @@ class Writer {
     dw_.Hex(330, owner);
   }
 
-  void Dictionary(int handle, int owner,
-                  std::initializer_list<std::pair<const char*, int>> entries) {
+  // A dictionary with `entries`, then those the kept objects add to the
+  // dictionary of `role`.
+  void Dictionary(int handle, int owner, std::initializer_list<std::pair<const char*, int>> entries,
+                  const std::string& role) {
     Object("DICTIONARY", handle, owner);
     dw_.String(100, "AcDbDictionary");
     dw_.Int(281, 1);
     for (const auto& [name, entry] : entries) {
       dw_.String(3, name);
+      dw_.Hex(350, entry);
+    }
+    KeptEntries(role);
+  }
+
+  void KeptEntries(const std::string& role) {
+    for (const auto& [name, entry] : kept_->DictionaryEntries(role)) {
+      dw_.String(3, EncodeDxfText(DecodeDxfText(name, FindKept(db_)->code_page)));
       dw_.Hex(350, entry);
     }
   }
@@ -712,17 +830,19 @@ class Writer {
                 {"ACAD_LAYOUT", 0x1A},
                 {"ACAD_MLINESTYLE", 0x17},
                 {"ACAD_PLOTSETTINGS", 0x19},
-                {"ACAD_PLOTSTYLENAME", 0xE}});
-    Dictionary(0xD, 0xC, {});
+                {"ACAD_PLOTSTYLENAME", 0xE}},
+               "ROOT");
+    Dictionary(0xD, 0xC, {}, "ACAD_GROUP");
     Object("ACDBDICTIONARYWDFLT", 0xE, 0xC);
     dw_.String(100, "AcDbDictionary");
     dw_.Int(281, 1);
     dw_.String(3, "Normal");
     dw_.Hex(350, 0xF);
+    KeptEntries("ACAD_PLOTSTYLENAME");
     dw_.String(100, "AcDbDictionaryWithDefault");
     dw_.Hex(340, 0xF);
     Object("ACDBPLACEHOLDER", 0xF, 0xE);
-    Dictionary(0x17, 0xC, {{"Standard", 0x18}});
+    Dictionary(0x17, 0xC, {{"Standard", 0x18}}, "ACAD_MLINESTYLE");
     Object("MLINESTYLE", 0x18, 0x17);
     dw_.String(100, "AcDbMlineStyle");
     dw_.String(2, "Standard");
@@ -737,10 +857,11 @@ class Writer {
       dw_.Int(62, 256);
       dw_.String(6, "BYLAYER");
     }
-    Dictionary(0x19, 0xC, {});
-    Dictionary(0x1A, 0xC, {{"Layout1", kPaperLayout}, {"Model", kModelLayout}});
+    Dictionary(0x19, 0xC, {}, "ACAD_PLOTSETTINGS");
+    Dictionary(0x1A, 0xC, {{"Layout1", kPaperLayout}, {"Model", kModelLayout}}, "ACAD_LAYOUT");
     Layout(kPaperLayout, "Layout1", 1, kPaperSpaceRecord);
     Layout(kModelLayout, "Model", 0, kModelSpaceRecord);
+    kept_->Objects();
     dw_.sectionEnd();
   }
 
@@ -751,6 +872,8 @@ class Writer {
   // written).
   std::unordered_map<ZcDbObjectId, unsigned long> sources_;
   NameCache layer_cache_, linetype_cache_;
+  std::unique_ptr<KeptWriter> kept_;
+  ZcDbObjectId current_;
 };
 
 }  // namespace

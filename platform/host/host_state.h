@@ -25,6 +25,7 @@ struct SessionState {
   std::vector<MenuGroup> menus;
   std::vector<std::string> supportPath;
   bool supportPathSet = false;
+  std::string commandFailure;  // why the running command failed; empty while it has not
 };
 
 SessionState& Session();

@@ -144,11 +144,10 @@ TEST(DxfRoundTripTest, ARealDrawingComesBackWhole) {
             "paper space: LINE\n"
             "xrecord: dane,1.5\n"
             "block ZNAK: CIRCLE,ATTDEF\n");
-  // Opened and saved again, nothing changes.
+  // Opened and saved again, nothing changes, to the byte.
   auto second = RunCadhost(Args({"--in", out, "--out", again}), "");
   ASSERT_EQ(second.exit_code, 0) << Describe(second);
-  auto dump_again = RunPython(kDescribe, {again});
-  EXPECT_EQ(dump_again.out, dump.out) << Describe(dump_again);
+  EXPECT_TRUE(ReadFile(again) == ReadFile(out));
 }
 
 }  // namespace

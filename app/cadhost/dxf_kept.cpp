@@ -194,14 +194,18 @@ void SettleKeptObjects(DxfKept& kept) {
 KeptWriter::KeptWriter(const DxfKept* kept, DxfOutput& out, unsigned long first_handle)
     : kept_(kept), out_(out) {
   if (kept_ == nullptr) return;
+  // Every record kept gets a handle of its own, even one whose handle in
+  // the file names a record the writer makes (a table record kept among
+  // the entities of a broken file): references to that handle name the
+  // writer's record, and no two records share one.
   auto define = [&](std::string_view text) {
     ForEachGroup(text, [&](int code, std::string_view value) {
       std::uint64_t handle = 0;
-      if (!IsDefinition(code) || !ParseHandle(value, &handle) || handles_.count(handle) > 0 ||
-          kept_->roles.count(handle) > 0) {
+      if (!IsDefinition(code) || !ParseHandle(value, &handle) || handle == 0 ||
+          fresh_.count(handle) > 0) {
         return;
       }
-      handles_[handle] = first_handle + defined_++;
+      fresh_[handle] = first_handle + defined_++;
     });
   };
   define(kept_->header);
@@ -218,17 +222,24 @@ void KeptWriter::Map(const std::string& role, unsigned long handle) {
   }
 }
 
-unsigned long KeptWriter::Translate(std::string_view value) const {
+unsigned long KeptWriter::Translate(int code, std::string_view value) const {
   std::uint64_t handle = 0;
-  if (!ParseHandle(value, &handle)) return 0;
-  auto found = handles_.find(handle);
-  return found != handles_.end() ? found->second : 0;
+  return ParseHandle(value, &handle) ? Lookup(code, handle) : 0;
+}
+
+unsigned long KeptWriter::Lookup(int code, std::uint64_t handle) const {
+  if (!IsDefinition(code)) {
+    auto found = handles_.find(handle);
+    if (found != handles_.end()) return found->second;
+  }
+  auto fresh = fresh_.find(handle);
+  return fresh != fresh_.end() ? fresh->second : 0;
 }
 
 void KeptWriter::Write(std::string_view text) {
   ForEachGroup(text, [&](int code, std::string_view value) {
     if (IsReference(code) || IsDefinition(code)) {
-      out_.Hex(code, Translate(value));
+      out_.Hex(code, Translate(code, value));
     } else if (HasHighByte(value)) {
       out_.Group(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
     } else {
@@ -288,8 +299,8 @@ std::vector<std::pair<std::string, unsigned long>> KeptWriter::DictionaryEntries
   // record was not kept is left out.
   std::vector<std::pair<std::string, unsigned long>> entries;
   for (const auto& [name, handle] : found->second) {
-    auto translated = handles_.find(handle);
-    if (translated != handles_.end()) entries.emplace_back(name, translated->second);
+    unsigned long translated = Lookup(350, handle);
+    if (translated != 0) entries.emplace_back(name, translated);
   }
   return entries;
 }

@@ -117,12 +117,17 @@ class KeptWriter {
  private:
   // Writes the group lines of `text`, handles translated.
   void Write(std::string_view text);
-  unsigned long Translate(std::string_view value) const;
+  // The new handle of a handle under group `code`: a definition (5, 105)
+  // its record's own, a reference the writer's record of that role or the
+  // kept record's; 0 for a handle of no record written.
+  unsigned long Translate(int code, std::string_view value) const;
+  unsigned long Lookup(int code, std::uint64_t handle) const;
 
   const DxfKept* kept_;
   DxfOutput& out_;
   unsigned long defined_ = 0;
-  std::unordered_map<std::uint64_t, unsigned long> handles_;
+  std::unordered_map<std::uint64_t, unsigned long> handles_;  // roles
+  std::unordered_map<std::uint64_t, unsigned long> fresh_;    // kept records
   std::size_t next_entity_ = 0;
 };
 

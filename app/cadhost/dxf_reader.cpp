@@ -256,6 +256,9 @@ class Reader {
       return;
     }
     sequence_ = Sequence::kNone;
+    // The simple kinds (nearly all of a large drawing) check their numbers
+    // as they read them.
+    if (IsSimpleKind(type) && Simple(record)) return;
     bool refused = false;
     const DxfRecord& checked = Checked(record, &refused);
     bool paper = checked.Find(67) == "1";
@@ -279,10 +282,6 @@ class Reader {
     if (!modelled) {
       KeepEntity(checked, type);
       if (follows) sequence_ = Sequence::kKeep;
-      return;
-    }
-    if (IsSimpleKind(type)) {
-      Simple(checked, normal == Normal::kMirrored);
       return;
     }
     facts_ = Facts(checked, normal == Normal::kMirrored);
@@ -314,15 +313,14 @@ class Reader {
 
   static Normal NormalOf(const DxfRecord& record) {
     double n[3] = {0.0, 0.0, 1.0};
-    bool any = false;
     for (std::size_t i = 0; i < record.size(); ++i) {
       int code = record.code(i);
-      if (code == 210 || code == 220 || code == 230) {
-        ParseDxfReal(record.value(i), &n[(code - 210) / 10]);
-        any = true;
-      }
+      if (code == 210 || code == 220 || code == 230) ParseDxfReal(record.value(i), &n[(code - 210) / 10]);
     }
-    if (!any) return Normal::kUp;
+    return NormalOf(n);
+  }
+
+  static Normal NormalOf(const double n[3]) {
     double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     if (!(length > 0.0)) return Normal::kUp;
     if (std::fabs(n[0]) <= 1e-12 * length && std::fabs(n[1]) <= 1e-12 * length)
@@ -394,29 +392,47 @@ class Reader {
     return facts;
   }
 
-  void Simple(const DxfRecord& record, bool mirrored) {
+  // Reads a simple entity of model space and adds it. False, nothing done,
+  // for one the host does not model as it stands (in paper space, or in a
+  // plane not parallel to XY); true when it was added or refused.
+  bool Simple(const DxfRecord& record) {
     DxfSimple& s = simple_;
-    s = DxfSimple{};
     s.vertices.clear();
+    s.xdata.clear();
     std::string_view type = record.type();
     s.kind = type == "LINE"     ? DxfSimple::kLine
              : type == "POINT"  ? DxfSimple::kPoint
              : type == "CIRCLE" ? DxfSimple::kCircle
              : type == "ARC"    ? DxfSimple::kArc
                                 : DxfSimple::kLightPolyline;
-    s.mirrored = mirrored;
+    s.has_handle = false;
+    s.handle = 0;
+    s.layer = s.linetype = 0;
+    s.color = 256;
+    s.color24 = s.lineweight = -1;
+    s.linetype_scale = 1.0;
+    s.flags = 0;
+    s.elevation = 0.0;
+    for (double& v : s.values) v = 0.0;
     bool polyline = s.kind == DxfSimple::kLightPolyline;
     bool round = s.kind == DxfSimple::kCircle || s.kind == DxfSimple::kArc;
     double constant_width = 0.0;
-    std::size_t xdata_from = record.size();
+    double normal[3] = {0.0, 0.0, 1.0};
+    bool has_normal = false, xdata = false;
     for (std::size_t i = 1; i < record.size(); ++i) {
       int code = record.code(i);
       std::string_view value = record.value(i);
       long long n = 0;
       double real = 0.0;
       if (code >= 1000) {
-        xdata_from = std::min(xdata_from, i);
+        xdata = true;
+        if (!Fits(code, value)) return Refuse(record, i);
         continue;
+      }
+      if (ValueKindOf(code) == DxfValueKind::kReal) {
+        if (!ParseDxfReal(value, &real)) return Refuse(record, i);
+      } else if (ValueKindOf(code) == DxfValueKind::kInteger) {
+        if (!ParseDxfInteger(code, value, &n)) return Refuse(record, i);
       }
       switch (code) {
         case 5:
@@ -429,31 +445,39 @@ class Reader {
           s.linetype = builder_.Name(value);
           continue;
         case 62:
-          if (ParseDxfInteger(code, value, &n)) s.color = static_cast<int>(n);
+          s.color = static_cast<int>(n);
           continue;
         case 420:
-          if (ParseDxfInteger(code, value, &n)) s.color24 = static_cast<int>(n & 0xFFFFFF);
+          s.color24 = static_cast<int>(n & 0xFFFFFF);
           continue;
         case 370:
-          if (ParseDxfInteger(code, value, &n)) s.lineweight = static_cast<int>(n);
+          s.lineweight = static_cast<int>(n);
           continue;
         case 48:
-          ParseDxfReal(value, &s.linetype_scale);
+          s.linetype_scale = real;
+          continue;
+        case 67:
+          if (n != 0) return false;
+          continue;
+        case 210:
+        case 220:
+        case 230:
+          normal[(code - 210) / 10] = real;
+          has_normal = true;
           continue;
         default:
           break;
       }
       if (polyline) {
-        if (code == 70 && ParseDxfInteger(code, value, &n)) s.flags = static_cast<int>(n);
-        if (code == 38) ParseDxfReal(value, &s.elevation);
-        if (code == 43) ParseDxfReal(value, &constant_width);
-        if (code == 90 && ParseDxfInteger(code, value, &n) && n > 0 && n < (1 << 24)) {
+        if (code == 70) s.flags = static_cast<int>(n);
+        if (code == 38) s.elevation = real;
+        if (code == 43) constant_width = real;
+        if (code == 90 && n > 0 && n < (1 << 24)) {
           // The count only sizes the list; a wrong one changes nothing.
           s.vertices.reserve(static_cast<std::size_t>(n));
         }
-        if (code == 10 && ParseDxfReal(value, &real))
-          s.vertices.push_back({real, 0.0, constant_width, constant_width, 0.0});
-        if (s.vertices.empty() || !ParseDxfReal(value, &real)) continue;
+        if (code == 10) s.vertices.push_back({real, 0.0, constant_width, constant_width, 0.0});
+        if (s.vertices.empty()) continue;
         if (code == 20) s.vertices.back().y = real;
         if (code == 40) s.vertices.back().start_width = real;
         if (code == 41) s.vertices.back().end_width = real;
@@ -467,10 +491,25 @@ class Reader {
       if (round && code == 50) slot = 4;
       if (round && code == 51) slot = 5;
       if (s.kind == DxfSimple::kPoint && slot > 2) slot = -1;
-      if (slot >= 0) ParseDxfReal(value, &s.values[slot]);
+      if (slot >= 0) s.values[slot] = real;
     }
-    if (xdata_from < record.size()) s.xdata = Xdata(record);
+    s.mirrored = false;
+    if (has_normal && (round || polyline)) {
+      Normal side = NormalOf(normal);
+      if (side == Normal::kOther) return false;
+      s.mirrored = side == Normal::kMirrored;
+    }
+    if (xdata) s.xdata = Xdata(record);
     builder_.AddSimple(s);
+    return true;
+  }
+
+  // Leaves out an entity whose group `bad` holds a number that does not
+  // fit it.
+  bool Refuse(const DxfRecord& record, std::size_t bad) {
+    Refused(record.line(bad), record.code(bad), record.value(bad));
+    ++left_out_;
+    return true;
   }
 
   void Object(const DxfRecord& record) {

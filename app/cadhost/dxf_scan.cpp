@@ -188,7 +188,7 @@ bool DxfScanner::ReadGroup() {
   if (!NextLine(&value)) return Fail(line, "file ends after group code " + std::to_string(code));
   code_ = code;
   group_line_ = line;
-  value_.assign(Trim(value));
+  value_ = Trim(value);
   have_group_ = true;
   return true;
 }
@@ -222,7 +222,7 @@ bool DxfScanner::Next(DxfRecord* record, std::string* section) {
       section_.clear();
       if (ReadGroup()) {
         if (code_ == 2) {
-          section_ = value_;
+          section_ = std::string(value_);
           have_group_ = false;
         } else {
           Warn(group_line_, "a section without a name");

@@ -101,10 +101,11 @@ class DxfScanner {
   std::string_view text_;
   int line_ = 0;
 
-  // The group read ahead: the start of the next record.
+  // The group read ahead: the start of the next record. Its value lies in
+  // the block, valid until the next line is read.
   bool have_group_ = false;
   int code_ = 0, group_line_ = 0;
-  std::string value_;
+  std::string_view value_;
 
   std::string section_;
   bool in_section_ = false, seen_section_ = false, seen_eof_ = false, ended_ = false;

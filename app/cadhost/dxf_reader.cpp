@@ -8,7 +8,12 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "app/cadhost/dxf_builder.h"
 #include "app/cadhost/dxf_kept.h"
@@ -52,14 +57,175 @@ class Reader {
   Reader(DxfScanner& scanner, DxfKept& kept, const std::string& path)
       : scanner_(scanner), kept_(kept), builder_(kept.code_page, kept), path_(path) {}
 
+  // Reads the file: one thread scans it and reads the simple entities,
+  // the calling thread builds the drawing from them and from the rest of
+  // the records, in file order.
   bool Run(std::string* error, std::string* warning) {
+    std::exception_ptr failure;
+    std::thread producer([this, &failure] {
+      try {
+        Produce();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      queue_.Close();
+    });
+    try {
+      Consume();
+    } catch (...) {
+      queue_.Abandon();
+      producer.join();
+      throw;
+    }
+    producer.join();
+    if (failure != nullptr) std::rethrow_exception(failure);
+    return Finish(error, warning);
+  }
+
+ private:
+  // What the scanning thread hands on, in file order: a record, a simple
+  // entity read, a simple entity refused, or a name the simple entities
+  // that follow refer to by its number.
+  struct Item {
+    enum Kind { kRecord, kSimple, kRefused, kName } kind = kRecord;
+    std::string section;
+    DxfRecord record;
+    DxfSimple simple;
+    std::string name;
+  };
+  using Batch = std::vector<Item>;
+
+  // Batches of items between the two threads; at most a few wait, so the
+  // scan runs no further ahead than that.
+  class Queue {
+   public:
+    // Hands on a full batch (waiting while the queue is full) and returns
+    // an empty one to fill; false once the consumer is gone.
+    bool Push(Batch& batch) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return full_.size() < kWaiting || abandoned_; });
+      if (abandoned_) return false;
+      full_.push_back(std::move(batch));
+      if (!spare_.empty()) {
+        batch = std::move(spare_.back());
+        spare_.pop_back();
+      } else {
+        batch = Batch();
+      }
+      changed_.notify_all();
+      return true;
+    }
+    // The next batch into *batch (whose items go back for reuse); false at
+    // the end.
+    bool Pop(Batch* batch) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!batch->empty() || batch->capacity() > 0) spare_.push_back(std::move(*batch));
+      changed_.wait(lock, [&] { return !full_.empty() || closed_; });
+      if (full_.empty()) return false;
+      *batch = std::move(full_.front());
+      full_.pop_front();
+      changed_.notify_all();
+      return true;
+    }
+    void Close() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      closed_ = true;
+      changed_.notify_all();
+    }
+    void Abandon() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      abandoned_ = true;
+      changed_.notify_all();
+    }
+
+   private:
+    static constexpr std::size_t kWaiting = 4;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Batch> full_;
+    std::vector<Batch> spare_;
+    bool closed_ = false, abandoned_ = false;
+  };
+  static constexpr std::size_t kBatch = 2048;
+
+  void Produce() {
+    Batch batch;
+    std::size_t used = 0;
+    auto next = [&]() -> Item& {
+      if (used == batch.size()) batch.emplace_back();
+      return batch[used++];
+    };
+    auto hand_on = [&] {
+      batch.resize(used);
+      used = 0;
+      return queue_.Push(batch);
+    };
     DxfRecord record;
     std::string section;
+    std::vector<std::string> new_names;
     while (scanner_.Next(&record, &section)) {
-      if (section != section_) {
-        EndSection();
-        section_ = section;
+      if (used >= kBatch && !hand_on()) return;
+      if (section == "ENTITIES" && IsSimpleKind(record.type())) {
+        new_names.clear();
+        Parsed parsed = Parse(record, parsed_, new_names);
+        // Names numbered are handed on even for an entity not read here, so
+        // that both threads number them alike.
+        for (std::string& name : new_names) {
+          Item& n = next();
+          n.kind = Item::kName;
+          n.name = std::move(name);
+        }
+        if (parsed != Parsed::kNotSimple) {
+          Item& item = next();
+          item.kind = parsed == Parsed::kRead ? Item::kSimple : Item::kRefused;
+          std::swap(item.simple, parsed_);
+          continue;
+        }
       }
+      Item& item = next();
+      item.kind = Item::kRecord;
+      item.section = section;
+      item.record = record;
+    }
+    if (used > 0) hand_on();
+  }
+
+  void Consume() {
+    Batch batch;
+    while (queue_.Pop(&batch)) {
+      for (Item& item : batch) {
+        switch (item.kind) {
+          case Item::kName:
+            builder_.Name(item.name);
+            break;
+          case Item::kSimple:
+            Section("ENTITIES");
+            sequence_ = Sequence::kNone;
+            builder_.AddSimple(item.simple);
+            break;
+          case Item::kRefused:
+            Section("ENTITIES");
+            sequence_ = Sequence::kNone;
+            ++left_out_;
+            break;
+          case Item::kRecord:
+            Dispatch(item.section, item.record);
+            break;
+        }
+      }
+    }
+  }
+
+  void Section(const std::string& section) {
+    if (section != section_) {
+      EndSection();
+      section_ = section;
+    }
+  }
+
+  void Dispatch(const std::string& section, const DxfRecord& record) {
+    {
+      Section(section);
       if (section == "HEADER") {
         Header(record);
       } else if (section == "CLASSES") {
@@ -78,6 +244,9 @@ class Reader {
         ++left_out_sections_[section];
       }
     }
+  }
+
+  bool Finish(std::string* error, std::string* warning) {
     if (!scanner_.error().empty()) {
       *error = scanner_.error();
       return false;
@@ -108,7 +277,6 @@ class Reader {
     return true;
   }
 
- private:
   enum class Sequence { kNone, kForward, kKeep, kDrop };
 
   // Refuses the numbers of `record` that do not fit their group, with a
@@ -221,22 +389,47 @@ class Reader {
   }
 
   // Model space and paper space are the writer's; every other block is
-  // kept whole. Entities in the paper space block are kept with the
-  // entities.
+  // kept whole. Entities in the model space block are read as those of the
+  // ENTITIES section; those in the paper space block are kept with the
+  // entities, marked as paper space's; one outside any block is left out.
   void Block(const DxfRecord& record) {
     std::string_view type = record.type();
     if (type == "BLOCK") {
       std::string name = UpperAscii(std::string(record.Find(2)));
-      block_kept_ = name != "*MODEL_SPACE" && name != "*PAPER_SPACE";
-      if (block_kept_) ++kept_.counts["blocks"];
+      block_ = name == "*MODEL_SPACE" ? Space::kModel : name == "*PAPER_SPACE" ? Space::kPaper : Space::kBlock;
+      if (block_ == Space::kBlock) ++kept_.counts["blocks"];
     }
-    if (block_kept_) {
+    if (block_ == Space::kBlock) {
       bool refused = false;
       kept_.blocks += Checked(record, &refused).Text();
     } else if (type != "BLOCK" && type != "ENDBLK") {
-      KeepEntity(record, record.type());
+      if (block_ == Space::kModel) {
+        Entity(record);
+      } else if (block_ == Space::kPaper) {
+        KeepEntity(InPaperSpace(record), type);
+      } else {
+        scanner_.Warn(record.line(0), "'" + std::string(type.substr(0, 40)) +
+                                          "' outside any block left out");
+      }
     }
-    if (type == "ENDBLK") block_kept_ = false;
+    if (type == "ENDBLK") block_ = Space::kNone;
+  }
+
+  // `record` with the paper space flag (67) set, before its layer.
+  const DxfRecord& InPaperSpace(const DxfRecord& record) {
+    if (record.Find(67) == "1") return record;
+    paper_.Clear();
+    bool added = false;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      if (record.code(i) == 67) continue;
+      if (!added && (record.code(i) == 8 || i + 1 == record.size())) {
+        paper_.Add(67, "1", record.line(i));
+        added = true;
+      }
+      paper_.Add(record.code(i), record.value(i), record.line(i));
+    }
+    if (!added) paper_.Add(67, "1", record.line(0));
+    return paper_;
   }
 
   void KeepEntity(const DxfRecord& record, std::string_view type) {
@@ -256,9 +449,6 @@ class Reader {
       return;
     }
     sequence_ = Sequence::kNone;
-    // The simple kinds (nearly all of a large drawing) check their numbers
-    // as they read them.
-    if (IsSimpleKind(type) && Simple(record)) return;
     bool refused = false;
     const DxfRecord& checked = Checked(record, &refused);
     bool paper = checked.Find(67) == "1";
@@ -392,11 +582,15 @@ class Reader {
     return facts;
   }
 
-  // Reads a simple entity of model space and adds it. False, nothing done,
-  // for one the host does not model as it stands (in paper space, or in a
-  // plane not parallel to XY); true when it was added or refused.
-  bool Simple(const DxfRecord& record) {
-    DxfSimple& s = simple_;
+  enum class Parsed { kRead, kRefused, kNotSimple };
+
+  // Reads a simple entity of model space into `s`, its numbers checked as
+  // they are read (the simple kinds are nearly all of a large drawing).
+  // kNotSimple for one the host does not model as it stands (in paper
+  // space, or in a plane not parallel to XY); kRefused, with a warning, for
+  // one holding a number that does not fit its group. Names not seen
+  // before are appended to `new_names` as they get their numbers.
+  Parsed Parse(const DxfRecord& record, DxfSimple& s, std::vector<std::string>& new_names) {
     s.vertices.clear();
     s.xdata.clear();
     std::string_view type = record.type();
@@ -439,10 +633,10 @@ class Reader {
           s.has_handle = ParseHandle(value, &s.handle);
           continue;
         case 8:
-          s.layer = builder_.Name(value);
+          s.layer = names_.Number(value, new_names);
           continue;
         case 6:
-          s.linetype = builder_.Name(value);
+          s.linetype = names_.Number(value, new_names);
           continue;
         case 62:
           s.color = static_cast<int>(n);
@@ -457,7 +651,7 @@ class Reader {
           s.linetype_scale = real;
           continue;
         case 67:
-          if (n != 0) return false;
+          if (n != 0) return Parsed::kNotSimple;
           continue;
         case 210:
         case 220:
@@ -496,21 +690,37 @@ class Reader {
     s.mirrored = false;
     if (has_normal && (round || polyline)) {
       Normal side = NormalOf(normal);
-      if (side == Normal::kOther) return false;
+      if (side == Normal::kOther) return Parsed::kNotSimple;
       s.mirrored = side == Normal::kMirrored;
     }
     if (xdata) s.xdata = Xdata(record);
-    builder_.AddSimple(s);
-    return true;
+    return Parsed::kRead;
   }
 
   // Leaves out an entity whose group `bad` holds a number that does not
   // fit it.
-  bool Refuse(const DxfRecord& record, std::size_t bad) {
+  Parsed Refuse(const DxfRecord& record, std::size_t bad) {
     Refused(record.line(bad), record.code(bad), record.value(bad));
-    ++left_out_;
-    return true;
+    return Parsed::kRefused;
   }
+
+  // The scanning thread's numbers of the layer and linetype names, the
+  // same the builder gives them as they arrive in order.
+  class Names {
+   public:
+    Names() { index_.emplace(std::string(), 0); }
+    std::size_t Number(std::string_view name, std::vector<std::string>& new_names) {
+      auto found = index_.find(name);
+      if (found != index_.end()) return found->second;
+      std::size_t number = index_.size();
+      index_.emplace(std::string(name), number);
+      new_names.emplace_back(name);
+      return number;
+    }
+
+   private:
+    std::map<std::string, std::size_t, std::less<>> index_;
+  };
 
   void Object(const DxfRecord& record) {
     // The first object is the root dictionary.
@@ -531,11 +741,15 @@ class Reader {
   std::istringstream stream_;
   std::string path_;
   std::string section_, table_, version_, value_;
-  bool block_kept_ = false;
+  enum class Space { kNone, kModel, kPaper, kBlock };
+  Space block_ = Space::kNone;
+  DxfRecord paper_;
   Sequence sequence_ = Sequence::kNone;
   DxfRecord checked_;
   DxfEntityFacts facts_;
-  DxfSimple simple_;
+  Queue queue_;
+  Names names_;
+  DxfSimple parsed_;
   long left_out_ = 0;
   std::map<std::string, int> left_out_sections_;
 };

@@ -1,5 +1,6 @@
 #include "app/cadhost/dxf_scan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -122,8 +123,22 @@ bool DxfScanner::Fail(int line, const std::string& what) {
 }
 
 void DxfScanner::Warn(int line, const std::string& what) {
-  if (warnings_.size() < kListedWarnings) warnings_.push_back("line " + std::to_string(line) + ": " + what);
+  std::lock_guard<std::mutex> lock(warnings_mutex_);
+  if (warnings_.size() < kListedWarnings) warnings_.emplace_back(line, what);
   ++warning_count_;
+}
+
+std::vector<std::string> DxfScanner::warnings() const {
+  std::vector<std::pair<int, std::string>> sorted;
+  {
+    std::lock_guard<std::mutex> lock(warnings_mutex_);
+    sorted = warnings_;
+  }
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (const auto& [line, what] : sorted) out.push_back("line " + std::to_string(line) + ": " + what);
+  return out;
 }
 
 // Moves what is left of the block to its front and reads more after it.

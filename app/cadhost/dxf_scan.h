@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cadhost {
@@ -79,11 +81,12 @@ class DxfScanner {
 
   // "name:line: what"; empty unless reading stopped on an error.
   const std::string& error() const { return error_; }
-  // What was stepped over or refused, one entry each ("line 12: ...").
-  const std::vector<std::string>& warnings() const { return warnings_; }
+  // What was stepped over or refused, one entry each ("line 12: ..."), in
+  // the order of the lines.
+  std::vector<std::string> warnings() const;
   // How many warnings there were in all (only the first few are listed).
   long warning_count() const { return warning_count_; }
-  // Adds a warning of the reader's about line `line`.
+  // Adds a warning of the reader's about line `line`; any thread may.
   void Warn(int line, const std::string& what);
 
  private:
@@ -110,7 +113,8 @@ class DxfScanner {
   std::string section_;
   bool in_section_ = false, seen_section_ = false, seen_eof_ = false, ended_ = false;
   std::string error_;
-  std::vector<std::string> warnings_;
+  mutable std::mutex warnings_mutex_;
+  std::vector<std::pair<int, std::string>> warnings_;
   long warning_count_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -84,7 +85,16 @@ void AppendReal(std::string& out, double value) {
   out.append(text, FormatReal(text, value));
 }
 
+namespace {
+std::atomic<unsigned> g_writer_threads{0};
+}  // namespace
+
+void SetDxfWriterThreads(unsigned threads) {
+  g_writer_threads = threads;
+}
+
 unsigned DxfWriterThreads() {
+  if (unsigned set = g_writer_threads; set > 0) return set;
   // The formatting is a small part of a machine's work: a few cores are
   // plenty, and leave the rest to others.
   unsigned cores = std::thread::hardware_concurrency();
@@ -96,7 +106,10 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
                 const std::function<unsigned long(std::size_t)>& first_handle,
                 const std::function<void(std::size_t, DxfOutput&)>& format) {
   if (threads <= 1) {
-    for (std::size_t i = 0; i < count; ++i) format(i, out);
+    for (std::size_t i = 0; i < count; ++i) {
+      out.SetNextHandle(first_handle(i));
+      format(i, out);
+    }
     return;
   }
   // Waves of `threads` parts: the parts that are not alone are formatted

@@ -122,8 +122,12 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
                 const std::function<unsigned long(std::size_t)>& first_handle,
                 const std::function<void(std::size_t, DxfOutput&)>& format);
 
-// The number of threads WriteParts uses on this machine (at least 1).
+// The number of threads the DXF writer gives WriteParts: a few of the
+// machine's cores (at least 1), or what SetDxfWriterThreads set.
 unsigned DxfWriterThreads();
+// Sets that number for this process (0: the machine's again); for tests
+// and benchmarks that compare the writer on one thread and on several.
+void SetDxfWriterThreads(unsigned threads);
 
 // Returns `text` with every control character (a line break, a tab...)
 // written in the DXF caret form ("^J", "^I"), so that no value can break the

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -112,51 +114,81 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
     }
     return;
   }
-  // Waves of `threads` parts: the parts that are not alone are formatted
-  // on threads of their own while the calling thread formats and writes
-  // the wave's parts in order. The memory outputs are kept from wave to
-  // wave, so their room is allocated once.
-  std::vector<std::unique_ptr<DxfOutput>> parts(threads);
-  std::vector<std::exception_ptr> errors(threads);
-  for (auto& part : parts) part = std::make_unique<DxfOutput>(DL_Codes::AC1015);
-  for (std::size_t start = 0; start < count; start += threads) {
-    std::size_t end = std::min(count, start + threads);
-    std::vector<std::thread> workers(end - start);
-    for (std::size_t i = start; i < end; ++i) {
-      if (alone(i)) continue;
-      DxfOutput& part = *parts[i - start];
-      part.Clear();
-      part.SetNextHandle(first_handle(i));
-      std::exception_ptr& error = errors[i - start];
-      error = nullptr;
-      workers[i - start] = std::thread([&format, &part, &error, i] {
-        try {
-          format(i, part);
-          part.Flush();
-        } catch (...) {
-          error = std::current_exception();
-        }
-      });
+  // The workers take the parts that are not alone in order, each into a
+  // slot of a ring of memory outputs (part n into slot n % slots, free once
+  // part n - slots is written); the calling thread writes the parts in
+  // order as they are done, formatting the alone ones itself. The ring's
+  // outputs keep their room from part to part.
+  const std::size_t slots = 2 * static_cast<std::size_t>(threads);
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::unique_ptr<DxfOutput>> ring(slots);
+  for (auto& part : ring) part = std::make_unique<DxfOutput>(DL_Codes::AC1015);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::size_t> done(slots, kNone);  // the part each slot holds, once formatted
+  std::size_t next = 0, written = 0;
+  bool stop = false;
+  std::exception_ptr error;
+  auto work = [&] {
+    for (;;) {
+      std::size_t n;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (next < count && alone(next)) ++next;
+        if (next >= count || stop) return;
+        n = next++;
+        changed.wait(lock, [&] { return n < written + slots || stop; });
+        if (stop) return;
+      }
+      DxfOutput& part = *ring[n % slots];
+      std::exception_ptr failed;
+      try {
+        part.Clear();
+        part.SetNextHandle(first_handle(n));
+        format(n, part);
+        part.Flush();
+      } catch (...) {
+        failed = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      if (failed != nullptr && error == nullptr) error = failed;
+      done[n % slots] = n;
+      changed.notify_all();
     }
-    for (std::size_t i = start; i < end; ++i) {
-      std::thread& worker = workers[i - start];
-      if (!worker.joinable()) {
+  };
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+  auto finish = [&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+      changed.notify_all();
+    }
+    for (std::thread& worker : workers) worker.join();
+  };
+  try {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (alone(i)) {
         out.SetNextHandle(first_handle(i));
         format(i, out);
-        continue;
-      }
-      worker.join();
-      if (errors[i - start] != nullptr) {
+      } else {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return done[i % slots] == i || error != nullptr; });
         // What failed on a worker fails the save as it would have failed
-        // on the calling thread, once every worker of the wave is done.
-        for (std::thread& other : workers) {
-          if (other.joinable()) other.join();
-        }
-        std::rethrow_exception(errors[i - start]);
+        // on the calling thread.
+        if (error != nullptr) std::rethrow_exception(error);
+        lock.unlock();
+        out.Append(*ring[i % slots]);
       }
-      out.Append(*parts[i - start]);
+      std::lock_guard<std::mutex> lock(mutex);
+      written = i + 1;
+      changed.notify_all();
     }
+  } catch (...) {
+    finish();
+    throw;
   }
+  finish();
 }
 
 std::string EscapeControlCharacters(std::string_view text) {

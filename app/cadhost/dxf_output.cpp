@@ -117,14 +117,17 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
   // The workers take the parts that are not alone in order, each into a
   // slot of a ring of memory outputs (part n into slot n % slots, free once
   // part n - slots is written); the calling thread writes the parts in
-  // order as they are done, formatting the alone ones itself. The ring's
-  // outputs keep their room from part to part.
-  const std::size_t slots = 2 * static_cast<std::size_t>(threads);
+  // order as they are done, formatting the alone ones itself. A couple of
+  // slots more than workers keep them busy while a part is written; the
+  // ring's outputs keep their room from part to part.
+  const std::size_t slots = static_cast<std::size_t>(threads) + 2;
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::unique_ptr<DxfOutput>> ring(slots);
   for (auto& part : ring) part = std::make_unique<DxfOutput>(DL_Codes::AC1015);
   std::mutex mutex;
-  std::condition_variable changed;
+  // Workers wait for a free slot, the calling thread for the part it
+  // writes next.
+  std::condition_variable slot_freed, part_done;
   std::vector<std::size_t> done(slots, kNone);  // the part each slot holds, once formatted
   std::size_t next = 0, written = 0;
   bool stop = false;
@@ -137,7 +140,7 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
         while (next < count && alone(next)) ++next;
         if (next >= count || stop) return;
         n = next++;
-        changed.wait(lock, [&] { return n < written + slots || stop; });
+        slot_freed.wait(lock, [&] { return n < written + slots || stop; });
         if (stop) return;
       }
       DxfOutput& part = *ring[n % slots];
@@ -153,7 +156,7 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
       std::lock_guard<std::mutex> lock(mutex);
       if (failed != nullptr && error == nullptr) error = failed;
       done[n % slots] = n;
-      changed.notify_all();
+      part_done.notify_one();
     }
   };
   std::vector<std::thread> workers;
@@ -162,7 +165,7 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
     {
       std::lock_guard<std::mutex> lock(mutex);
       stop = true;
-      changed.notify_all();
+      slot_freed.notify_all();
     }
     for (std::thread& worker : workers) worker.join();
   };
@@ -173,7 +176,7 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
         format(i, out);
       } else {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return done[i % slots] == i || error != nullptr; });
+        part_done.wait(lock, [&] { return done[i % slots] == i || error != nullptr; });
         // What failed on a worker fails the save as it would have failed
         // on the calling thread.
         if (error != nullptr) std::rethrow_exception(error);
@@ -182,7 +185,7 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
       }
       std::lock_guard<std::mutex> lock(mutex);
       written = i + 1;
-      changed.notify_all();
+      slot_freed.notify_all();
     }
   } catch (...) {
     finish();
@@ -209,10 +212,13 @@ std::string EscapeControlCharacters(std::string_view text) {
 // The library's writer opens a stream on the file name it is given; an empty
 // name opens nothing, and that stream is never used.
 DxfOutput::DxfOutput(std::FILE* file, DL_Codes::version version)
-    : DL_WriterA("", version), file_(file), data_(new char[kCapacity]) {}
+    : DL_WriterA("", version), file_(file), capacity_(kCapacity), data_(new char[kCapacity]) {}
 
 DxfOutput::DxfOutput(DL_Codes::version version)
-    : DL_WriterA("", version), file_(nullptr), data_(new char[kCapacity]) {}
+    : DL_WriterA("", version),
+      file_(nullptr),
+      capacity_(kMemoryCapacity),
+      data_(new char[kMemoryCapacity]) {}
 
 DxfOutput::~DxfOutput() {
   Flush();
@@ -246,7 +252,7 @@ bool DxfOutput::Flush() const {
 
 void DxfOutput::Put(std::string_view text) const {
   Room(text.size());
-  if (text.size() > kCapacity) {
+  if (text.size() > capacity_) {
     // A value longer than the whole buffer goes straight to the file.
     if (file_ == nullptr) {
       memory_.append(text);
@@ -307,7 +313,7 @@ void DxfOutput::Hex(int gc, unsigned long value) const {
 }
 
 void DxfOutput::Group(int gc, std::string_view value) const {
-  if (value.size() <= kCapacity - kNumberGroup) {
+  if (value.size() <= capacity_ - kNumberGroup) {
     Room(kNumberGroup + value.size());
     PutCode(gc);
     std::memcpy(data_.get() + size_, value.data(), value.size());

@@ -91,11 +91,13 @@ class DxfOutput : public DL_WriterA {
   // Room enough for any group code line and a number's line.
   static constexpr std::size_t kNumberGroup = 64;
   static constexpr std::size_t kCapacity = 1 << 20;
+  // A memory output's buffer is smaller: it is copied out often.
+  static constexpr std::size_t kMemoryCapacity = 1 << 16;
 
   // Makes room for `bytes` more, writing the buffer out when it is too full;
   // a longer piece than the buffer holds is written directly (see Put).
   void Room(std::size_t bytes) const {
-    if (size_ + bytes > kCapacity) Flush();
+    if (size_ + bytes > capacity_) Flush();
   }
   void Put(std::string_view text) const;
   void PutCode(int gc) const;
@@ -103,6 +105,7 @@ class DxfOutput : public DL_WriterA {
 
   std::FILE* file_;
   mutable std::string memory_;  // what a memory output holds
+  std::size_t capacity_;
   std::unique_ptr<char[]> data_;
   mutable std::size_t size_ = 0;
   mutable bool failed_ = false;

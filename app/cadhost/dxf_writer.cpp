@@ -121,7 +121,11 @@ class Writer {
 
   void Write() {
     Tables tables = ReadTables(db_);
-    std::vector<ZcDbObjectId> ids = zchost::ModelSpaceEntities();
+    // Model space's list of entities, erased ones among them (skipped as
+    // they come), read in place rather than copied.
+    const auto* model_space = zchost::detail::PeekAs<ZcDbBlockTableRecord>(db_.modelSpaceId());
+    static const std::vector<ZcDbObjectId> kNone;
+    const std::vector<ZcDbObjectId>& ids = model_space != nullptr ? model_space->entityIds() : kNone;
     SurveyResult survey = Survey(ids);
     unsigned long handles =
         32 + tables.linetypes.size() + tables.layers.size() + tables.styles.size() + survey.handles;
@@ -154,7 +158,7 @@ class Writer {
   // The entities are written in parts of kPart; a part is written on
   // another core unless one of its entities needs what is shared (another
   // object opened, a hatch's boundary handles, kept records between them).
-  static constexpr std::size_t kPart = 1 << 14;
+  static constexpr std::size_t kPart = 1 << 11;
   struct Part {
     unsigned long handles = 0;  // the handles its records take
     bool alone = false;         // written on the calling thread
@@ -207,6 +211,7 @@ class Writer {
           // open protocol (whose counts are the calling thread's).
           DxfEntityWriter part(out, nullptr, nullptr);
           for (std::size_t i = begin; i < end; ++i) {
+            if (ids[i].isErased()) continue;
             if (auto* e = zchost::detail::PeekAs<ZcDbEntity>(ids[i])) part.Entity(ids[i], *e);
           }
         });
@@ -234,6 +239,7 @@ class Writer {
       Found& f = found[p];
       Part& part = survey.parts[p];
       for (std::size_t i = p * kPart; i < std::min(ids.size(), (p + 1) * kPart); ++i) {
+        if (ids[i].isErased()) continue;
         const ZcDbEntity* entity = zchost::detail::PeekAs<ZcDbEntity>(ids[i]);
         if (entity == nullptr) {
           part.alone = true;

@@ -138,8 +138,8 @@ void SettleKeptObjects(DxfKept& kept) {
   // a replaced entry owns. What a replaced dictionary owns is kept, and
   // becomes the writer's dictionary's.
   std::unordered_set<std::uint64_t> replaced, gone;
-  auto root = std::find_if(roles.begin(), roles.end(),
-                           [](const auto& r) { return r.second == "ROOT"; });
+  auto root =
+      std::find_if(roles.begin(), roles.end(), [](const auto& r) { return r.second == "ROOT"; });
   if (root != roles.end() && by_handle.count(root->first) > 0) {
     const Object& r = objects[by_handle[root->first]];
     replaced.insert(r.handle);

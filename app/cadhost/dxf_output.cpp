@@ -5,9 +5,9 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>

@@ -4,14 +4,14 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <numbers>
-#include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <numbers>
 #include <sstream>
 #include <thread>
 
@@ -326,9 +326,7 @@ class Reader {
     if (!what.empty()) ++kept_.counts[what];
   }
 
-  void EndSection() {
-    sequence_ = Sequence::kNone;
-  }
+  void EndSection() { sequence_ = Sequence::kNone; }
 
   // Hands the groups of `record` to the library, then the start of a record
   // it does not read, so that it reports the entity at once. (The library
@@ -353,7 +351,8 @@ class Reader {
       if (version_ >= "AC1021") kept_.code_page = DxfCodePage::kUtf8;
       builder_.SetCodePage(kept_.code_page);
     }
-    if (record.code(0) == 9 && !WrittenVariable(name)) Keep(record, &kept_.header, "header variables");
+    if (record.code(0) == 9 && !WrittenVariable(name))
+      Keep(record, &kept_.header, "header variables");
   }
 
   void Table(const DxfRecord& record) {
@@ -396,7 +395,9 @@ class Reader {
     std::string_view type = record.type();
     if (type == "BLOCK") {
       std::string name = UpperAscii(std::string(record.Find(2)));
-      block_ = name == "*MODEL_SPACE" ? Space::kModel : name == "*PAPER_SPACE" ? Space::kPaper : Space::kBlock;
+      block_ = name == "*MODEL_SPACE"   ? Space::kModel
+               : name == "*PAPER_SPACE" ? Space::kPaper
+                                        : Space::kBlock;
       if (block_ == Space::kBlock) ++kept_.counts["blocks"];
     }
     if (block_ == Space::kBlock) {
@@ -408,8 +409,8 @@ class Reader {
       } else if (block_ == Space::kPaper) {
         KeepEntity(InPaperSpace(record), type);
       } else {
-        scanner_.Warn(record.line(0), "'" + std::string(type.substr(0, 40)) +
-                                          "' outside any block left out");
+        scanner_.Warn(record.line(0),
+                      "'" + std::string(type.substr(0, 40)) + "' outside any block left out");
       }
     }
     if (type == "ENDBLK") block_ = Space::kNone;
@@ -460,8 +461,8 @@ class Reader {
       if (follows) sequence_ = Sequence::kDrop;
       return;
     }
-    bool modelled = !paper && normal != Normal::kOther &&
-                    (IsSimpleKind(type) || IsLibraryKind(type));
+    bool modelled =
+        !paper && normal != Normal::kOther && (IsSimpleKind(type) || IsLibraryKind(type));
     if (type == "POLYLINE") {
       long long flags = 0;
       ParseDxfInteger(70, checked.Find(70, "0"), &flags);
@@ -505,7 +506,8 @@ class Reader {
     double n[3] = {0.0, 0.0, 1.0};
     for (std::size_t i = 0; i < record.size(); ++i) {
       int code = record.code(i);
-      if (code == 210 || code == 220 || code == 230) ParseDxfReal(record.value(i), &n[(code - 210) / 10]);
+      if (code == 210 || code == 220 || code == 230)
+        ParseDxfReal(record.value(i), &n[(code - 210) / 10]);
     }
     return NormalOf(n);
   }

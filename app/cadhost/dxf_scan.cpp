@@ -42,10 +42,9 @@ DxfValueKind ValueKindOf(int code) {
       (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059)) {
     return DxfValueKind::kReal;
   }
-  if ((code >= 60 && code <= 99) || (code >= 160 && code <= 179) ||
-      (code >= 270 && code <= 299) || (code >= 370 && code <= 389) ||
-      (code >= 400 && code <= 409) || (code >= 420 && code <= 459) ||
-      (code >= 1060 && code <= 1071)) {
+  if ((code >= 60 && code <= 99) || (code >= 160 && code <= 179) || (code >= 270 && code <= 299) ||
+      (code >= 370 && code <= 389) || (code >= 400 && code <= 409) ||
+      (code >= 420 && code <= 459) || (code >= 1060 && code <= 1071)) {
     return DxfValueKind::kInteger;
   }
   return DxfValueKind::kText;
@@ -137,7 +136,8 @@ std::vector<std::string> DxfScanner::warnings() const {
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> out;
-  for (const auto& [line, what] : sorted) out.push_back("line " + std::to_string(line) + ": " + what);
+  for (const auto& [line, what] : sorted)
+    out.push_back("line " + std::to_string(line) + ": " + what);
   return out;
 }
 

@@ -365,7 +365,8 @@ class Reader {
       return;
     }
     if (type == "ENDTAB") return;
-    std::string name = UpperAscii(std::string(record.Find(2)));
+    // Names as the host spells them, for the writer's records of the same names.
+    std::string name = UpperAscii(DecodeDxfText(record.Find(2), kept_.code_page));
     if (table_ == "LAYER" || table_ == "LTYPE" || table_ == "STYLE") {
       if (has_handle) kept_.roles[handle] = table_ + " " + name;
       bool refused = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/win32/input_file.h"
 #include "platform/win32/path.h"
 #include "platform/window/boxes.h"
 
@@ -17,6 +18,7 @@ namespace {
 // opened or a read fails.
 template <typename LineFn>
 bool ForEachLine(const std::string& path, LineFn&& line) {
+  if (!zcwin32::CheckInputFile(path, zcwin32::kSeriesFileLimit, nullptr)) return false;
   std::FILE* file = std::fopen(zcwin32::NativePath(path).c_str(), "rb");
   if (file == nullptr) return false;
   auto emit = [&line](std::string_view text) {

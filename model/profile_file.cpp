@@ -7,6 +7,7 @@
 
 #include "cad/text.h"
 #include "model/drawing_scale.h"
+#include "platform/win32/input_file.h"
 #include "platform/window/resources.h"
 #include "resources/resource.h"
 
@@ -35,6 +36,7 @@ void SaveProfileFile(const std::string& path, UIGraph& model) {
 }
 
 std::unique_ptr<UIGraph> LoadProfileFile(const std::string& path) {
+  if (!zcwin32::CheckInputFile(path, zcwin32::kProfileFileLimit, nullptr)) return nullptr;
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) return nullptr;
   auto model = std::make_unique<UIGraph>();

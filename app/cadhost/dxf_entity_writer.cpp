@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/cadhost/dxf_dictionary_writer.h"
 #include "app/cadhost/dxf_ocs.h"
 #include "app/cadhost/dxf_text.h"
 #include "app/cadhost/entity_kinds.h"
@@ -54,7 +55,8 @@ int Color24(const ZcCmColor& color) {
 bool IsSelfContained(const ZcDbEntity& e) {
   // A multiline text names its style record, a hatch its boundary's
   // handles; the rest are written from their own data.
-  return ZcDbMText::cast(&e) == nullptr && ZcDbHatch::cast(&e) == nullptr;
+  // An entity linked by reactors names the objects it is linked to.
+  return ZcDbMText::cast(&e) == nullptr && ZcDbHatch::cast(&e) == nullptr && !HasReactors(e);
 }
 
 unsigned long RecordCount(const ZcDbEntity& e) {
@@ -112,6 +114,11 @@ class DxfEntityWriter::Impl {
   void Begin(std::string_view type, const Properties& p) {
     dw_.Group(0, type);
     dw_.Hex(5, dw_.TakeHandle());
+    // Only an entity's first record names its reactors.
+    if (linked_ != nullptr) {
+      WriteReactors(dw_, *linked_, *reactor_handles_);
+      linked_ = nullptr;
+    }
     dw_.Lines("100\nAcDbEntity\n");
     dw_.Group(8, *p.layer);
     if (p.color != 256 || p.color24 >= 0) dw_.Int(62, p.color);
@@ -129,9 +136,15 @@ class DxfEntityWriter::Impl {
       if (found != sources_->end()) found->second = dw_.getNextHandle();
     }
     current_ = id;
+    linked_ = reactor_handles_ != nullptr && !reactor_handles_->empty() && HasReactors(e) ? &e
+                                                                                         : nullptr;
     VisitEntity(e, [this](const auto& entity) { Write(entity); });
     // A 3D polyline's extended data belongs to its first record.
     if (ZcDb3dPolyline::cast(&e) == nullptr) Xdata(id);
+  }
+
+  void SetReactorHandles(const std::unordered_map<ZcDbObjectId, unsigned long>* handles) {
+    reactor_handles_ = handles;
   }
 
   void Xdata(const ZcDbObjectId& id) {
@@ -385,6 +398,8 @@ class DxfEntityWriter::Impl {
   const std::unordered_map<ZcDbObjectId, unsigned long> none_;
   NameCache layer_cache_, linetype_cache_;
   ZcDbObjectId current_;
+  const std::unordered_map<ZcDbObjectId, unsigned long>* reactor_handles_ = nullptr;
+  const ZcDbEntity* linked_ = nullptr;  // the entity whose reactors are due
 };
 
 DxfEntityWriter::DxfEntityWriter(DxfOutput& out, KeptWriter* kept,
@@ -392,6 +407,11 @@ DxfEntityWriter::DxfEntityWriter(DxfOutput& out, KeptWriter* kept,
     : impl_(std::make_unique<Impl>(out, kept, sources)) {}
 
 DxfEntityWriter::~DxfEntityWriter() = default;
+
+void DxfEntityWriter::SetReactorHandles(
+    const std::unordered_map<ZcDbObjectId, unsigned long>* handles) {
+  impl_->SetReactorHandles(handles);
+}
 
 void DxfEntityWriter::Entity(const ZcDbObjectId& id, const ZcDbEntity& e) {
   impl_->Entity(id, e);

@@ -43,6 +43,11 @@ class DxfEntityWriter {
                   std::unordered_map<ZcDbObjectId, unsigned long>* sources);
   ~DxfEntityWriter();
 
+  // The handles of the objects entities may be linked to by persistent
+  // reactors (dxf_dictionary_writer.h), or null; `handles` must outlive the
+  // writer. Each linked entity's record names them.
+  void SetReactorHandles(const std::unordered_map<ZcDbObjectId, unsigned long>* handles);
+
   // The records of `e`, whose id is `id`, with handles from the output's
   // counter.
   void Entity(const ZcDbObjectId& id, const ZcDbEntity& e);

@@ -12,6 +12,7 @@
 
 #include "app/cadhost/atomic_file.h"
 #include "app/cadhost/dxf_entity_writer.h"
+#include "app/cadhost/dxf_dictionary_writer.h"
 #include "app/cadhost/dxf_kept.h"
 #include "app/cadhost/dxf_output.h"
 #include "app/cadhost/dxf_text.h"
@@ -127,6 +128,10 @@ class Writer {
     static const std::vector<ZcDbObjectId> kNone;
     const std::vector<ZcDbObjectId>& ids =
         model_space != nullptr ? model_space->entityIds() : kNone;
+    // The named objects' dictionaries and records: the entities their
+    // records name note the handles they are written with.
+    dictionaries_ = std::make_unique<DictionaryWriter>(db_);
+    dictionaries_->NoteNamedEntities(sources_);
     SurveyResult survey = Survey(ids);
     unsigned long handles =
         32 + tables.linetypes.size() + tables.layers.size() + tables.styles.size() + survey.handles;
@@ -134,7 +139,10 @@ class Writer {
     // above all of the writer's own.
     kept_ = std::make_unique<KeptWriter>(FindKept(db_), dw_, kFirstFreeHandle + handles);
     MapFixedRecords();
-    Header(kFirstFreeHandle + handles + kept_->HandleCount(), survey.extents);
+    // The dictionaries and records take handles above the kept records'.
+    dictionaries_->AssignHandles(kFirstFreeHandle + handles + kept_->HandleCount());
+    Header(kFirstFreeHandle + handles + kept_->HandleCount() + dictionaries_->HandleCount(),
+           survey.extents);
     if (kept_->HasClasses()) {
       dw_.section("CLASSES");
       kept_->Classes();
@@ -174,6 +182,7 @@ class Writer {
 
   void EntitiesSection(const std::vector<ZcDbObjectId>& ids, const SurveyResult& survey) {
     DxfEntityWriter entities(dw_, kept_.get(), &sources_);
+    entities.SetReactorHandles(&dictionaries_->handles());
     const DxfKept* kept = FindKept(db_);
     bool interleaved = kept != nullptr && (!kept->entities.empty() || !kept->xdata.empty());
     unsigned threads = DxfWriterThreads();
@@ -530,6 +539,7 @@ class Writer {
       dw_.Hex(350, entry);
     }
     KeptEntries(role);
+    if (role == "ROOT") dictionaries_->RootEntries(dw_);
   }
 
   void KeptEntries(const std::string& role) {
@@ -618,6 +628,7 @@ class Writer {
     Layout(kPaperLayout, "Layout1", 1, kPaperSpaceRecord);
     Layout(kModelLayout, "Model", 0, kModelSpaceRecord);
     kept_->Objects();
+    dictionaries_->Objects(dw_, 0xC, sources_);
     dw_.sectionEnd();
   }
 
@@ -628,6 +639,7 @@ class Writer {
   // written).
   std::unordered_map<ZcDbObjectId, unsigned long> sources_;
   std::unique_ptr<KeptWriter> kept_;
+  std::unique_ptr<DictionaryWriter> dictionaries_;
 };
 
 }  // namespace

@@ -301,6 +301,9 @@ class ZcDbDatabase {
   Zcad::ErrorStatus getZcDbObjectId(ZcDbObjectId& id, const ZcDbHandle& handle) const;
 
   // Host internals.
+  // The named objects dictionary's id, null while none was made (drawing
+  // writers, which must not make one).
+  ZcDbObjectId namedObjectsDictionaryIdIfMade() const { return namedObjects_; }
   zchost::detail::Store& store() { return *store_; }
   const zchost::detail::Store& store() const { return *store_; }
 

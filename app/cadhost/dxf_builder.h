@@ -88,6 +88,8 @@ class DxfBuilder : public DL_CreationAdapter {
   int refused() const { return refused_; }
   // The handle the host gave the entity added last (0: none yet).
   std::uint64_t last_handle() const { return last_handle_; }
+  // The entity read with `handle` in the file, or a null id.
+  ZcDbObjectId FindByHandle(std::uint64_t handle);
 
   // Tables.
   void addLinetypeDash(double length) override { dashes_.push_back(length); }
@@ -164,7 +166,6 @@ class DxfBuilder : public DL_CreationAdapter {
   // hatches that name it) and with its extended data.
   void Added(const ZcDbObjectId& id, bool has_handle, std::uint64_t handle,
              const std::string& xdata);
-  ZcDbObjectId FindByHandle(std::uint64_t handle);
   // Keeps the extended data read with the entity `id`.
   void Kept(const ZcDbObjectId& id, const std::string& xdata);
   void FlushPolyline();

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/cadhost/dxf_builder.h"
+#include "app/cadhost/dxf_dictionary_reader.h"
 #include "app/cadhost/dxf_kept.h"
 #include "app/cadhost/dxf_scan.h"
 #include "app/cadhost/dxf_text.h"
@@ -165,7 +166,9 @@ class Reader {
     std::vector<std::string> new_names;
     while (scanner_.Next(&record, &section)) {
       if (used >= kBatch && !hand_on()) return;
-      if (section == "ENTITIES" && IsSimpleKind(record.type())) {
+      // An entity linked by reactors is read with the records, where its
+      // links are noted.
+      if (section == "ENTITIES" && IsSimpleKind(record.type()) && !HasReactors(record)) {
         new_names.clear();
         Parsed parsed = Parse(record, parsed_, new_names);
         // Names numbered are handed on even for an entity not read here, so
@@ -254,6 +257,7 @@ class Reader {
     EndSection();
     SettleKeptObjects(kept_);
     std::string problems = builder_.Finish();
+    dictionaries_.Import(kept_, [this](std::uint64_t h) { return builder_.FindByHandle(h); });
     std::vector<std::string> parts;
     if (!kept_.empty()) parts.push_back(kept_.Note());
     for (const auto& [name, count] : left_out_sections_) {
@@ -350,6 +354,7 @@ class Reader {
       // From version 2007 on, text is UTF-8 whatever the code page says.
       if (version_ >= "AC1021") kept_.code_page = DxfCodePage::kUtf8;
       builder_.SetCodePage(kept_.code_page);
+      dictionaries_.SetCodePage(kept_.code_page);
     }
     if (record.code(0) == 9 && !WrittenVariable(name))
       Keep(record, &kept_.header, "header variables");
@@ -443,6 +448,7 @@ class Reader {
   }
 
   void Entity(const DxfRecord& record) {
+    dictionaries_.Entity(record);
     std::string_view type = record.type();
     if (sequence_ != Sequence::kNone &&
         (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND")) {
@@ -733,13 +739,16 @@ class Reader {
       kept_.roles[handle] = "ROOT";
     }
     bool refused = false;
-    kept_.objects.push_back(Checked(record, &refused).Text());
+    const DxfRecord& checked = Checked(record, &refused);
+    dictionaries_.Object(checked);
+    kept_.objects.push_back(checked.Text());
     ++kept_.counts["objects"];
   }
 
   DxfScanner& scanner_;
   DxfKept& kept_;
   DxfBuilder builder_;
+  DictionaryReader dictionaries_;
   DL_Dxf dxf_;
   std::istringstream stream_;
   std::string path_;

@@ -156,6 +156,13 @@ TEST_F(PropsTreeTest, TextEditorEscapeRestoresEnterCommitsEmptyKeeps) {
   ASSERT_NE(Tree().TextEditor(), nullptr);
   EXPECT_EQ(Tree().TextEditor()->GetWindowText(), "10.000000");
   EXPECT_EQ(Text(3, 0), "Jednostka X") << "only the caption while editing";
+  // The editor covers the rest of the row, right of the caption.
+  CRect row, text, at;
+  Tree().GetItemRect(Item(3, 0), &row, FALSE);
+  Tree().GetItemRect(Item(3, 0), &text, TRUE);
+  Tree().TextEditor()->GetWindowRect(&at);
+  Tree().ScreenToClient(&at);
+  EXPECT_EQ(at, CRect(text.right, row.top, row.right, row.bottom));
   Act({"type 77", "key ESC"});
   EXPECT_EQ(Tree().TextEditor(), nullptr);
   EXPECT_EQ(Text(3, 0), "Jednostka X:10.000000");

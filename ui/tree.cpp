@@ -93,12 +93,13 @@ UI_Tree::UI_Tree() = default;
 
 UI_Tree::~UI_Tree() {
   // The editors' windows go before the tree's own, while their objects
-  // still exist.
-  for (auto* editor : {static_cast<CWnd*>(textEditor.get()), static_cast<CWnd*>(choiceEditor.get()),
-                       static_cast<CWnd*>(checkEditor.get()),
-                       static_cast<CWnd*>(colourEditor.get())}) {
-    if (editor != nullptr && editor->GetSafeHwnd() != nullptr) editor->DestroyWindow();
-  }
+  // still exist; taken out of the members first, so that a notice they send
+  // while going finds nothing to commit.
+  currentItem = nullptr;
+  Retire(std::move(textEditor));
+  Retire(std::move(choiceEditor));
+  Retire(std::move(checkEditor));
+  Retire(std::move(colourEditor));
 }
 
 HTREEITEM UI_Tree::AddItem(const std::string& text, HTREEITEM parent) {
@@ -403,7 +404,6 @@ void UI_Tree::OnDeleteItem(NMHDR* notify, LRESULT* result) {
     Retire(std::move(choiceEditor));
     Retire(std::move(checkEditor));
     Retire(std::move(colourEditor));
-    currentItem = nullptr;
   }
   records_.erase(item);
   *result = 0;

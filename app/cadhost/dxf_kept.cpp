@@ -94,6 +94,8 @@ DxfKept& NewKept(const ZcDbDatabase& db) {
 }
 
 bool ParseHandle(std::string_view text, std::uint64_t* handle) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *handle, 16);
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
@@ -241,7 +243,7 @@ void KeptWriter::Write(std::string_view text) {
     if (IsReference(code) || IsDefinition(code)) {
       out_.Hex(code, Translate(code, value));
     } else if (HasHighByte(value)) {
-      out_.Group(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
+      out_.String(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
     } else {
       out_.Group(code, value);
     }

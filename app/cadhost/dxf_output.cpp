@@ -33,10 +33,18 @@ char* FormatReal(char* out, double value) {
   return end + 2;
 }
 
+// True for a caret that a reader would take for the start of a caret form
+// ("^J"): it is written "^ ".
+bool IsCaretForm(std::string_view text, std::size_t i) {
+  if (text[i] != '^' || i + 1 >= text.size()) return false;
+  char next = text[i + 1];
+  return next == ' ' || next == '?' || (next >= '@' && next <= '_');
+}
+
 bool HasControlCharacter(std::string_view text) {
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) return true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto u = static_cast<unsigned char>(text[i]);
+    if (u < 0x20 || u == 0x7f || IsCaretForm(text, i)) return true;
   }
   return false;
 }
@@ -117,10 +125,10 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
   // The workers take the parts that are not alone in order, each into a
   // slot of a ring of memory outputs (part n into slot n % slots, free once
   // part n - slots is written); the calling thread writes the parts in
-  // order as they are done, formatting the alone ones itself. A couple of
-  // slots more than workers keep them busy while a part is written; the
-  // ring's outputs keep their room from part to part.
-  const std::size_t slots = static_cast<std::size_t>(threads) + 2;
+  // order as they are done, formatting the alone ones itself. Two slots a
+  // worker keep them busy while parts are written; the ring's outputs keep
+  // their room from part to part.
+  const std::size_t slots = 2 * static_cast<std::size_t>(threads);
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::unique_ptr<DxfOutput>> ring(slots);
   for (auto& part : ring) part = std::make_unique<DxfOutput>(DL_Codes::AC1015);
@@ -197,11 +205,14 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
 std::string EscapeControlCharacters(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7f) {
       out += '^';
       out += u == 0x7f ? '?' : static_cast<char>(u + 0x40);
+    } else if (IsCaretForm(text, i)) {
+      out += "^ ";
     } else {
       out += c;
     }

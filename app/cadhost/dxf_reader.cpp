@@ -36,6 +36,13 @@ bool WrittenVariable(std::string_view name) {
   return false;
 }
 
+// A table's name without the spaces around it.
+std::string_view TrimmedName(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  return name;
+}
+
 bool IsSimpleKind(std::string_view type) {
   return type == "LINE" || type == "POINT" || type == "CIRCLE" || type == "ARC" ||
          type == "LWPOLYLINE";
@@ -365,7 +372,7 @@ class Reader {
     std::uint64_t handle = 0;
     bool has_handle = ParseHandle(record.Find(type == "DIMSTYLE" ? 105 : 5), &handle);
     if (type == "TABLE") {
-      table_ = std::string(record.Find(2));
+      table_ = UpperAscii(std::string(TrimmedName(record.Find(2))));
       if (has_handle) kept_.roles[handle] = "TABLE " + table_;
       return;
     }
@@ -424,7 +431,7 @@ class Reader {
 
   // `record` with the paper space flag (67) set, before its layer.
   const DxfRecord& InPaperSpace(const DxfRecord& record) {
-    if (record.Find(67) == "1") return record;
+    if (Flag(record, 67)) return record;
     paper_.Clear();
     bool added = false;
     for (std::size_t i = 0; i < record.size(); ++i) {
@@ -459,9 +466,9 @@ class Reader {
     sequence_ = Sequence::kNone;
     bool refused = false;
     const DxfRecord& checked = Checked(record, &refused);
-    bool paper = checked.Find(67) == "1";
+    bool paper = Flag(checked, 67);
     Normal normal = NormalOf(checked);
-    bool follows = type == "POLYLINE" || (type == "INSERT" && checked.Find(66) == "1");
+    bool follows = type == "POLYLINE" || (type == "INSERT" && Flag(checked, 66));
     if (refused) {
       // An entity with a number that does not fit is left out whole.
       ++left_out_;
@@ -508,6 +515,12 @@ class Reader {
   }
 
   enum class Normal { kUp, kMirrored, kOther };
+
+  // Whether the flag group `code` of `record` is set.
+  static bool Flag(const DxfRecord& record, int code) {
+    long long n = 0;
+    return ParseDxfInteger(code, record.Find(code, "0"), &n) && n != 0;
+  }
 
   static Normal NormalOf(const DxfRecord& record) {
     double n[3] = {0.0, 0.0, 1.0};

@@ -51,12 +51,14 @@ DxfValueKind ValueKindOf(int code) {
 }
 
 bool ParseDxfReal(std::string_view value, double* result) {
+  value = Trim(value);
   if (!value.empty() && value.front() == '+') value.remove_prefix(1);
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), *result);
   return ec == std::errc() && end == value.data() + value.size() && std::isfinite(*result);
 }
 
 bool ParseDxfInteger(int code, std::string_view value, long long* result) {
+  value = Trim(value);
   if (!value.empty() && value.front() == '+') value.remove_prefix(1);
   long long n = 0;
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -203,7 +205,10 @@ bool DxfScanner::ReadGroup() {
   if (!NextLine(&value)) return Fail(line, "file ends after group code " + std::to_string(code));
   code_ = code;
   group_line_ = line;
-  value_ = Trim(value);
+  // A text value keeps its spaces (a text may end in one); record types
+  // and variable names, and numbers when they are read, do not.
+  if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+  value_ = code == 0 || code == 9 ? Trim(value) : value;
   have_group_ = true;
   return true;
 }
@@ -237,7 +242,7 @@ bool DxfScanner::Next(DxfRecord* record, std::string* section) {
       section_.clear();
       if (ReadGroup()) {
         if (code_ == 2) {
-          section_ = std::string(value_);
+          section_ = std::string(Trim(value_));
           have_group_ = false;
         } else {
           Warn(group_line_, "a section without a name");

@@ -79,6 +79,10 @@ TEST(DxfScan, StepsOverStructuralSlipsWithAWarning) {
       {line + "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nEOF\n",
        {"ENTITIES/LINE: 10=1"},
        {"line 1: 'LINE' outside any section left out"}},
+      // A text keeps its spaces; a record's type does not.
+      {"  0\nSECTION\n  2\nENTITIES\n  0\nTEXT \n  1\n ab \n  0\nENDSEC\n  0\nEOF\n",
+       {"ENTITIES/TEXT: 1= ab "},
+       {}},
       // Comments anywhere, a byte-order mark, CR LF line ends.
       {"\xEF\xBB\xBF  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  "
        "1\r\nAC1015\r\n999\r\nx\r\n"

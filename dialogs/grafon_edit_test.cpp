@@ -11,6 +11,7 @@
 #include "cad/input.h"
 #include "dialogs/grafon_cli.h"
 #include "dialogs/module_dialog_test.h"
+#include "model/persistent_model.h"
 #include "model/profile_file.h"
 #include "platform/host/zcad.h"
 #include "platform/win32/scratch_dir_testing.h"
@@ -261,6 +262,46 @@ TEST_F(GrafonEditTest, ADamagedRecordIsReportedAndNothingIsErased) {
             std::string::npos)
       << shown_;
   EXPECT_EQ(DumpEntities(Live()), before);
+}
+
+// "GrafonEdytuj": the dialog opens on the chart's definition; its
+// whole-chart button redraws the chart in place, asking no point.
+TEST_F(GrafonEditTest, TheDialogRedrawsThePickedChartInPlace) {
+  UIGraph& persistent = PersistentModel();
+  const double unit = persistent.mainUnitY;
+  Run(CommandGrafonEdytuj, {PickOfChart(), "dump", "click 8090", "click 2"});
+  EXPECT_FALSE(zchost::InputExhausted()) << shown_;
+  // The grid shows the chart's points, the tabs its series names.
+  EXPECT_NE(shown_.find("\"27.0000\" \"14.0000\""), std::string::npos) << shown_;
+  EXPECT_NE(shown_.find("tabs=[pomiar|model|2]"), std::string::npos) << shown_;
+  const std::string edit = shown_.substr(shown_.find("Wskaż element grafonu"));
+  EXPECT_EQ(edit.find("Wskaż punkt wstawienia"), std::string::npos) << edit;
+  EXPECT_NE(shown_.find("Grafon narysowany ponownie"), std::string::npos) << shown_;
+  EXPECT_EQ(OnlyRecord(), record_);
+  ExpectExactlyTheRecordedChart();
+  // The chart's definition is what was edited, not the persistent model.
+  EXPECT_EQ(persistent.mainUnitY, unit);
+  EXPECT_TRUE(persistent.seriesPoints[0].isEmpty());
+}
+
+TEST_F(GrafonEditTest, TheDialogClosedOrItsDensityCheckRefusedLeavesTheOldChart) {
+  const std::string before = DumpEntities(Live());
+  Run(CommandGrafonEdytuj, {PickOfChart(), "click 2"});
+  EXPECT_FALSE(zchost::InputExhausted()) << shown_;
+  EXPECT_EQ(DumpEntities(Live()), before);
+
+  // A record whose X unit gives too dense a grid: the question's Escape
+  // (the end of the script) refuses it.
+  UIGraph chart;
+  ChartPlacement placement = Definition(chart);
+  chart.mainUnitX = 0.01;
+  ZcDbXrecord* xrecord = nullptr;
+  ASSERT_EQ(zcdbOpenObject(xrecord, record_, ZcDb::kForWrite), Zcad::eOk);
+  ASSERT_EQ(xrecord->setValues(EncodeChartDefinition(chart, placement)), Zcad::eOk);
+  xrecord->close();
+  Run(CommandGrafonEdytuj, {PickOfChart(), "click 8090"});
+  EXPECT_EQ(DumpEntities(Live()), before);
+  EXPECT_EQ(ChartEntities(record_), Live());
 }
 
 }  // namespace

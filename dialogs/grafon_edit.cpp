@@ -44,6 +44,15 @@ bool RedrawEditedChart(UIGraph& chart, const ZcDbObjectId& record) {
   return false;
 }
 
+bool RedrawChartFromDialog(UIGraph& chart, const ZcDbObjectId& record) {
+  UIGraph definition;
+  if (!LoadChartDefinition(record, definition)) return false;
+  chart.axisNames = definition.axisNames;
+  chart.columnSeparator = definition.columnSeparator;
+  chart.decimalSeparator = definition.decimalSeparator;
+  return RedrawEditedChart(chart, record);
+}
+
 void CommandGrafonEdytuj() {
   const ZcDbObjectId record = PickChartRecord();
   if (record.isNull()) return;

@@ -27,4 +27,10 @@ bool LoadChartDefinition(const ZcDbObjectId& record, UIGraph& chart);
 // printed. True when the chart was redrawn.
 bool RedrawEditedChart(UIGraph& chart, const ZcDbObjectId& record);
 
+// The whole-chart button of a dialog that edits `record`: RedrawEditedChart
+// of the model gathered from the dialog, which first takes from the record
+// what the dialog does not hold (the axis names and the data-file
+// separators), so that an edit keeps them.
+bool RedrawChartFromDialog(UIGraph& chart, const ZcDbObjectId& record);
+
 #endif  // RIRUDIR_DIALOGS_GRAFON_EDIT_H_

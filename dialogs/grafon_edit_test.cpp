@@ -120,7 +120,8 @@ class GrafonEditTest : public ModuleDialogTest {
 
   // The drawing holds exactly the recorded chart: every live entity is
   // linked to the record and listed in it, and the same definition drawn
-  // afresh in a new drawing gives the same entities.
+  // afresh in a new drawing gives the same entities. The drawing is
+  // replaced by that new one: the ids of the old are gone.
   void ExpectExactlyTheRecordedChart() {
     UIGraph chart;
     const ChartPlacement placement = Definition(chart);
@@ -269,6 +270,15 @@ TEST_F(GrafonEditTest, ADamagedRecordIsReportedAndNothingIsErased) {
 TEST_F(GrafonEditTest, TheDialogRedrawsThePickedChartInPlace) {
   UIGraph& persistent = PersistentModel();
   const double unit = persistent.mainUnitY;
+  {
+    UIGraph named;
+    ChartPlacement placement = Definition(named);
+    named.axisNames.SetAt(1, "Naprężenie");
+    ZcDbXrecord* xrecord = nullptr;
+    ASSERT_EQ(zcdbOpenObject(xrecord, record_, ZcDb::kForWrite), Zcad::eOk);
+    ASSERT_EQ(xrecord->setValues(EncodeChartDefinition(named, placement)), Zcad::eOk);
+    xrecord->close();
+  }
   Run(CommandGrafonEdytuj, {PickOfChart(), "dump", "click 8090", "click 2"});
   EXPECT_FALSE(zchost::InputExhausted()) << shown_;
   // The grid shows the chart's points, the tabs its series names.
@@ -278,6 +288,10 @@ TEST_F(GrafonEditTest, TheDialogRedrawsThePickedChartInPlace) {
   EXPECT_EQ(edit.find("Wskaż punkt wstawienia"), std::string::npos) << edit;
   EXPECT_NE(shown_.find("Grafon narysowany ponownie"), std::string::npos) << shown_;
   EXPECT_EQ(OnlyRecord(), record_);
+  // What the dialog does not hold stays as the record had it.
+  UIGraph chart;
+  Definition(chart);
+  EXPECT_EQ(chart.axisNames[1], "Naprężenie");
   ExpectExactlyTheRecordedChart();
   // The chart's definition is what was edited, not the persistent model.
   EXPECT_EQ(persistent.mainUnitY, unit);

@@ -89,7 +89,7 @@ void TabsData_dlg::DrawWholeChart() {
   ZcGePoint3d insertion;
   if (!edited.isNull()) {
     ScopedGridUnitQuestion question(AskValueInMessageEditDlg);
-    RedrawEditedChart(chart, edited);
+    RedrawChartFromDialog(chart, edited);
   } else if (GetPointByPromptId(insertion, IDS_PROMPT_INSERTION_POINT) == RTNORM) {
     ScopedGridUnitQuestion question(AskValueInMessageEditDlg);
     DrawRecordedChartAt(chart, insertion);

@@ -4,7 +4,9 @@
 // polylines, points, multiline texts, single-line texts (as multiline
 // texts), hatches and leaders — become objects of the working drawing, in
 // file order, those drawn from below (normal -Z) where they are in the
-// world. Everything else is kept as read (dxf_kept.h) and written back
+// world; the dictionaries of records under the root dictionary and the
+// entities' links to them come back as the host's (dxf_dictionary_reader.h).
+// Everything else is kept as read (dxf_kept.h) and written back
 // when the drawing is saved. The file is read in blocks and its simple
 // entities on a thread of their own, so a large drawing is never held
 // whole beside the objects made of it.

@@ -82,7 +82,7 @@ TEST_F(DictionaryTest, SetAtRefusesAndLeavesTheObjectWithTheCaller) {
   EXPECT_EQ(nod->numEntries(), 0u);
   nod->close();
   ZcDbDictionary loose;
-  EXPECT_EQ(loose.setAt("a", new ZcDbXrecord, id), Zcad::eNoDatabase);
+  EXPECT_EQ(loose.setAt("a", &record, id), Zcad::eNoDatabase);
 }
 
 TEST_F(DictionaryTest, ATakenNameErasesTheOldObjectAndAStarMakesAnonymousNames) {

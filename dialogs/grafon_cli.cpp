@@ -12,6 +12,7 @@
 #include "dialogs/grafon_edit.h"
 #include "dialogs/message_edit_dlg.h"
 #include "dialogs/series_file.h"
+#include "model/chart_definition.h"
 #include "model/persistent_model.h"
 #include "model/profile_file.h"
 #include "platform/host/zcad.h"
@@ -92,11 +93,7 @@ std::string ResolveProfilePath(const std::string& answer) {
 std::unique_ptr<UIGraph> StartModel(const std::string& profile) {
   if (profile.empty()) {
     auto chart = std::make_unique<UIGraph>();
-    const UIGraph& current = PersistentModel();
-    chart->CopyFrom(current);
-    chart->columnSeparator = current.columnSeparator;
-    chart->decimalSeparator = current.decimalSeparator;
-    chart->axisNames = current.axisNames;
+    CopyDefinition(PersistentModel(), *chart);
     for (int i = 0; i < chart->seriesCount; ++i) {
       chart->seriesPoints[i].removeAll();
       chart->seriesLabels[i].RemoveAll();

@@ -556,6 +556,9 @@ class Reader {
     std::string out;
     bool skip = false;
     for (std::size_t i = start; i < record.size(); ++i) {
+      // A group of the entity itself among the extended data (a slip of
+      // the file) stays the entity's: the library reads it as such.
+      if (record.code(i) < 1000) continue;
       if (record.code(i) == 1001) skip = leader && record.value(i) == "ACAD";
       if (skip) continue;
       std::string code = std::to_string(record.code(i));

@@ -9,15 +9,17 @@
 #include "cad/input.h"
 #include "cad/registry_key.h"
 #include "cad/text.h"
+#include "dialogs/grafon_edit.h"
 #include "dialogs/message_edit_dlg.h"
 #include "dialogs/series_file.h"
+#include "model/chart_definition.h"
 #include "model/persistent_model.h"
 #include "model/profile_file.h"
 #include "platform/host/zcad.h"
 #include "platform/win32/crt.h"
 #include "platform/win32/path.h"
 #include "platform/window/resources.h"
-#include "render/chart_assembly.h"
+#include "render/chart_record.h"
 #include "render/grid_question.h"
 #include "resources/resource.h"
 
@@ -91,11 +93,7 @@ std::string ResolveProfilePath(const std::string& answer) {
 std::unique_ptr<UIGraph> StartModel(const std::string& profile) {
   if (profile.empty()) {
     auto chart = std::make_unique<UIGraph>();
-    const UIGraph& current = PersistentModel();
-    chart->CopyFrom(current);
-    chart->columnSeparator = current.columnSeparator;
-    chart->decimalSeparator = current.decimalSeparator;
-    chart->axisNames = current.axisNames;
+    CopyDefinition(PersistentModel(), *chart);
     for (int i = 0; i < chart->seriesCount; ++i) {
       chart->seriesPoints[i].removeAll();
       chart->seriesLabels[i].RemoveAll();
@@ -142,10 +140,11 @@ bool LoadSeries(UIGraph& chart, int index, const std::string& path) {
 // as the host's own prompts do, so that a script's lines are not all eaten.
 constexpr int kLogScaleTries = 5;
 
-// Tak or Nie (without regard to case, the first letter is enough); Enter is
-// Nie. Asks again after any other answer, up to kLogScaleTries answers.
-// False on cancel and when every answer was refused (the command failed).
-bool AskLogScale(bool& logScale) {
+// Tak or Nie (without regard to case, the first letter is enough) to the
+// prompt `promptId`; Enter is `enterAnswer`. Asks again after any other
+// answer, up to kLogScaleTries answers. False on cancel and when every
+// answer was refused (the command failed).
+bool AskLogScale(unsigned promptId, bool enterAnswer, bool& logScale) {
   const std::string yes = LoadResString(IDS_CLI_YES);
   const std::string no = LoadResString(IDS_CLI_NO);
   auto matches = [](const std::string& answer, const std::string& word) {
@@ -154,9 +153,13 @@ bool AskLogScale(bool& logScale) {
   };
   for (int tries = 1;; ++tries) {
     std::string answer;
-    if (!AskText(IDS_CLI_LOG_SCALE_PROMPT, answer)) return false;
+    if (!AskText(promptId, answer)) return false;
     answer = CleanPath(answer);
-    if (answer.empty() || matches(answer, no)) {
+    if (answer.empty()) {
+      logScale = enterAnswer;
+      return true;
+    }
+    if (matches(answer, no)) {
       logScale = false;
       return true;
     }
@@ -172,7 +175,73 @@ bool AskLogScale(bool& logScale) {
   }
 }
 
+// The series of a chart that a profile does not hold, from `from`: points,
+// descriptions, names, colours, layers, the logarithmic and legend flags
+// and the axis names.
+void TakeSeriesOf(const UIGraph& from, UIGraph& to) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(to.seriesCount); ++i) {
+    to.seriesPoints.at(i) = from.seriesPoints.at(i);
+    to.seriesLabels.at(i) = from.seriesLabels.at(i);
+    to.seriesColors.at(i) = from.seriesColors.at(i);
+  }
+  to.seriesNames = from.seriesNames;
+  to.seriesLayers = from.seriesLayers;
+  to.logScale = from.logScale;
+  to.drawLegend = from.drawLegend;
+  to.axisNames = from.axisNames;
+}
+
+bool HasPoints(const UIGraph& chart) {
+  for (const PointList& points : chart.seriesPoints)
+    if (!points.isEmpty()) return true;
+  return false;
+}
+
 }  // namespace
+
+void CommandGrafonEdytujLine() {
+  const ZcDbObjectId record = PickChartRecord();
+  if (record.isNull()) return;
+  UIGraph definition;
+  if (!LoadChartDefinition(record, definition)) return;
+
+  std::string profile;
+  if (!AskText(IDS_EDIT_PROFILE_PROMPT, profile)) return;
+  profile = CleanPath(profile);
+  auto chart = std::make_unique<UIGraph>();
+  if (profile.empty()) {
+    CopyDefinition(definition, *chart);
+  } else {
+    chart = StartModel(ResolveProfilePath(profile));
+    if (!chart) return;
+    TakeSeriesOf(definition, *chart);
+  }
+
+  const unsigned seriesPrompts[3] = {IDS_EDIT_SERIES1_PROMPT, IDS_EDIT_SERIES2_PROMPT,
+                                     IDS_EDIT_SERIES3_PROMPT};
+  for (int i = 0; i < 3 && i < chart->seriesCount; ++i) {
+    std::string path;
+    if (!AskText(seriesPrompts[i], path)) return;
+    path = CleanPath(path);
+    if (path.empty()) continue;
+    // A file replaces the series; one without rows empties it.
+    chart->seriesPoints[static_cast<std::size_t>(i)].removeAll();
+    chart->seriesLabels[static_cast<std::size_t>(i)].RemoveAll();
+    if (!LoadSeries(*chart, i, path)) return;
+  }
+  if (!HasPoints(*chart)) {
+    PrintMessage(LoadResString(IDS_CLI_NO_DATA));
+    return;
+  }
+
+  bool logScale = chart->logScale != 0;
+  if (!AskLogScale(logScale ? IDS_EDIT_LOG_SCALE_YES : IDS_EDIT_LOG_SCALE_NO, logScale, logScale))
+    return;
+  chart->logScale = logScale ? 1 : 0;
+
+  ScopedGridUnitQuestion question(AskValueInMessageEditDlg);
+  RedrawEditedChart(*chart, record);
+}
 
 void CommandGrafonLine() {
   std::string profile;
@@ -199,11 +268,11 @@ void CommandGrafonLine() {
   }
 
   bool logScale = false;
-  if (!AskLogScale(logScale)) return;
+  if (!AskLogScale(IDS_CLI_LOG_SCALE_PROMPT, false, logScale)) return;
   chart->logScale = logScale ? 1 : 0;
 
   ZcGePoint3d insertion;
   if (GetPointByPromptId(insertion, IDS_PROMPT_INSERTION_POINT) != RTNORM) return;
   ScopedGridUnitQuestion question(AskValueInMessageEditDlg);
-  DrawWholeChartAt(*chart, insertion);
+  DrawRecordedChartAt(*chart, insertion);
 }

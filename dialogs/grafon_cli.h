@@ -13,4 +13,13 @@
 
 void CommandGrafonLine();
 
+// "-GrafonEdytuj": the command-line edit of a drawn chart. Asks for an
+// entity of the chart, then a profile (Enter keeps the chart's settings; a
+// profile gives its settings and the chart keeps its series), then a data
+// file per series (Enter keeps the series, a file replaces it, a file
+// without rows empties it), then the logarithmic scale (Enter keeps the
+// chart's), and redraws the chart in its place. A file that cannot be read
+// ends the command with the chart as it was.
+void CommandGrafonEdytujLine();
+
 #endif  // RIRUDIR_DIALOGS_GRAFON_CLI_H_

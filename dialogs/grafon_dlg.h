@@ -57,6 +57,11 @@ class Grafon_dlg : public CZdUiDialog {
   std::array<std::unique_ptr<CDialog>, kPageCount> pages;
   UIGrafon_Tab tabControl;
   UIGraph model;
+  // The record of the drawn chart this dialog edits ("GrafonEdytuj",
+  // dialogs/grafon_edit.h), or a null id for a new chart. With a record the
+  // whole-chart button redraws that chart in its place instead of asking
+  // for an insertion point.
+  ZcDbObjectId editedChart;
 
  protected:
   void PreSubclassWindow() override;

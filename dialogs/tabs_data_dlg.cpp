@@ -3,9 +3,10 @@
 #include "cad/input.h"
 #include "cad/view.h"
 #include "dialogs/grafon_dlg.h"
+#include "dialogs/grafon_edit.h"
 #include "dialogs/message_edit_dlg.h"
 #include "model/uigraph.h"
-#include "render/chart_assembly.h"
+#include "render/chart_record.h"
 #include "render/grid_question.h"
 #include "resources/resource.h"
 
@@ -77,14 +78,21 @@ void TabsData_dlg::DrawWholeChart() {
   UpdateData(TRUE);
   UIGraph chart;
   CWnd* main = MainDialog();
-  if (auto* dialog = dynamic_cast<Grafon_dlg*>(main)) dialog->GatherModel(chart);
+  ZcDbObjectId edited;
+  if (auto* dialog = dynamic_cast<Grafon_dlg*>(main)) {
+    dialog->GatherModel(chart);
+    edited = dialog->editedChart;
+  }
   chart.logScale = logScale;
   BeginEditorCommand();
   if (main != nullptr) main->ShowWindow(SW_HIDE);
   ZcGePoint3d insertion;
-  if (GetPointByPromptId(insertion, IDS_PROMPT_INSERTION_POINT) == RTNORM) {
+  if (!edited.isNull()) {
     ScopedGridUnitQuestion question(AskValueInMessageEditDlg);
-    DrawWholeChartAt(chart, insertion);
+    RedrawChartFromDialog(chart, edited);
+  } else if (GetPointByPromptId(insertion, IDS_PROMPT_INSERTION_POINT) == RTNORM) {
+    ScopedGridUnitQuestion question(AskValueInMessageEditDlg);
+    DrawRecordedChartAt(chart, insertion);
   }
   if (main != nullptr) main->ShowWindow(SW_SHOW);
   UpdateData(FALSE);

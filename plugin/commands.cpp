@@ -7,6 +7,7 @@
 #include "commands/area.h"
 #include "dialogs/grafon_cli.h"
 #include "dialogs/grafon_dlg.h"
+#include "dialogs/grafon_edit.h"
 #include "dialogs/oznacz_dlg.h"
 #include "model/persistent_model.h"
 #include "platform/host/zcad.h"
@@ -20,6 +21,8 @@ constexpr CommandEntry kCommands[] = {
     {"Powierzchnia", CommandPowierzchnia},
     {"Rirudir", CommandRirudir},
     {"-Grafon", CommandGrafonLine},
+    {"GrafonEdytuj", CommandGrafonEdytuj},
+    {"-GrafonEdytuj", CommandGrafonEdytujLine},
 };
 
 constexpr char kInstallKey[] = "SOFTWARE\\TRELAN\\Rirudir";

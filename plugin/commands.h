@@ -20,7 +20,8 @@ struct CommandEntry {
 };
 
 // The commands in registration order: "Grafon", "Oznacz", "Aproksymacja",
-// "Powierzchnia", "Rirudir", then the command-line chart command "-Grafon".
+// "Powierzchnia", "Rirudir", then the command-line chart command "-Grafon"
+// and the edit of a drawn chart, "GrafonEdytuj" and "-GrafonEdytuj".
 std::span<const CommandEntry> CommandTable();
 
 // "Grafon": runs the chart dialog on a copy of the persistent model and

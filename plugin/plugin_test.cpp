@@ -15,8 +15,8 @@
 
 namespace {
 
-const char* const kNames[] = {"Grafon",       "Oznacz",  "Aproksymacja",
-                              "Powierzchnia", "Rirudir", "-Grafon"};
+const char* const kNames[] = {"Grafon",  "Oznacz",       "Aproksymacja",  "Powierzchnia",
+                              "Rirudir", "-Grafon",      "GrafonEdytuj", "-GrafonEdytuj"};
 
 bool Known(const std::string& name) {
   ZcEdCommand* command = nullptr;

@@ -275,7 +275,7 @@ TEST(CadhostTest, ADrawingOfAnotherProgramOpens) {
   ASSERT_EQ(made.exit_code, 0) << Describe(made);
   auto run = RunCadhost(Args({"--strict", "--in", foreign, "--out", back}), "");
   ASSERT_EQ(run.exit_code, 0) << Describe(run);
-  EXPECT_NE(run.err.find("left out (not supported): 1 SPLINE"), std::string::npos) << Describe(run);
+  EXPECT_NE(run.err.find("kept untouched: 1 SPLINE"), std::string::npos) << Describe(run);
   EXPECT_NE(run.err.find("linetype 'NIEZNANY' is not defined; ByLayer used"), std::string::npos)
       << Describe(run);
   auto dump = RunPython(kDumpDxf, {back});
@@ -296,6 +296,7 @@ TEST(CadhostTest, ADrawingOfAnotherProgramOpens) {
             "d\xC5\xBA\\Pza\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\n"
             "MTEXT layer=0 color=256 ltype=ByLayer ltscale=1 at=(40,40,0) h=3 attach=7 rot=45 "
             "text=Tekst\n"
+            "SPLINE layer=0 color=256 ltype=BYLAYER ltscale=1\n"
             "LINE layer=0 color=256 ltype=DASHDOT ltscale=1 (0,0,0)-(0,9,0)\n"
             "LINE layer=0 color=256 ltype=ByLayer ltscale=1 (0,0,0)-(9,0,0)\n");
 }

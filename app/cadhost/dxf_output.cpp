@@ -1,10 +1,17 @@
 #include "app/cadhost/dxf_output.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace cadhost {
 namespace {
@@ -26,10 +33,18 @@ char* FormatReal(char* out, double value) {
   return end + 2;
 }
 
+// True for a caret that a reader would take for the start of a caret form
+// ("^J"): it is written "^ ".
+bool IsCaretForm(std::string_view text, std::size_t i) {
+  if (text[i] != '^' || i + 1 >= text.size()) return false;
+  char next = text[i + 1];
+  return next == ' ' || next == '?' || (next >= '@' && next <= '_');
+}
+
 bool HasControlCharacter(std::string_view text) {
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) return true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto u = static_cast<unsigned char>(text[i]);
+    if (u < 0x20 || u == 0x7f || IsCaretForm(text, i)) return true;
   }
   return false;
 }
@@ -80,14 +95,124 @@ void AppendReal(std::string& out, double value) {
   out.append(text, FormatReal(text, value));
 }
 
+namespace {
+std::atomic<unsigned> g_writer_threads{0};
+}  // namespace
+
+void SetDxfWriterThreads(unsigned threads) {
+  g_writer_threads = threads;
+}
+
+unsigned DxfWriterThreads() {
+  if (unsigned set = g_writer_threads; set > 0) return set;
+  // The formatting is a small part of a machine's work: a few cores are
+  // plenty, and leave the rest to others.
+  unsigned cores = std::thread::hardware_concurrency();
+  return cores < 2 ? 1 : cores > 8 ? 8 : cores;
+}
+
+void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
+                const std::function<bool(std::size_t)>& alone,
+                const std::function<unsigned long(std::size_t)>& first_handle,
+                const std::function<void(std::size_t, DxfOutput&)>& format) {
+  if (threads <= 1) {
+    for (std::size_t i = 0; i < count; ++i) {
+      out.SetNextHandle(first_handle(i));
+      format(i, out);
+    }
+    return;
+  }
+  // The workers take the parts that are not alone in order, each into a
+  // slot of a ring of memory outputs (part n into slot n % slots, free once
+  // part n - slots is written); the calling thread writes the parts in
+  // order as they are done, formatting the alone ones itself. Two slots a
+  // worker keep them busy while parts are written; the ring's outputs keep
+  // their room from part to part.
+  const std::size_t slots = 2 * static_cast<std::size_t>(threads);
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::unique_ptr<DxfOutput>> ring(slots);
+  for (auto& part : ring) part = std::make_unique<DxfOutput>(DL_Codes::AC1015);
+  std::mutex mutex;
+  // Workers wait for a free slot, the calling thread for the part it
+  // writes next.
+  std::condition_variable slot_freed, part_done;
+  std::vector<std::size_t> done(slots, kNone);  // the part each slot holds, once formatted
+  std::size_t next = 0, written = 0;
+  bool stop = false;
+  std::exception_ptr error;
+  auto work = [&] {
+    for (;;) {
+      std::size_t n;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (next < count && alone(next)) ++next;
+        if (next >= count || stop) return;
+        n = next++;
+        slot_freed.wait(lock, [&] { return n < written + slots || stop; });
+        if (stop) return;
+      }
+      DxfOutput& part = *ring[n % slots];
+      std::exception_ptr failed;
+      try {
+        part.Clear();
+        part.SetNextHandle(first_handle(n));
+        format(n, part);
+        part.Flush();
+      } catch (...) {
+        failed = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      if (failed != nullptr && error == nullptr) error = failed;
+      done[n % slots] = n;
+      part_done.notify_one();
+    }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+  auto finish = [&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+      slot_freed.notify_all();
+    }
+    for (std::thread& worker : workers) worker.join();
+  };
+  try {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (alone(i)) {
+        out.SetNextHandle(first_handle(i));
+        format(i, out);
+      } else {
+        std::unique_lock<std::mutex> lock(mutex);
+        part_done.wait(lock, [&] { return done[i % slots] == i || error != nullptr; });
+        // What failed on a worker fails the save as it would have failed
+        // on the calling thread.
+        if (error != nullptr) std::rethrow_exception(error);
+        lock.unlock();
+        out.Append(*ring[i % slots]);
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      written = i + 1;
+      slot_freed.notify_all();
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
 std::string EscapeControlCharacters(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7f) {
       out += '^';
       out += u == 0x7f ? '?' : static_cast<char>(u + 0x40);
+    } else if (IsCaretForm(text, i)) {
+      out += "^ ";
     } else {
       out += c;
     }
@@ -98,13 +223,36 @@ std::string EscapeControlCharacters(std::string_view text) {
 // The library's writer opens a stream on the file name it is given; an empty
 // name opens nothing, and that stream is never used.
 DxfOutput::DxfOutput(std::FILE* file, DL_Codes::version version)
-    : DL_WriterA("", version), file_(file), data_(new char[kCapacity]) {}
+    : DL_WriterA("", version), file_(file), capacity_(kCapacity), data_(new char[kCapacity]) {}
+
+DxfOutput::DxfOutput(DL_Codes::version version)
+    : DL_WriterA("", version),
+      file_(nullptr),
+      capacity_(kMemoryCapacity),
+      data_(new char[kMemoryCapacity]) {}
 
 DxfOutput::~DxfOutput() {
   Flush();
 }
 
+void DxfOutput::Clear() {
+  memory_.clear();
+  size_ = 0;
+  non_finite_ = 0;
+}
+
+void DxfOutput::Append(const DxfOutput& part) {
+  part.Flush();
+  Put(part.memory_);
+  non_finite_ += part.non_finite_;
+}
+
 bool DxfOutput::Flush() const {
+  if (file_ == nullptr) {
+    memory_.append(data_.get(), size_);
+    size_ = 0;
+    return true;
+  }
   if (!failed_ && size_ > 0) {
     if (std::fwrite(data_.get(), 1, size_, file_) != size_) failed_ = true;
   }
@@ -115,8 +263,12 @@ bool DxfOutput::Flush() const {
 
 void DxfOutput::Put(std::string_view text) const {
   Room(text.size());
-  if (text.size() > kCapacity) {
+  if (text.size() > capacity_) {
     // A value longer than the whole buffer goes straight to the file.
+    if (file_ == nullptr) {
+      memory_.append(text);
+      return;
+    }
     if (!failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
     return;
   }
@@ -172,7 +324,7 @@ void DxfOutput::Hex(int gc, unsigned long value) const {
 }
 
 void DxfOutput::Group(int gc, std::string_view value) const {
-  if (value.size() <= kCapacity - kNumberGroup) {
+  if (value.size() <= capacity_ - kNumberGroup) {
     Room(kNumberGroup + value.size());
     PutCode(gc);
     std::memcpy(data_.get() + size_, value.data(), value.size());

@@ -16,6 +16,7 @@
 #include <dxflib/dl_writer_ascii.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +33,18 @@ class DxfOutput : public DL_WriterA {
   // Writes to `file`, which stays owned by the caller; nothing is written
   // before the first Flush or until the buffer fills.
   DxfOutput(std::FILE* file, DL_Codes::version version);
+  // Writes into memory: a part of a file formatted apart (see WriteParts),
+  // read back with Text().
+  explicit DxfOutput(DL_Codes::version version);
   ~DxfOutput() override;
+
+  // What a memory output holds (after a Flush).
+  std::string_view Text() const { return memory_; }
+  // Empties a memory output, keeping its room.
+  void Clear();
+  // Writes what the memory output `part` holds, and takes over its count
+  // of values that were not finite.
+  void Append(const DxfOutput& part);
 
   void dxfReal(int gc, double value) const override { Real(gc, value); }
   void dxfInt(int gc, int value) const override { Int(gc, value); }
@@ -79,26 +91,51 @@ class DxfOutput : public DL_WriterA {
   // Room enough for any group code line and a number's line.
   static constexpr std::size_t kNumberGroup = 64;
   static constexpr std::size_t kCapacity = 1 << 20;
+  // A memory output's buffer is smaller: it is copied out often.
+  static constexpr std::size_t kMemoryCapacity = 1 << 16;
 
   // Makes room for `bytes` more, writing the buffer out when it is too full;
   // a longer piece than the buffer holds is written directly (see Put).
   void Room(std::size_t bytes) const {
-    if (size_ + bytes > kCapacity) Flush();
+    if (size_ + bytes > capacity_) Flush();
   }
   void Put(std::string_view text) const;
   void PutCode(int gc) const;
   void PutReal(double value) const;
 
   std::FILE* file_;
+  mutable std::string memory_;  // what a memory output holds
+  std::size_t capacity_;
   std::unique_ptr<char[]> data_;
   mutable std::size_t size_ = 0;
   mutable bool failed_ = false;
   mutable long non_finite_ = 0;
 };
 
+// Writes `count` parts to `out`, in order: format(i, into) writes part i
+// into `into`. A part for which alone(i) is true is formatted on the
+// calling thread, straight into `out`; the others are formatted on the
+// machine's other cores, several at a time, into memory outputs (which
+// start at the handle `first_handle(i)`), and written in their place. The
+// bytes are those of formatting every part in order on one thread; `format`
+// must touch nothing shared for a part that is not alone. With one core, or
+// `threads` 1, every part is formatted alone.
+void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
+                const std::function<bool(std::size_t)>& alone,
+                const std::function<unsigned long(std::size_t)>& first_handle,
+                const std::function<void(std::size_t, DxfOutput&)>& format);
+
+// The number of threads the DXF writer gives WriteParts: a few of the
+// machine's cores (at least 1), or what SetDxfWriterThreads set.
+unsigned DxfWriterThreads();
+// Sets that number for this process (0: the machine's again); for tests
+// and benchmarks that compare the writer on one thread and on several.
+void SetDxfWriterThreads(unsigned threads);
+
 // Returns `text` with every control character (a line break, a tab...)
 // written in the DXF caret form ("^J", "^I"), so that no value can break the
-// line structure of the file.
+// line structure of the file, and a caret that would read as such a form
+// ("^J" typed as two characters) as "^ ", the caret's own form.
 std::string EscapeControlCharacters(std::string_view text);
 
 }  // namespace cadhost

@@ -2,7 +2,8 @@
 // program): header variables, the tables (linetypes with their patterns,
 // layers with colour, linetype and state, text styles), model space's
 // entities in creation order (erased ones left out) and the objects a 2000
-// file needs.
+// file needs, with the dictionaries and records of the drawing's named
+// objects dictionary (dxf_dictionary_writer.h).
 #ifndef RIRUDIR_APP_CADHOST_DXF_WRITER_H_
 #define RIRUDIR_APP_CADHOST_DXF_WRITER_H_
 

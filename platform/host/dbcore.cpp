@@ -164,6 +164,36 @@ Zcad::ErrorStatus ZcDbObject::erase(bool erasing) {
   return Zcad::eOk;
 }
 
+Zcad::ErrorStatus ZcDbObject::addPersistentReactor(const ZcDbObjectId& id) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (id.isNull()) return Zcad::eNullObjectId;
+  if (!reactors_) reactors_ = std::make_unique<ZcDbObjectIdArray>();
+  if (!reactors_->contains(id)) reactors_->append(id);
+  return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbObject::removePersistentReactor(const ZcDbObjectId& id) {
+  if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
+  if (id.isNull()) return Zcad::eNullObjectId;
+  if (!reactors_) return Zcad::eOk;
+  for (int i = 0; i < reactors_->length(); ++i) {
+    if ((*reactors_)[i] == id) {
+      reactors_->removeAt(i);
+      break;
+    }
+  }
+  if (reactors_->isEmpty()) reactors_.reset();
+  return Zcad::eOk;
+}
+
+bool ZcDbObject::hasPersistentReactor(const ZcDbObjectId& id) const {
+  return reactors_ && reactors_->contains(id);
+}
+
+ZcDbObjectIdArray ZcDbObject::getPersistentReactors() const {
+  return reactors_ ? *reactors_ : ZcDbObjectIdArray();
+}
+
 Zcad::ErrorStatus zcdbOpenObject(ZcDbObject*& object, ZcDbObjectId id, ZcDb::OpenMode mode,
                                  bool openErased) {
   object = nullptr;

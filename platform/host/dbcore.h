@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,7 +292,27 @@ class ZcDbObject : public ZcRxObject {
   // for and are skipped by iterators and selections.
   Zcad::ErrorStatus erase(bool erasing = true);
 
+  // Persistent reactors: the ids of the objects this one is linked to (a
+  // group, a record describing it), kept with the object and saved with the
+  // drawing. Adding an id already present, or removing one that is not,
+  // changes nothing and gives eOk. REQUIRES: open for write (else
+  // eNotOpenForWrite); a null id is refused with eNullObjectId.
+  Zcad::ErrorStatus addPersistentReactor(const ZcDbObjectId& id);
+  Zcad::ErrorStatus removePersistentReactor(const ZcDbObjectId& id);
+  bool hasPersistentReactor(const ZcDbObjectId& id) const;
+  // The linked ids in the order they were added (erased ones included).
+  ZcDbObjectIdArray getPersistentReactors() const;
+
+  // The extension dictionary: a dictionary owned by this object, null until
+  // createExtensionDictionary makes one (eOk, or eAlreadyInDb when there is
+  // one already; eNotInDatabase for an object not in a drawing,
+  // eNotOpenForWrite unless open for write). The new dictionary is closed.
+  ZcDbObjectId extensionDictionary() const { return extensionDictionary_; }
+  Zcad::ErrorStatus createExtensionDictionary();
+
   // Host internals.
+  // Sets the extension dictionary directly (drawing readers).
+  void setExtensionDictionary(const ZcDbObjectId& id) { extensionDictionary_ = id; }
   zchost::detail::ObjectSlot* slot() const { return slot_; }
   void setSlot(zchost::detail::ObjectSlot* slot) { slot_ = slot; }
   void setOwnerId(const ZcDbObjectId& owner) { owner_ = owner; }
@@ -313,6 +334,9 @@ class ZcDbObject : public ZcRxObject {
  private:
   zchost::detail::ObjectSlot* slot_ = nullptr;
   ZcDbObjectId owner_;
+  ZcDbObjectId extensionDictionary_;
+  // Most objects have no reactor: an empty pointer keeps them small.
+  std::unique_ptr<ZcDbObjectIdArray> reactors_;
 };
 
 // Opens the object `id` in `mode`. On eOk `object` is the open object and

@@ -311,6 +311,19 @@ Zcad::ErrorStatus OpenTable(const ZcDbObjectId& id, T*& table, ZcDb::OpenMode mo
 }
 }  // namespace
 
+ZcDbObjectId ZcDbDatabase::namedObjectsDictionaryId() const {
+  if (namedObjects_.isNull()) {
+    namedObjects_ = store_->Add(new ZcDbDictionary, ZcDbObjectId());
+    Peek(namedObjects_)->close();
+  }
+  return namedObjects_;
+}
+
+Zcad::ErrorStatus ZcDbDatabase::getNamedObjectsDictionary(ZcDbDictionary*& dictionary,
+                                                          ZcDb::OpenMode mode) {
+  return zcdbOpenObject(dictionary, namedObjectsDictionaryId(), mode);
+}
+
 Zcad::ErrorStatus ZcDbDatabase::getBlockTable(ZcDbBlockTable*& table, ZcDb::OpenMode mode) {
   return OpenTable(blockTable_, table, mode);
 }

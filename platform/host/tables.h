@@ -14,6 +14,7 @@
 
 #include "platform/host/color.h"
 #include "platform/host/dbcore.h"
+#include "platform/host/dictionary.h"
 #include "platform/host/entities.h"
 
 class ZcDbSymbolTableRecord : public ZcDbObject {
@@ -271,6 +272,13 @@ class ZcDbDatabase {
   ZcDbObjectId textStyleTableId() const { return textStyleTable_; }
   ZcDbObjectId modelSpaceId() const { return modelSpace_; }
 
+  // The named objects dictionary, where modules keep their dictionaries and
+  // records by name. Every drawing has one (made on first request, so that a
+  // drawing that never uses it keeps the handles it had); opening it is the
+  // caller's to close.
+  ZcDbObjectId namedObjectsDictionaryId() const;
+  Zcad::ErrorStatus getNamedObjectsDictionary(ZcDbDictionary*& dictionary, ZcDb::OpenMode mode);
+
   // Loads the linetype `name` (any case; "*" loads every one) from the
   // linetype file `fileName`, looked up by zchost::FindSupportFile. A name
   // the drawing already has is left as it is (eDuplicateKey when that was
@@ -293,12 +301,16 @@ class ZcDbDatabase {
   Zcad::ErrorStatus getZcDbObjectId(ZcDbObjectId& id, const ZcDbHandle& handle) const;
 
   // Host internals.
+  // The named objects dictionary's id, null while none was made (drawing
+  // writers, which must not make one).
+  ZcDbObjectId namedObjectsDictionaryIdIfMade() const { return namedObjects_; }
   zchost::detail::Store& store() { return *store_; }
   const zchost::detail::Store& store() const { return *store_; }
 
  private:
   std::unique_ptr<zchost::detail::Store> store_;
   ZcDbObjectId blockTable_, layerTable_, linetypeTable_, textStyleTable_, modelSpace_;
+  mutable ZcDbObjectId namedObjects_;
 };
 
 class ZcDbHostApplicationServices {

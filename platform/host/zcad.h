@@ -4,6 +4,8 @@
 //   color.h     colour values and the 256-colour palette
 //   entities.h  lines, arcs, circles, polylines, points, texts, hatches, leaders
 //   tables.h    the drawing database and its symbol tables
+//   dictionary.h dictionaries (named objects, extension dictionaries)
+//   xrecord.h   records of typed values
 //   editor.h    prompts, selection sets, coordinate systems, system
 //               variables, host commands, result buffers
 //   rx.h        system registry, module loading, command stack
@@ -14,6 +16,7 @@
 
 #include "platform/host/color.h"
 #include "platform/host/dbcore.h"
+#include "platform/host/dictionary.h"
 #include "platform/host/editor.h"
 #include "platform/host/entities.h"
 #include "platform/host/geometry.h"
@@ -21,5 +24,6 @@
 #include "platform/host/rx.h"
 #include "platform/host/session.h"
 #include "platform/host/tables.h"
+#include "platform/host/xrecord.h"
 
 #endif  // RIRUDIR_PLATFORM_HOST_ZCAD_H_

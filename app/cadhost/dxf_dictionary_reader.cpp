@@ -1,0 +1,226 @@
+#include "app/cadhost/dxf_dictionary_reader.h"
+
+#include <set>
+
+#include "app/cadhost/dxf_text.h"
+
+namespace cadhost {
+
+namespace {
+
+// As deep as the writer walks.
+constexpr int kMaxDepth = 32;
+
+bool IsProgramName(const std::string& name) {
+  return name.rfind("ACAD_", 0) == 0 || name.rfind("AcDb", 0) == 0;
+}
+
+// The handles of the "102 {ACAD_REACTORS" group of `record`.
+std::vector<std::uint64_t> ReactorsOf(const DxfRecord& record) {
+  std::vector<std::uint64_t> handles;
+  bool inside = false;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    if (record.code(i) == 102) {
+      inside = record.value(i) == "{ACAD_REACTORS";
+      continue;
+    }
+    std::uint64_t h = 0;
+    if (inside && record.code(i) == 330 && ParseHandle(record.value(i), &h)) handles.push_back(h);
+    if (record.code(i) == 100) break;
+  }
+  return handles;
+}
+
+// The handle a kept object's text is defined with ("  5" its second group).
+bool HandleOfText(const std::string& text, std::uint64_t* handle) {
+  std::size_t at = text.find("\n  5\n");
+  if (at == std::string::npos) return false;
+  at += 5;
+  std::size_t end = text.find('\n', at);
+  return ParseHandle(std::string_view(text).substr(at, end - at), handle);
+}
+
+}  // namespace
+
+bool HasReactors(const DxfRecord& record) {
+  for (std::size_t i = 0; i < record.size() && record.code(i) != 100; ++i)
+    if (record.code(i) == 102 && record.value(i) == "{ACAD_REACTORS") return true;
+  return false;
+}
+
+void DictionaryReader::Entity(const DxfRecord& record) {
+  std::uint64_t handle = 0;
+  if (!ParseHandle(record.Find(5), &handle)) return;
+  std::vector<std::uint64_t> handles = ReactorsOf(record);
+  if (!handles.empty()) reactors_[handle] = std::move(handles);
+}
+
+void DictionaryReader::Object(const DxfRecord& record) {
+  const bool root = !root_seen_;
+  root_seen_ = true;
+  const std::string_view type = record.type();
+  if (type != "DICTIONARY" && type != "XRECORD") return;
+  std::uint64_t handle = 0;
+  if (!ParseHandle(record.Find(5), &handle)) return;
+  Parsed parsed;
+  parsed.type = std::string(type);
+  std::size_t i = 0;
+  if (type == "XRECORD") {
+    while (i < record.size() && !(record.code(i) == 100 && record.value(i) == "AcDbXrecord")) ++i;
+    if (i == record.size()) parsed.readable = false;
+  }
+  if (type == "DICTIONARY") {
+    for (std::size_t k = 0; k + 1 < record.size(); ++k) {
+      if (record.code(k) != 3) continue;
+      std::uint64_t entry = 0;
+      const int next = record.code(k + 1);
+      if ((next == 350 || next == 360) && ParseHandle(record.value(k + 1), &entry))
+        parsed.entries.emplace_back(DecodeDxfText(record.value(k), page_), entry);
+      else
+        parsed.readable = false;
+    }
+    if (root) {
+      root_entries_ = parsed.entries;
+      return;
+    }
+  } else {
+    // After the subclass marker: the cloning flag, then the values.
+    ++i;
+    if (i < record.size() && record.code(i) == 280) ++i;
+    for (; i < record.size() && parsed.readable; ++i) {
+      const int code = record.code(i);
+      const std::string_view value = record.value(i);
+      ZcDbTypedValue v;
+      v.code = code;
+      long long integer = 0;
+      switch (ZcDbTypedValue::KindOf(code)) {
+        case ZcDbTypedValue::kInt:
+          parsed.readable = ParseDxfInteger(code, value, &integer);
+          v.intValue = integer;
+          break;
+        case ZcDbTypedValue::kReal:
+          parsed.readable = ParseDxfReal(value, &v.realValue);
+          break;
+        case ZcDbTypedValue::kString:
+          v.stringValue = DecodeDxfText(value, page_);
+          break;
+        case ZcDbTypedValue::kPoint: {
+          double xyz[3] = {0, 0, 0};
+          parsed.readable = ParseDxfReal(value, &xyz[0]);
+          for (int axis = 1; axis < 3 && i + 1 < record.size(); ++axis) {
+            if (record.code(i + 1) != code + 10 * axis) break;
+            ++i;
+            parsed.readable = parsed.readable && ParseDxfReal(record.value(i), &xyz[axis]);
+          }
+          v.pointValue = ZcGePoint3d(xyz[0], xyz[1], xyz[2]);
+          break;
+        }
+        case ZcDbTypedValue::kHandle: {
+          std::uint64_t h = 0;
+          parsed.readable = ParseHandle(value, &h);
+          v.intValue = static_cast<std::int64_t>(h);
+          break;
+        }
+        case ZcDbTypedValue::kNone:
+          parsed.readable = false;
+          break;
+      }
+      // Handle values are checked once resolved.
+      if (v.kind() != ZcDbTypedValue::kHandle && !v.IsValid()) parsed.readable = false;
+      parsed.values.push_back(std::move(v));
+    }
+  }
+  objects_[handle] = std::move(parsed);
+}
+
+bool DictionaryReader::Takes(std::uint64_t handle, int depth) const {
+  auto found = objects_.find(handle);
+  if (found == objects_.end() || !found->second.readable || depth > kMaxDepth) return false;
+  for (const auto& [name, entry] : found->second.entries)
+    if (entry == handle || !Takes(entry, depth + 1)) return false;
+  return true;
+}
+
+void DictionaryReader::Make(const std::string& name, std::uint64_t handle,
+                            const ZcDbObjectId& parent,
+                            std::map<std::uint64_t, ZcDbObjectId>& made) const {
+  if (made.count(handle) > 0) return;
+  const Parsed& parsed = objects_.at(handle);
+  ZcDbDictionary* owner = nullptr;
+  if (zcdbOpenObject(owner, parent, ZcDb::kForWrite) != Zcad::eOk) return;
+  ZcDbObject* object = parsed.type == "DICTIONARY" ? static_cast<ZcDbObject*>(new ZcDbDictionary)
+                                                   : new ZcDbXrecord;
+  ZcDbObjectId id;
+  if (owner->has(name) || owner->setAt(name, object, id) != Zcad::eOk) {
+    delete object;
+    owner->close();
+    return;
+  }
+  object->close();
+  owner->close();
+  made[handle] = id;
+  for (const auto& [entry, child] : parsed.entries) Make(entry, child, id, made);
+}
+
+void DictionaryReader::Import(DxfKept& kept,
+                              const std::function<ZcDbObjectId(std::uint64_t)>& entity) {
+  ZcDbDatabase* db = zcdbHostApplicationServices()->workingDatabase();
+  std::map<std::uint64_t, ZcDbObjectId> made;
+  for (const auto& [name, handle] : root_entries_) {
+    if (IsProgramName(name) || !Takes(handle, 0)) continue;
+    Make(name, handle, db->namedObjectsDictionaryId(), made);
+  }
+  if (made.empty()) return;
+
+  // The records' values, their handles resolved.
+  for (const auto& [handle, id] : made) {
+    const Parsed& parsed = objects_.at(handle);
+    if (parsed.type != "XRECORD") continue;
+    ZcDbTypedValueList values = parsed.values;
+    for (ZcDbTypedValue& v : values) {
+      if (v.kind() != ZcDbTypedValue::kHandle) continue;
+      const auto h = static_cast<std::uint64_t>(v.intValue);
+      v.intValue = 0;
+      auto object = made.find(h);
+      v.idValue = object != made.end() ? object->second : h != 0 ? entity(h) : ZcDbObjectId();
+    }
+    ZcDbXrecord* record = nullptr;
+    if (zcdbOpenObject(record, id, ZcDb::kForWrite) != Zcad::eOk) continue;
+    record->setValues(std::move(values));
+    record->close();
+  }
+
+  for (const auto& [handle, links] : reactors_) {
+    ZcDbEntity* e = nullptr;
+    const ZcDbObjectId id = entity(handle);
+    if (id.isNull() || zcdbOpenZcDbEntity(e, id, ZcDb::kForWrite) != Zcad::eOk) continue;
+    for (std::uint64_t link : links) {
+      auto object = made.find(link);
+      if (object != made.end()) e->addPersistentReactor(object->second);
+    }
+    e->close();
+  }
+
+  // What was taken is no longer kept.
+  std::vector<std::string> objects;
+  long taken = 0;
+  for (std::string& text : kept.objects) {
+    std::uint64_t h = 0;
+    if (HandleOfText(text, &h) && made.count(h) > 0) {
+      ++taken;
+      continue;
+    }
+    objects.push_back(std::move(text));
+  }
+  kept.objects = std::move(objects);
+  auto& root = kept.dictionary_entries["ROOT"];
+  std::erase_if(root, [&made](const auto& entry) { return made.count(entry.second) > 0; });
+  if (root.empty()) kept.dictionary_entries.erase("ROOT");
+  auto count = kept.counts.find("objects");
+  if (count != kept.counts.end()) {
+    count->second -= taken;
+    if (count->second <= 0 || kept.objects.empty()) kept.counts.erase(count);
+  }
+}
+
+}  // namespace cadhost

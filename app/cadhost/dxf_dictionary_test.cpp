@@ -1,0 +1,145 @@
+// Dictionaries and records through a DXF file: written by the writer, read
+// back by the reader (dxf_dictionary_writer.h, dxf_dictionary_reader.h).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/cadhost/dxf_reader.h"
+#include "app/cadhost/dxf_writer.h"
+#include "platform/host/zcad.h"
+#include "platform/win32/scratch_dir_testing.h"
+
+namespace cadhost {
+namespace {
+
+ZcDbDatabase* Db() {
+  return zcdbHostApplicationServices()->workingDatabase();
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Adds `object` under `name` to the dictionary `parent`; its id.
+ZcDbObjectId Put(const ZcDbObjectId& parent, const std::string& name, ZcDbObject* object) {
+  ZcDbDictionary* d = nullptr;
+  EXPECT_EQ(zcdbOpenObject(d, parent, ZcDb::kForWrite), Zcad::eOk);
+  ZcDbObjectId id;
+  EXPECT_EQ(d->setAt(name, object, id), Zcad::eOk);
+  object->close();
+  d->close();
+  return id;
+}
+
+// The dictionary `name` under `parent`, or a null id.
+ZcDbObjectId Get(const ZcDbObjectId& parent, const std::string& name) {
+  ZcDbDictionary* d = nullptr;
+  ZcDbObjectId id;
+  if (zcdbOpenObject(d, parent, ZcDb::kForRead) != Zcad::eOk) return id;
+  d->getAt(name, id);
+  d->close();
+  return id;
+}
+
+ZcDbTypedValueList ValuesOf(const ZcDbObjectId& id) {
+  ZcDbXrecord* record = nullptr;
+  if (zcdbOpenObject(record, id, ZcDb::kForRead) != Zcad::eOk) return {};
+  ZcDbTypedValueList values = record->values();
+  record->close();
+  return values;
+}
+
+class DxfDictionaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zchost::NewDrawing(); }
+  void TearDown() override { EXPECT_TRUE(zchost::CheckOpenObjects().empty()); }
+  void Save(const std::string& path) {
+    std::string error, warning;
+    ASSERT_TRUE(WriteDxf(*Db(), path, &error, &warning)) << error;
+  }
+  void Open(const std::string& path) {
+    std::string error, warning;
+    ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+    warning_ = warning;
+  }
+  zcwin32::testing::ScratchDir scratch_{"dxf_dictionary"};
+  std::string warning_;
+};
+
+TEST_F(DxfDictionaryTest, RecordsAndLinksComeBackAndSaveToTheSameBytes) {
+  ZcDbObjectId line = zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(5, 0, 0)));
+  zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(0, 1, 0), ZcGePoint3d(5, 1, 0)));
+  const ZcDbObjectId app = Put(Db()->namedObjectsDictionaryId(), "APLIKACJA", new ZcDbDictionary);
+  auto* xrecord = new ZcDbXrecord;
+  const ZcDbTypedValueList written = {
+      ZcDbTypedValue::String(1, "Zażółć gęślą jaźń\nwiersz ^J"),
+      ZcDbTypedValue::Int(70, -3),
+      ZcDbTypedValue::Int(90, 2147483647),
+      ZcDbTypedValue::Real(40, 0.1),
+      ZcDbTypedValue::Point(10, ZcGePoint3d(1e-300, -2.5, 1e300)),
+      ZcDbTypedValue::String(8, ""),
+      ZcDbTypedValue::Handle(331, line),
+  };
+  ASSERT_EQ(xrecord->setValues(written), Zcad::eOk);
+  const ZcDbObjectId record = Put(app, "*", xrecord);
+  ZcDbEntity* e = nullptr;
+  ASSERT_EQ(zcdbOpenZcDbEntity(e, line, ZcDb::kForWrite), Zcad::eOk);
+  e->addPersistentReactor(record);
+  e->close();
+
+  const std::string first = scratch_.Path("first.dxf"), second = scratch_.Path("second.dxf");
+  Save(first);
+  zchost::NewDrawing();
+  Open(first);
+  // Nothing of it is kept as unknown objects.
+  EXPECT_EQ(warning_.find("object"), std::string::npos) << warning_;
+  const ZcDbObjectId appBack = Get(Db()->namedObjectsDictionaryId(), "APLIKACJA");
+  const ZcDbObjectId recordBack = Get(appBack, "*A1");
+  ASSERT_FALSE(recordBack.isNull());
+  ZcDbTypedValueList back = ValuesOf(recordBack);
+  ASSERT_EQ(back.size(), written.size());
+  const std::vector<ZcDbObjectId> entities = zchost::ModelSpaceEntities();
+  ASSERT_EQ(entities.size(), 2u);
+  EXPECT_EQ(back.back().idValue, entities[0]);
+  back.back().idValue = line;
+  EXPECT_EQ(back, written);
+  ZcDbEntity* first_line = nullptr;
+  ASSERT_EQ(zcdbOpenZcDbEntity(first_line, entities[0], ZcDb::kForRead), Zcad::eOk);
+  EXPECT_EQ(first_line->getPersistentReactors(), ZcDbObjectIdArray{recordBack});
+  first_line->close();
+
+  Save(second);
+  EXPECT_EQ(ReadAll(second), ReadAll(first));
+}
+
+TEST_F(DxfDictionaryTest, ARecordThatDoesNotReadIsKeptAsItWas) {
+  zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(5, 0, 0)));
+  const ZcDbObjectId app = Put(Db()->namedObjectsDictionaryId(), "APLIKACJA", new ZcDbDictionary);
+  auto* xrecord = new ZcDbXrecord;
+  ASSERT_EQ(xrecord->setValues({ZcDbTypedValue::Int(90, 12)}), Zcad::eOk);
+  Put(app, "R", xrecord);
+  const std::string good = scratch_.Path("good.dxf"), bad = scratch_.Path("bad.dxf");
+  Save(good);
+  // A binary chunk in the record: no value the host's records hold.
+  std::string text = ReadAll(good);
+  const std::size_t at = text.find(" 90\n12\n");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 7, "310\nABCD\n");
+  std::ofstream(bad, std::ios::binary) << text;
+  zchost::NewDrawing();
+  Open(bad);
+  EXPECT_TRUE(Get(Db()->namedObjectsDictionaryId(), "APLIKACJA").isNull());
+  const std::string resaved = scratch_.Path("resaved.dxf");
+  Save(resaved);
+  const std::string out = ReadAll(resaved);
+  EXPECT_NE(out.find("APLIKACJA"), std::string::npos);
+  EXPECT_NE(out.find("310\nABCD\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cadhost

@@ -1,0 +1,156 @@
+#include "model/chart_definition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// A model with every field away from its default, so that a field the
+// codec forgets shows.
+void FillChart(UIGraph& g) {
+  g.logScale = 1;
+  g.drawAxisZ = 0;
+  g.drawAxisNameY = 0;
+  g.rangeModeX = 2;
+  g.rangeMin = ZcGePoint3d(-1, -2, -3);
+  g.rangeMax = ZcGePoint3d(4, 5, 6);
+  g.axisColorY = 3;
+  g.auxGridColorZ = 256;
+  g.axisLayerX = "osie";
+  g.mainGridLayerZ = "siatka Z";
+  g.auxGridLayerZ = "pomocnicza Z";
+  g.drawAuxGridX = 1;
+  g.drawLegend = 0;
+  g.mainUnitX = 0.1;
+  g.auxUnitY = 2.5;
+  g.precisionY = 5;
+  g.mainGridLinetypeY = "DASHED";
+  g.columnSeparator = '\t';
+  g.decimalSeparator = '.';
+  g.axisNames.SetAt(0, "Odkształcenie [%]");
+  g.axisNames.Add("W");
+  g.scaleX = 20;
+  g.autoScaleY = 1;
+  g.chartTextHeight = 2.5;
+  g.seriesNames.SetAt(1, "Próba B");
+  g.seriesLayers.SetAt(2, "WYKRES");
+  g.seriesColors[0] = 5;
+  g.seriesPoints[0].append(ZcGePoint3d(1.5, 2, 0));
+  g.seriesPoints[0].append(ZcGePoint3d(1e-300, -7, 3));
+  g.seriesLabels[0].Add("pierwszy");
+  g.seriesLabels[0].Add("");
+  g.seriesPoints[2].append(ZcGePoint3d(100, 200, 300));
+}
+
+// Ids of a drawing are not needed to test the codec: the values only carry
+// them. Null ids stand in for entities.
+ChartPlacement Placement() {
+  ChartPlacement p;
+  p.insertion = ZcGePoint3d(10, 20, 0);
+  p.entities.append(ZcDbObjectId());
+  p.entities.append(ZcDbObjectId());
+  return p;
+}
+
+TEST(ChartDefinitionTest, ADecodedDefinitionEncodesToTheSameValues) {
+  UIGraph g;
+  FillChart(g);
+  const ZcDbTypedValueList values = EncodeChartDefinition(g, Placement());
+  UIGraph back;
+  ChartPlacement where;
+  std::string error;
+  ASSERT_TRUE(DecodeChartDefinition(values, back, where, error)) << error;
+  EXPECT_EQ(EncodeChartDefinition(back, where), values);
+  EXPECT_EQ(back.axisNames.GetSize(), 4);
+  EXPECT_EQ(back.axisNames[0], "Odkształcenie [%]");
+  EXPECT_EQ(back.columnSeparator, '\t');
+  EXPECT_EQ(back.mainGridLayerZ, "siatka Z");
+  EXPECT_EQ(back.seriesPoints[0].length(), 2);
+  EXPECT_EQ(back.seriesPoints[0][1].x, 1e-300);
+  EXPECT_EQ(back.seriesLabels[0].GetSize(), 2);
+  EXPECT_EQ(back.seriesNames[1], "Próba B");
+  EXPECT_EQ(back.seriesLayers[2], "WYKRES");
+  EXPECT_EQ(back.autoScaleY, 1);
+  EXPECT_EQ(back.chartTextHeight, 2.5);
+  EXPECT_EQ(where.insertion, ZcGePoint3d(10, 20, 0));
+  EXPECT_EQ(where.entities.length(), 2);
+}
+
+TEST(ChartDefinitionTest, NonFiniteValuesAreStoredAsZero) {
+  UIGraph g;
+  g.mainUnitX = NAN;
+  g.seriesPoints[1].append(ZcGePoint3d(INFINITY, 1, 2));
+  UIGraph back;
+  ChartPlacement where;
+  std::string error;
+  ASSERT_TRUE(DecodeChartDefinition(EncodeChartDefinition(g, Placement()), back, where, error));
+  EXPECT_EQ(back.mainUnitX, 0.0);
+  EXPECT_EQ(back.seriesPoints[1][0], ZcGePoint3d(0, 1, 2));
+}
+
+// Index of the first value with `code` at or after `from`.
+std::size_t IndexOf(const ZcDbTypedValueList& v, int code, std::size_t from = 0) {
+  for (std::size_t i = from; i < v.size(); ++i)
+    if (v[i].code == code) return i;
+  return v.size();
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(ZcDbTypedValueList&)> damage;
+  const char* error;
+};
+
+TEST(ChartDefinitionTest, ADamagedRecordIsRefusedWholeAndSaysWhere) {
+  UIGraph g;
+  FillChart(g);
+  const ZcDbTypedValueList good = EncodeChartDefinition(g, Placement());
+  // The values of the settings: marker, version, then 32 integers.
+  const std::size_t firstColor = 2 + 10;
+  const std::size_t precisionX = 2 + 26;
+  const DamageCase cases[] = {
+      {"empty", [](ZcDbTypedValueList& v) { v.clear(); }, "value 1: the definition ends early"},
+      {"another record", [](ZcDbTypedValueList& v) { v[0].stringValue = "OTHER"; },
+       "value 1: not a chart definition"},
+      {"later version", [](ZcDbTypedValueList& v) { v[1].intValue = 2; },
+       "value 2: value 2 out of range"},
+      {"cut in the last series", [](ZcDbTypedValueList& v) { v.resize(v.size() - 5); },
+       "ends early"},
+      {"wrong group", [](ZcDbTypedValueList& v) { v[5] = ZcDbTypedValue::Real(40, 1); },
+       "value 6: expected group 90, got 40"},
+      {"colour out of range",
+       [&](ZcDbTypedValueList& v) { v[firstColor].intValue = 257; }, "out of range"},
+      {"precision 6", [&](ZcDbTypedValueList& v) { v[precisionX].intValue = 6; },
+       "out of range"},
+      {"point count past the end",
+       [](ZcDbTypedValueList& v) {
+         const std::size_t series = IndexOf(v, 8);
+         v[series + 2].intValue = 1 << 30;
+       },
+       "past the end"},
+      {"negative entity count",
+       [](ZcDbTypedValueList& v) { v[IndexOf(v, 331) - 1].intValue = -1; }, "past the end"},
+      {"trailing value",
+       [](ZcDbTypedValueList& v) { v.push_back(ZcDbTypedValue::Int(90, 0)); },
+       "values after the end"},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZcDbTypedValueList v = good;
+    c.damage(v);
+    UIGraph target;
+    target.mainUnitX = 42;
+    ChartPlacement where;
+    where.insertion = ZcGePoint3d(7, 7, 7);
+    std::string error;
+    EXPECT_FALSE(DecodeChartDefinition(v, target, where, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(target.mainUnitX, 42);
+    EXPECT_TRUE(target.seriesPoints[0].isEmpty());
+    EXPECT_EQ(where.insertion, ZcGePoint3d(7, 7, 7));
+  }
+}
+
+}  // namespace

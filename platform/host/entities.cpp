@@ -6,6 +6,7 @@
 #include "platform/host/curve_math.h"
 #include "platform/host/host_state.h"
 #include "platform/host/store.h"
+#include "platform/host/unique_points.h"
 
 using namespace zchost::detail;
 
@@ -52,12 +53,6 @@ double ZOnPiece(const ZcDbEntity::PathPiece& p, const ZcGePoint2d& q) {
   if (len2 == 0) return p.start.z;
   double t = (q - p.start.convert2d()).dotProduct(d) / len2;
   return p.start.z + t * (p.end.z - p.start.z);
-}
-
-void AddUnique(ZcGePoint3dArray& points, const ZcGePoint3d& p) {
-  for (const ZcGePoint3d& q : points)
-    if (q.isEqualTo(p, 1e-9)) return;
-  points.append(p);
 }
 
 // A box that holds every point Intersect can report on a piece, with room
@@ -271,16 +266,17 @@ Zcad::ErrorStatus ZcDbEntity::intersectWith(const ZcDbEntity* other, ZcDb::Inter
   getPathPieces(mine);
   other->getPathPieces(theirs);
   if (mine.empty() || theirs.empty()) return Zcad::eNotApplicable;
+  UniquePoints found(points, 1e-9);
   // A point meets whatever passes through it.
   if (const ZcDbPoint* p = ZcDbPoint::cast(this)) {
-    if (other->distanceTo2d(p->position()) <= 1e-9) AddUnique(points, p->position());
+    if (other->distanceTo2d(p->position()) <= 1e-9) found.Add(p->position());
     return Zcad::eOk;
   }
   if (const ZcDbPoint* p = ZcDbPoint::cast(other)) {
     if (distanceTo2d(p->position()) <= 1e-9) {
       ZcGePoint3d at = p->position();
       at.z = mine.front().start.z;
-      AddUnique(points, at);
+      found.Add(at);
     }
     return Zcad::eOk;
   }
@@ -298,7 +294,7 @@ Zcad::ErrorStatus ZcDbEntity::intersectWith(const ZcDbEntity* other, ZcDb::Inter
       if (!mineBox.Meets(boxes[j])) continue;
       hits.clear();
       Intersect(a[i], b[j], hits);
-      for (const ZcGePoint2d& h : hits) AddUnique(points, {h.x, h.y, ZOnPiece(mine[i], h)});
+      for (const ZcGePoint2d& h : hits) found.Add({h.x, h.y, ZOnPiece(mine[i], h)});
     }
   }
   return Zcad::eOk;

@@ -189,7 +189,7 @@ class Writer {
         any = true;
       }
       if (auto* poly = ZcDb3dPolyline::cast(entity)) {
-        survey.handles += poly->vertexPositions().size() + 1;
+        survey.handles += poly->vertexCount() + 1;
       } else if (auto* hatch = ZcDbHatch::cast(entity)) {
         for (int i = 0; i < hatch->numLoops(); ++i) {
           ZcDbObjectIdArray sources;
@@ -514,12 +514,12 @@ class Writer {
     dw_.Int(66, 1);
     dw_.Point(10, 0.0, 0.0, 0.0);
     dw_.Int(70, 8 | (poly.isClosed() ? 1 : 0));
-    for (const ZcGePoint3d& p : poly.vertexPositions()) {
+    poly.forEachVertexPosition([&](const ZcGePoint3d& p) {
       Begin("VERTEX", properties);
       dw_.Lines("100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n");
       dw_.Point(10, p.x, p.y, p.z);
       dw_.Int(70, 32);
-    }
+    });
     Begin("SEQEND", properties);
   }
 

@@ -155,6 +155,12 @@ std::vector<Piece> PlanarPieces(const ZcDbEntity* e, const std::vector<ZcDbEntit
 
 // ---------------------------------------------------------------- entity
 
+// A 3D polyline's property setters reach its vertices, which carry display
+// properties of their own (as a real host's setters do by default).
+void ZcDbEntity::alsoOnSubEntities(const std::function<void(ZcDbEntity&)>& set) {
+  if (auto* poly = ZcDb3dPolyline::cast(this)) poly->setVertexProperties(set);
+}
+
 ZcDbObjectId ZcDbEntity::layerId() const {
   ZcDbDatabase* db = DatabaseOf(this);
   return FindRecord(db->layerTableId(), layer_);
@@ -165,6 +171,7 @@ Zcad::ErrorStatus ZcDbEntity::setLayer(const std::string& name) {
   ZcDbObjectId id = FindRecord(DatabaseOf(this)->layerTableId(), name);
   if (id.isNull()) return Zcad::eKeyNotFound;
   layer_ = RecordName(id);
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.layer_ = layer_; });
   return Zcad::eOk;
 }
 
@@ -173,11 +180,14 @@ Zcad::ErrorStatus ZcDbEntity::setLayer(const ZcDbObjectId& layerId) {
   if (!layerId.isValid() || PeekAs<ZcDbLayerTableRecord>(layerId) == nullptr)
     return Zcad::eInvalidLayer;
   layer_ = RecordName(layerId);
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.layer_ = layer_; });
   return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDbEntity::setColor(const ZcCmColor& color) {
-  return setField(color_, color);
+  if (Zcad::ErrorStatus es = setField(color_, color); es != Zcad::eOk) return es;
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.color_ = color_; });
+  return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDbEntity::setColorIndex(std::uint16_t index) {
@@ -185,6 +195,7 @@ Zcad::ErrorStatus ZcDbEntity::setColorIndex(std::uint16_t index) {
   ZcCmColor c;
   if (!c.setColorIndex(index)) return Zcad::eOutOfRange;
   color_ = c;
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.color_ = color_; });
   return Zcad::eOk;
 }
 
@@ -197,6 +208,7 @@ Zcad::ErrorStatus ZcDbEntity::setLinetype(const std::string& name) {
   ZcDbObjectId id = FindRecord(DatabaseOf(this)->linetypeTableId(), name);
   if (id.isNull()) return Zcad::eUndefinedLineType;
   linetype_ = RecordName(id);
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.linetype_ = linetype_; });
   return Zcad::eOk;
 }
 
@@ -205,17 +217,23 @@ Zcad::ErrorStatus ZcDbEntity::setLinetype(const ZcDbObjectId& linetypeId) {
   if (!linetypeId.isValid() || PeekAs<ZcDbLinetypeTableRecord>(linetypeId) == nullptr)
     return Zcad::eUndefinedLineType;
   linetype_ = RecordName(linetypeId);
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.linetype_ = linetype_; });
   return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDbEntity::setLinetypeScale(double scale) {
-  return setField(linetypeScale_, scale, Finite(scale) && scale > 0);
+  if (Zcad::ErrorStatus es = setField(linetypeScale_, scale, Finite(scale) && scale > 0);
+      es != Zcad::eOk)
+    return es;
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.linetypeScale_ = linetypeScale_; });
+  return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDbEntity::setLineWeight(ZcDb::LineWeight weight) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
   if (weight < ZcDb::kLnWtByLwDefault || weight > ZcDb::kLnWt211) return Zcad::eOutOfRange;
   lineWeight_ = weight;
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.lineWeight_ = lineWeight_; });
   return Zcad::eOk;
 }
 

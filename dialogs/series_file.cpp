@@ -135,17 +135,19 @@ double ReadField(std::string_view field, const std::string& decimalSeparator) {
 
 namespace {
 
-// Builds a table line by line: line 1 gives the captions, every further
-// line with more than two fields a row.
-class TableBuilder {
+// Reads a file line by line: line 1 gives the captions, every further line
+// with more than two fields a row for the sink.
+class RowReader {
  public:
-  TableBuilder(const std::string& columnSeparators, const std::string& decimalSeparator)
-      : columns_(columnSeparators), separators_(columnSeparators), decimal_(decimalSeparator) {}
+  RowReader(const std::string& columnSeparators, const std::string& decimalSeparator,
+            SeriesRowSink& sink)
+      : columns_(columnSeparators), separators_(columnSeparators), decimal_(decimalSeparator),
+        sink_(sink) {}
 
   // The size of the whole input in bytes, when known: once a first sample of
-  // rows is in, the row list is sized for the rest of the file at the same
-  // bytes per line, so that a large file is not copied again and again as
-  // the list grows.
+  // lines is in, the sink is told how many rows to expect for the rest of
+  // the file at the same bytes per line, so that a large file is not copied
+  // again and again as its lists grow.
   void ExpectBytes(std::uintmax_t bytes) { expectedBytes_ = bytes; }
 
   void Add(std::string_view line) {
@@ -156,36 +158,43 @@ class TableBuilder {
       const double perLine =
           std::max(static_cast<double>(seenBytes_) / static_cast<double>(seenLines_), kShortestRow);
       const double rest = static_cast<double>(expectedBytes_ - seenBytes_) / perLine;
-      table_.rows.reserve(table_.rows.size() + static_cast<size_t>(rest * 1.05) + 16);
+      sink_.Reserve(static_cast<size_t>(rest * 1.05) + 16);
     }
     if (first_) {
-      table_.captions = SplitString(line, columns_);
+      sink_.Captions(SplitString(line, columns_));
       first_ = false;
       return;
     }
     std::string_view fields[4];
     const int n = SplitFields(line, separators_, fields, 4);
     if (n <= 2) return;
-    SeriesRow row;
-    row.point = ZcGePoint3d(ReadField(fields[0], decimal_), ReadField(fields[1], decimal_),
-                            ReadField(fields[2], decimal_));
-    if (n > 3) row.description = std::string(fields[3]);
-    table_.rows.push_back(std::move(row));
+    sink_.Row(ZcGePoint3d(ReadField(fields[0], decimal_), ReadField(fields[1], decimal_),
+                          ReadField(fields[2], decimal_)),
+              n > 3 ? fields[3] : std::string_view());
   }
-
-  SeriesTable Take() { return std::move(table_); }
 
  private:
   const std::string& columns_;
   SeparatorSet separators_;
   const std::string& decimal_;
+  SeriesRowSink& sink_;
   bool first_ = true;
   static constexpr std::uintmax_t kSampleLines = 4096;
   static constexpr double kShortestRow = 6.0;
   std::uintmax_t expectedBytes_ = 0;
   std::uintmax_t seenBytes_ = 0;
   std::uintmax_t seenLines_ = 0;
-  SeriesTable table_;
+};
+
+// The sink that keeps every row in a table.
+class TableSink : public SeriesRowSink {
+ public:
+  void Captions(CStringArray captions) override { table.captions = std::move(captions); }
+  void Reserve(size_t moreRows) override { table.rows.reserve(table.rows.size() + moreRows); }
+  void Row(const ZcGePoint3d& point, std::string_view description) override {
+    table.rows.push_back(SeriesRow{point, std::string(description)});
+  }
+  SeriesTable table;
 };
 
 }  // namespace
@@ -193,20 +202,25 @@ class TableBuilder {
 SeriesTable ParseSeriesLines(const std::vector<std::string>& lines,
                              const std::string& columnSeparators,
                              const std::string& decimalSeparator) {
-  TableBuilder builder(columnSeparators, decimalSeparator);
-  for (const std::string& line : lines) builder.Add(line);
-  return builder.Take();
+  TableSink sink;
+  RowReader reader(columnSeparators, decimalSeparator, sink);
+  for (const std::string& line : lines) reader.Add(line);
+  return std::move(sink.table);
+}
+
+bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators,
+                    const std::string& decimalSeparator, SeriesRowSink& sink) {
+  RowReader reader(columnSeparators, decimalSeparator, sink);
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  if (!error) reader.ExpectBytes(bytes);
+  return ForEachLine(path, [&reader](std::string_view line) { reader.Add(line); });
 }
 
 std::optional<SeriesTable> ReadSeriesFile(const std::string& path,
                                           const std::string& columnSeparators,
                                           const std::string& decimalSeparator) {
-  TableBuilder builder(columnSeparators, decimalSeparator);
-  std::error_code error;
-  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-  if (!error) builder.ExpectBytes(bytes);
-  if (!ForEachLine(path, [&builder](std::string_view line) { builder.Add(line); })) {
-    return std::nullopt;
-  }
-  return builder.Take();
+  TableSink sink;
+  if (!ReadSeriesRows(path, columnSeparators, decimalSeparator, sink)) return std::nullopt;
+  return std::move(sink.table);
 }

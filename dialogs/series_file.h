@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/types.h"
@@ -44,6 +45,27 @@ struct SeriesTable {
 SeriesTable ParseSeriesLines(const std::vector<std::string>& lines,
                              const std::string& columnSeparators,
                              const std::string& decimalSeparator);
+
+// Receives the rows of a data file one by one, as ReadSeriesRows reads them.
+class SeriesRowSink {
+ public:
+  virtual ~SeriesRowSink() = default;
+  // The captions of line 1; called once, before any row.
+  virtual void Captions(CStringArray) {}
+  // About how many more rows the file holds (an estimate from its size), so
+  // that the lists can be sized once; called at most once.
+  virtual void Reserve(size_t) {}
+  // One row: its point and its description (empty when there is none). The
+  // description's bytes are valid only during the call.
+  virtual void Row(const ZcGePoint3d& point, std::string_view description) = 0;
+};
+
+// The rows ParseSeriesLines gives for the lines of the file at `path`,
+// handed to `sink` in file order as the file is read block by block, so
+// that neither the lines nor the rows are kept. False when the file cannot
+// be read (then the sink may have had some rows).
+bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators,
+                    const std::string& decimalSeparator, SeriesRowSink& sink);
 
 // ParseSeriesLines over the lines of the file at `path`, read block by
 // block without keeping the lines. Nothing when the file cannot be read.

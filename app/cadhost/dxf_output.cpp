@@ -1,5 +1,6 @@
 #include "app/cadhost/dxf_output.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -111,6 +112,17 @@ bool DxfOutput::Flush() const {
   size_ = 0;
   if (!failed_ && std::fflush(file_) != 0) failed_ = true;
   return !failed_;
+}
+
+// Once there is room for `bound` bytes, the groups `write` adds cannot make
+// the buffer go to the file before they are taken back out.
+std::string DxfOutput::Capture(std::size_t bound, const std::function<void()>& write) const {
+  Room(std::min(bound, kMaxCapture));
+  const std::size_t from = size_;
+  write();
+  std::string out(data_.get() + from, size_ - from);
+  size_ = from;
+  return out;
 }
 
 void DxfOutput::Put(std::string_view text) const {

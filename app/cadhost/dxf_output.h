@@ -16,6 +16,7 @@
 #include <dxflib/dl_writer_ascii.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,13 @@ class DxfOutput : public DL_WriterA {
   unsigned long TakeHandle() { return m_handle++; }
   // The handle the next call to handle() or TakeHandle() will use.
   void SetNextHandle(unsigned long handle) { m_handle = handle; }
+
+  // Runs `write` and hands back the bytes it wrote instead of keeping them
+  // for the file, so that a run of groups repeated in many records is
+  // formatted once. REQUIRES: `write` writes less than `bound` bytes, and
+  // bound <= kMaxCapture.
+  static constexpr std::size_t kMaxCapture = 1 << 18;
+  std::string Capture(std::size_t bound, const std::function<void()>& write) const;
 
   // Writes what is buffered. Returns false when the file refused a write
   // (disk full, closed pipe); later writes are then dropped.

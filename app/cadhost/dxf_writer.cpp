@@ -421,6 +421,11 @@ class Writer {
   void Begin(std::string_view type, const Properties& p) {
     dw_.Group(0, type);
     dw_.Hex(5, dw_.TakeHandle());
+    CommonGroups(p);
+  }
+
+  // The groups every entity record has after its type and handle.
+  void CommonGroups(const Properties& p) {
     dw_.Lines("100\nAcDbEntity\n");
     dw_.Group(8, *p.layer);
     if (p.color != 256 || p.color24 >= 0) dw_.Int(62, p.color);
@@ -514,9 +519,24 @@ class Writer {
     dw_.Int(66, 1);
     dw_.Point(10, 0.0, 0.0, 0.0);
     dw_.Int(70, 8 | (poly.isClosed() ? 1 : 0));
-    poly.forEachVertexPosition([&](const ZcGePoint3d& p) {
-      Begin("VERTEX", properties);
+    // The VERTEX records differ only in their handles and positions: the
+    // groups between the two are formatted once and copied into each.
+    // (Names too long to copy cheaply are written record by record.)
+    auto commonGroups = [&] {
+      CommonGroups(properties);
       dw_.Lines("100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n");
+    };
+    const std::size_t bound = 2048 + properties.layer->size() + properties.linetype->size();
+    const bool once = bound <= DxfOutput::kMaxCapture;
+    const std::string common = once ? dw_.Capture(bound, commonGroups) : std::string();
+    poly.forEachVertexPosition([&](const ZcGePoint3d& p) {
+      dw_.Group(0, "VERTEX");
+      dw_.Hex(5, dw_.TakeHandle());
+      if (once) {
+        dw_.Lines(common);
+      } else {
+        commonGroups();
+      }
       dw_.Point(10, p.x, p.y, p.z);
       dw_.Int(70, 32);
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <utility>
 
 #include "cad/symbol_tables.h"
 #include "cad/view.h"
@@ -73,7 +74,7 @@ ZcDbObjectId CreatePolyline3d(const PointList& points) {
   vertices.setLogicalLength(points.length());
   for (int i = 0; i < points.length(); ++i) vertices[i] = points[i];
   return AppendAndClose(
-      std::make_unique<ZcDb3dPolyline>(ZcDb::k3dSimplePoly, vertices, false));
+      std::make_unique<ZcDb3dPolyline>(ZcDb::k3dSimplePoly, std::move(vertices), false));
 }
 
 ZcDbObjectId CreatePointEntity(const ZcGePoint3d& point) {

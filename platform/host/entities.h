@@ -339,6 +339,10 @@ class ZcDb3dPolyline : public ZcDbCurve {
   ZCRX_DECLARE_MEMBERS(ZcDb3dPolyline)
   ZcDb3dPolyline() = default;
   ZcDb3dPolyline(ZcDb::Poly3dType type, const ZcGePoint3dArray& vertices, bool closed = false);
+  // The same, taking the points of `vertices` over instead of copying them
+  // (`vertices` is left empty), so that a long polyline is built without a
+  // second copy of its points.
+  ZcDb3dPolyline(ZcDb::Poly3dType type, ZcGePoint3dArray&& vertices, bool closed = false);
   ZcDb3dPolyline(const ZcDb3dPolyline& other);
   ~ZcDb3dPolyline() override;
 

@@ -281,9 +281,12 @@ Zcad::ErrorStatus ZcDb3dPolylineVertex::getGeomExtents(ZcDbExtents& extents) con
 
 // ---------------------------------------------------------------- 3D polyline
 
-ZcDb3dPolyline::ZcDb3dPolyline(ZcDb::Poly3dType, const ZcGePoint3dArray& vertices, bool closed)
-    : closed_(closed) {
-  points_.assign(vertices.begin(), vertices.end());
+ZcDb3dPolyline::ZcDb3dPolyline(ZcDb::Poly3dType type, const ZcGePoint3dArray& vertices,
+                               bool closed)
+    : ZcDb3dPolyline(type, ZcGePoint3dArray(vertices), closed) {}
+
+ZcDb3dPolyline::ZcDb3dPolyline(ZcDb::Poly3dType, ZcGePoint3dArray&& vertices, bool closed)
+    : points_(vertices.takeItems()), closed_(closed) {
   for (const ZcGePoint3d& p : points_)
     if (!p.isFinite()) invalid_ = true;
 }

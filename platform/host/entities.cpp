@@ -158,7 +158,9 @@ std::vector<Piece> PlanarPieces(const ZcDbEntity* e, const std::vector<ZcDbEntit
 // A 3D polyline's property setters reach its vertices, which carry display
 // properties of their own (as a real host's setters do by default).
 void ZcDbEntity::alsoOnSubEntities(const std::function<void(ZcDbEntity&)>& set) {
-  if (auto* poly = ZcDb3dPolyline::cast(this)) poly->setVertexProperties(set);
+  // No class derives from the 3D polyline, so the class itself is compared:
+  // every setter of every entity passes here.
+  if (isA() == ZcDb3dPolyline::desc()) static_cast<ZcDb3dPolyline*>(this)->setVertexProperties(set);
 }
 
 ZcDbObjectId ZcDbEntity::layerId() const {

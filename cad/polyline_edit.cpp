@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kStraightTolerance = 0.0001;
 constexpr double kArcTolerance = 0.001;
 // Parts shorter than this are points: their bulge is 0, not a full turn.
 constexpr double kZeroLength = 1e-9;

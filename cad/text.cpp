@@ -46,3 +46,11 @@ CStringArray SplitString(std::string_view text, std::string_view delimiters) {
 void PrintMessage(std::string_view text) {
   zcutPrintf("%s", std::string(text).c_str());
 }
+
+void PrintFailure(std::string_view text) {
+  PrintMessage(text);
+  std::string_view reason = text;
+  while (!reason.empty() && (reason.front() == '\n' || reason.front() == ' '))
+    reason.remove_prefix(1);
+  zchost::FailCommand(std::string(reason.substr(0, reason.find('\n'))));
+}

@@ -29,4 +29,10 @@ CStringArray SplitString(std::string_view text, std::string_view delimiters);
 // are interpreted, so a text holding "%" is safe.
 void PrintMessage(std::string_view text);
 
+// Prints `text` like PrintMessage and tells the host that the running
+// command failed for that reason (a file it cannot read, no data), so that
+// a script run stops after the command instead of typing the answers meant
+// for it at the command line.
+void PrintFailure(std::string_view text);
+
 #endif  // RIRUDIR_CAD_TEXT_H_

@@ -1,7 +1,20 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# Warnings are errors in CI (RIRUDIR_WERROR=ON there), never in a user's own
+# build, where a newer compiler's new warning would stop it.
+option(RIRUDIR_WERROR "Treat compiler warnings as errors" OFF)
+
 function(rirudir_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 and 13 report a "-Wrestrict" overlap inside std::string's own
+  # operator+ at -O3 wherever a literal is prepended to a temporary string
+  # (GCC bug 105329), a false alarm about the library, not our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
+  if(RIRUDIR_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # rirudir_library(NAME [SHARED] [SOURCES ...] [DEPS ...])

@@ -1,7 +1,5 @@
 #include "dialogs/grafon_cli.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <climits>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "model/persistent_model.h"
 #include "model/profile_file.h"
 #include "platform/host/zcad.h"
+#include "platform/win32/crt.h"
 #include "platform/win32/path.h"
 #include "platform/window/resources.h"
 #include "render/chart_assembly.h"
@@ -62,7 +61,7 @@ std::string SeriesNameOf(const std::string& path) {
 }
 
 void ReportUnreadable(const std::string& path) {
-  PrintMessage(LoadResString(IDS_CLI_CANNOT_READ) + path);
+  PrintFailure(LoadResString(IDS_CLI_CANNOT_READ) + path);
 }
 
 // Where a profile answer points. A bare name that is no file here is looked
@@ -171,7 +170,7 @@ bool AskLogScale(bool& logScale) {
   const std::string no = LoadResString(IDS_CLI_NO);
   auto matches = [](const std::string& answer, const std::string& word) {
     return !answer.empty() && answer.size() <= word.size() &&
-           strncasecmp(answer.c_str(), word.c_str(), answer.size()) == 0;
+           _strnicmp(answer.c_str(), word.c_str(), answer.size()) == 0;
   };
   for (;;) {
     std::string answer;
@@ -211,7 +210,7 @@ void CommandGrafonLine() {
     anyPoints = anyPoints || !chart->seriesPoints[i].isEmpty();
   }
   if (!anyPoints) {
-    PrintMessage(LoadResString(IDS_CLI_NO_DATA));
+    PrintFailure(LoadResString(IDS_CLI_NO_DATA));
     return;
   }
 

@@ -1,7 +1,5 @@
 #include "dialogs/series_file.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +8,8 @@
 #include <string_view>
 
 #include "cad/text.h"
+#include "platform/win32/crt.h"
+#include "platform/win32/input_file.h"
 #include "render/chart_scales.h"
 
 namespace {
@@ -19,6 +19,7 @@ namespace {
 // opened or a read fails.
 template <typename LineFn>
 bool ForEachLine(const std::string& path, LineFn&& line) {
+  if (!zcwin32::CheckInputFile(path, zcwin32::kSeriesFileLimit, nullptr)) return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
   auto emit = [&line](std::string_view text) {
@@ -69,8 +70,8 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
 }
 
 std::string ColumnSeparatorText(const std::string& text) {
-  if (strcasecmp(text.c_str(), "[SPACE]") == 0) return " ";
-  if (strcasecmp(text.c_str(), "[TAB]") == 0) return "\t";
+  if (_stricmp(text.c_str(), "[SPACE]") == 0) return " ";
+  if (_stricmp(text.c_str(), "[TAB]") == 0) return "\t";
   return text;
 }
 

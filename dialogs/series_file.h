@@ -15,7 +15,8 @@
 
 // Every line of the file at `path` without its line end (a line feed, or a
 // carriage return and line feed; the last line may have none), in file
-// order. Nothing when the file cannot be opened.
+// order. Nothing when the file cannot be opened, is no regular file (a
+// folder, a device, a pipe) or is larger than 1 GiB.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
 
 // The column separator a separator text stands for: "[SPACE]" is one blank
@@ -68,7 +69,7 @@ bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators
                     const std::string& decimalSeparator, SeriesRowSink& sink);
 
 // ParseSeriesLines over the lines of the file at `path`, read block by
-// block without keeping the lines. Nothing when the file cannot be read.
+// block without keeping the lines. Nothing when ReadLines would give nothing.
 std::optional<SeriesTable> ReadSeriesFile(const std::string& path,
                                           const std::string& columnSeparators,
                                           const std::string& decimalSeparator);

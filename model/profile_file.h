@@ -19,7 +19,8 @@ void SaveProfileFile(const std::string& path, UIGraph& model);
 
 // Reads `path` into a newly constructed model (the defaults of every field
 // the file does not hold) and returns it. Returns nullptr when the file
-// cannot be opened. Raises CArchiveException(endOfFile) when the file ends
+// cannot be opened, is no regular file or is larger than 1 MiB (a profile of
+// the default settings has 257 bytes). Raises CArchiveException(endOfFile) when the file ends
 // before the last field; the file is closed on every path.
 std::unique_ptr<UIGraph> LoadProfileFile(const std::string& path);
 

@@ -17,6 +17,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Which package brings a missing outside program, for the failure message.
+std::string MissingToolHint(const std::string& tool) {
+  const char* package = tool.find("rsvg-convert") != std::string::npos ? "librsvg2-bin"
+                        : tool.find("ezdxf") != std::string::npos      ? "python3-ezdxf"
+                        : tool.find("python3") != std::string::npos    ? "python3"
+                                                                       : nullptr;
+  if (package == nullptr) return "";
+  return std::string(" (Debian package ") + package + "; bash scripts/install-deps.sh installs it)";
+}
+
 // The scratch root of this test program, removed when the program ends.
 class ScratchRoot {
  public:
@@ -93,6 +103,14 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& in
   std::string in_path = io / "stdin", out_path = io / "stdout", err_path = io / "stderr";
   WriteFile(in_path, input);
 
+  // The outside programs are the distribution's, at their usual places; a
+  // machine without one fails the test with what to install, not with an
+  // exit code 127 to puzzle over.
+  if (access(argv[0].c_str(), X_OK) != 0) {
+    ADD_FAILURE() << argv[0] << " is missing" << MissingToolHint(argv[0]);
+    result.err = argv[0] + " is missing";
+    return result;
+  }
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -146,6 +164,14 @@ RunResult RunCadhost(const std::vector<std::string>& args, const std::string& sc
 
 RunResult RunPython(const std::string& code, const std::vector<std::string>& args,
                     int timeout_seconds) {
+  if (code.find("import") != std::string::npos && code.find("ezdxf") != std::string::npos) {
+    static const bool have_ezdxf =
+        RunProgram({"/usr/bin/python3", "-c", "import ezdxf"}, "", 60).exit_code == 0;
+    if (!have_ezdxf) {
+      ADD_FAILURE() << "the distribution's Python has no ezdxf" << MissingToolHint("ezdxf");
+      return RunResult{};
+    }
+  }
   std::vector<std::string> argv = {"/usr/bin/python3", "-c", code};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunProgram(argv, "", timeout_seconds);

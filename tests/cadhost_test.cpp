@@ -5,6 +5,7 @@
 // tests do not depend on the real module.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/cadhost_harness.h"
@@ -92,14 +93,16 @@ TEST(CadhostTest, HostCommandsRunAndTheScriptEndsCleanly) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST(CadhostTest, AnUnknownCommandIsReportedAndTheScriptGoesOn) {
-  auto run = RunCadhost(Args(), "NOSUCHCOMMAND\nREGEN\n");
-  EXPECT_EQ(run.exit_code, 0) << Describe(run);
+TEST(CadhostTest, AnUnknownCommandIsReportedAndStopsTheScriptAtItsLine) {
+  auto run = RunCadhost(Args(), "REGEN\n; comment\nNOSUCHCOMMAND\nREGEN\n");
+  EXPECT_EQ(run.exit_code, 1) << Describe(run);
   std::size_t unknown = run.out.find("Unknown command \"NOSUCHCOMMAND\".  Press F1 for help.");
-  std::size_t regen = run.out.find("Command: REGEN");
   ASSERT_NE(unknown, std::string::npos) << Describe(run);
-  EXPECT_NE(regen, std::string::npos) << Describe(run);
-  EXPECT_LT(unknown, regen);
+  EXPECT_EQ(run.out.find("Command: REGEN", unknown), std::string::npos) << Describe(run);
+  EXPECT_NE(run.err.find("cadhost: standard input:3: \"NOSUCHCOMMAND\" is no command, so the "
+                         "script stops here"),
+            std::string::npos)
+      << Describe(run);
 }
 
 TEST(CadhostTest, EndOfInputInsideAPromptAnswersEscapeSavesAndFails) {
@@ -268,7 +271,7 @@ TEST(CadhostTest, ADrawingOfAnotherProgramOpens) {
   ASSERT_EQ(made.exit_code, 0) << Describe(made);
   auto run = RunCadhost(Args({"--strict", "--in", foreign, "--out", back}), "");
   ASSERT_EQ(run.exit_code, 0) << Describe(run);
-  EXPECT_NE(run.err.find("left out (not supported): 1 SPLINE"), std::string::npos) << Describe(run);
+  EXPECT_NE(run.err.find("kept untouched: 1 SPLINE"), std::string::npos) << Describe(run);
   EXPECT_NE(run.err.find("linetype 'NIEZNANY' is not defined; ByLayer used"), std::string::npos)
       << Describe(run);
   auto dump = RunPython(kDumpDxf, {back});
@@ -289,6 +292,7 @@ TEST(CadhostTest, ADrawingOfAnotherProgramOpens) {
             "d\xC5\xBA\\Pza\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\n"
             "MTEXT layer=0 color=256 ltype=ByLayer ltscale=1 at=(40,40,0) h=3 attach=7 rot=45 "
             "text=Tekst\n"
+            "SPLINE layer=0 color=256 ltype=BYLAYER ltscale=1\n"
             "LINE layer=0 color=256 ltype=DASHDOT ltscale=1 (0,0,0)-(0,9,0)\n"
             "LINE layer=0 color=256 ltype=ByLayer ltscale=1 (0,0,0)-(9,0,0)\n");
 }
@@ -324,6 +328,8 @@ TEST(CadhostTest, ABadDrawingIsRefusedAndNothingIsSaved) {
       {dir + "/text.dxf", "text.dxf:1: not a DXF drawing"},
       {dir + "/cut.dxf", "cut.dxf:7: file ends after group code 10"},
       {dir + "/missing.dxf", "missing.dxf: cannot read"},
+      {dir, dir + ": cannot read the drawing: not a regular file"},
+      {"/dev/zero", "/dev/zero: cannot read the drawing: not a regular file"},
   };
   for (const Case& c : cases) {
     auto run = RunCadhost(Args({"--in", c.in, "--out", out}), "REGEN\n");
@@ -331,6 +337,96 @@ TEST(CadhostTest, ABadDrawingIsRefusedAndNothingIsSaved) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << Describe(run);
     EXPECT_EQ(ReadFile(out), "the old drawing");
   }
+}
+
+// Every file cadhost reads whole is a regular file: a folder or a device
+// (which would never end) is refused with a message naming it.
+TEST(CadhostTest, InputFilesThatAreNoRegularFileAreRefused) {
+  const std::string dir = ScratchDir();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {Args({dir}), dir + ": cannot read the script: not a regular file"},
+      {Args({"/dev/zero"}), "/dev/zero: cannot read the script: not a regular file"},
+      {Args({"--registry", "/dev/zero"}),
+       "/dev/zero: cannot open the registry file: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    auto run = RunCadhost(c.args, "REGEN\n");
+    EXPECT_EQ(run.exit_code, 1) << Describe(run);
+    EXPECT_NE(run.err.find("cadhost: " + c.message), std::string::npos) << Describe(run);
+    EXPECT_EQ(run.out.find("Command: REGEN"), std::string::npos) << Describe(run);
+  }
+}
+
+// A failed command stops a script at its line: the rest is never typed.
+// The drawing so far is still saved, and the run fails.
+TEST(CadhostTest, AFailedCommandStopsTheScriptAndTheRunFails) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"answers refused", "LINE\n0,0\n1,1\n\nPOINT\nx\ny\nz\nw\nv\nLINE\n5,5\n6,6\n\n",
+       "standard input:5: command POINT failed, so the script stops here: no answer was accepted "
+       "in 5 tries"},
+      {"a NUL in a number", std::string("LINE\n0,0\n1\0,7\n\nLINE\n5,5\n6,6\n\n", 29),
+       "standard input:1: command LINE failed, so the script stops here: an answer holds a "
+       "control character"},
+      {"a control byte in the command line", "LINE\n0,0\n1,1\n\nREGEN\x01\nLINE\n5,5\n6,6\n\n",
+       "standard input:5: command REGEN\x01 failed, so the script stops here: the command line "
+       "holds a control character"},
+      {"out of memory", "LINE\n0,0\n1,1\n\nOUTOFMEMORY\nLINE\n5,5\n6,6\n\n",
+       "standard input:5: command OUTOFMEMORY ran out of memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dxf = ScratchDir() + "/stopped.dxf";
+    auto run = RunCadhost(Args({"--out", dxf}), c.script);
+    EXPECT_EQ(run.exit_code, 1) << Describe(run);
+    EXPECT_NE(run.err.find("cadhost: " + c.message), std::string::npos) << Describe(run);
+    EXPECT_EQ(run.out.find("5,5"), std::string::npos) << Describe(run);
+    EXPECT_NE(ReadFile(dxf).find("EOF"), std::string::npos) << "the drawing was not saved";
+  }
+}
+
+// QUIT ends the session as the end of the script does: with exit code 0 at
+// the command line, with Escape and a failure inside a prompt.
+TEST(CadhostTest, QuitEndsTheSessionAsTheEndOfInputDoes) {
+  auto clean = RunCadhost(Args(), "REGEN\n  quit \nNOSUCHCOMMAND\n");
+  EXPECT_EQ(clean.exit_code, 0) << Describe(clean);
+  EXPECT_EQ(clean.out.find("NOSUCHCOMMAND"), std::string::npos) << Describe(clean);
+  EXPECT_EQ(clean.err, "") << Describe(clean);
+  auto waiting = RunCadhost(Args(), "LINE\n0,0\nQUIT\n1,1\n");
+  EXPECT_EQ(waiting.exit_code, 1) << Describe(waiting);
+  EXPECT_NE(waiting.err.find("the script ended while command LINE was waiting for input"),
+            std::string::npos)
+      << Describe(waiting);
+}
+
+// --out keeps the mode of the file it replaces, writes through a link, and
+// refuses a read-only file, which stays as it was.
+TEST(CadhostTest, SavesRespectTheFileTheyReplace) {
+  const std::string dir = ScratchDir();
+  const std::string kept = dir + "/kept.dxf", locked = dir + "/locked.svg";
+  WriteFile(kept, "old");
+  std::filesystem::permissions(kept, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink(kept, dir + "/link.dxf");
+  WriteFile(locked, "old picture");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+  auto run = RunCadhost(Args({"--out", dir + "/link.dxf", "--svg", locked}), "KINDS\n");
+  EXPECT_EQ(run.exit_code, 1) << Describe(run);
+  EXPECT_NE(run.err.find(locked + ": the file is read-only; not replaced"), std::string::npos)
+      << Describe(run);
+  EXPECT_EQ(ReadFile(locked), "old picture");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "/link.dxf"));
+  EXPECT_NE(ReadFile(kept).find("EOF"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(kept).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 //   LEAVEOPEN  draws a line and leaves it open (a module fault the host's
 //              open-object check must report).
 #include <cmath>
+#include <new>
 
 #include "platform/host/zcad.h"
 
@@ -130,6 +131,11 @@ void ManyLines() {
   space->close();
 }
 
+// Fails as a command does when memory runs out.
+[[noreturn]] void OutOfMemory() {
+  throw std::bad_alloc();
+}
+
 void LeaveOpen() {
   ZcDbBlockTableRecord* space = OpenModelSpace();
   if (space == nullptr) return;
@@ -146,6 +152,7 @@ extern "C" __attribute__((visibility("default"))) ZcRx::AppRetCode zcrxEntryPoin
     zcedRegCmds->addCommand(kGroup, "KINDS", "KINDS", ZCRX_CMD_MODAL, &Kinds);
     zcedRegCmds->addCommand(kGroup, "MANYLINES", "MANYLINES", ZCRX_CMD_MODAL, &ManyLines);
     zcedRegCmds->addCommand(kGroup, "LEAVEOPEN", "LEAVEOPEN", ZCRX_CMD_MODAL, &LeaveOpen);
+    zcedRegCmds->addCommand(kGroup, "OUTOFMEMORY", "OUTOFMEMORY", ZCRX_CMD_MODAL, &OutOfMemory);
   } else if (msg == ZcRx::kUnloadAppMsg) {
     zcedRegCmds->removeGroup(kGroup);
   }

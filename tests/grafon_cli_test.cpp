@@ -154,28 +154,42 @@ TEST_F(GrafonCliE2eTest, FailuresDrawNothing) {
   const double tenth = 0.1;
   std::memcpy(&fine[kMainUnitXOffset], &tenth, 8);
   WriteFile(Scratch("drobna.swc"), fine);
+  // A command that fails stops the script at its line (and the run fails);
+  // a cancel does not. The answers after a failed -Grafon, LINE among them,
+  // are never typed as commands, and the drawing is still saved.
+  const std::string rest = "\n\nNie\nLINE\n0,0\n5,5\n\n";
   struct Case {
     const char* name;
     std::string script;
     const char* shows;
+    int exit_code;
   };
   const Case cases[] = {
-      {"missing data file", "-Grafon\n\n" + Scratch("brak.csv") + "\n",
-       "Nie można odczytać pliku: "},
-      {"profile cut short", "-Grafon\n" + Scratch("cut.swc") + "\n", "Nie można odczytać pliku: "},
-      {"no data at all", "-Grafon\n\n\n\n\n", "Brak danych do narysowania."},
-      {"point refused", "-Grafon\n\n" + Scratch("pomiar.csv") + "\n\n\nNie\nESC\n", ""},
+      {"missing data file", "; a comment line counts\n-Grafon\n\n" + Scratch("brak.csv") + rest,
+       "Nie można odczytać pliku: ", 1},
+      {"profile cut short", "; a comment line counts\n-Grafon\n" + Scratch("cut.swc") + rest,
+       "Nie można odczytać pliku: ", 1},
+      {"no data at all", "; a comment line counts\n-Grafon\n\n\n\n\n" + rest,
+       "Brak danych do narysowania.", 1},
+      {"point refused", "-Grafon\n\n" + Scratch("pomiar.csv") + "\n\n\nNie\nESC\n", "", 0},
       {"density question cancelled",
        "-Grafon\n" + Scratch("drobna.swc") + "\n" + Scratch("pomiar.csv") +
            "\n\n\nNie\n0,0\ndump\nclick 2\n",
-       "Siatka X zbyt g"},
+       "Siatka X zbyt g", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string dxf = Scratch("empty.dxf");
     const auto run = RunCadhost({"--strict", "--out", dxf}, c.script);
-    EXPECT_EQ(run.exit_code, 0) << Describe(run);
+    EXPECT_EQ(run.exit_code, c.exit_code) << Describe(run);
     EXPECT_NE(run.out.find(c.shows), std::string::npos) << Describe(run);
+    EXPECT_EQ(run.out.find("Command: LINE"), std::string::npos) << Describe(run);
+    if (c.exit_code != 0) {
+      EXPECT_NE(run.err.find("standard input:2: command -Grafon failed, so the script stops here: " +
+                             std::string(c.shows)),
+                std::string::npos)
+          << Describe(run);
+    }
     const auto audit = RunPython(kAuditDxf, {dxf});
     EXPECT_EQ(audit.out, "errors=0\n") << c.name << "\n" << Describe(run);
   }

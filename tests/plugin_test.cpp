@@ -68,7 +68,7 @@ TEST(PluginE2eTest, TwoMenuTogglesLoadThenUnloadTheMenuGroup) {
   EXPECT_EQ(run.err.find("open object"), std::string::npos) << Describe(run);
 }
 
-TEST(PluginE2eTest, MissingInstallationFolderShowsTheErrorBoxesAndTheSessionGoesOn) {
+TEST(PluginE2eTest, MissingInstallationFolderShowsTheErrorBoxesAndStopsTheScript) {
   struct Case {
     const char* name;
     std::string body;
@@ -85,15 +85,19 @@ TEST(PluginE2eTest, MissingInstallationFolderShowsTheErrorBoxesAndTheSessionGoes
     for (int i = 0; i < c.boxes; ++i) script += "OK\n";
     script += "Grafon\ndump\nclick 2\n";
     const auto run = RunCadhost({"--registry", RegistryFile(c.name, c.body)}, script);
-    EXPECT_EQ(run.exit_code, 0) << Describe(run);
+    EXPECT_EQ(run.exit_code, 1) << Describe(run);
     EXPECT_EQ(Count(run.out, "Błąd podczas operacji na rejestrach"), c.boxes) << Describe(run);
     EXPECT_NE(run.out.find("The system cannot find the file specified."), std::string::npos)
         << Describe(run);
     EXPECT_EQ(Count(run.out, "Registry read failed"), 1) << Describe(run);
     EXPECT_EQ(run.out.find("menu file"), std::string::npos) << Describe(run);
     EXPECT_EQ(run.out.find("loaded."), std::string::npos) << Describe(run);
-    // The next command runs as usual.
-    EXPECT_NE(run.out.find("Ustawienia"), std::string::npos) << Describe(run);
+    // The registry error left the command, so the script stops there.
+    EXPECT_NE(run.err.find("standard input:1: command Rirudir failed, so the script stops here: "
+                           "error: Registry read failed"),
+              std::string::npos)
+        << Describe(run);
+    EXPECT_EQ(run.out.find("Ustawienia"), std::string::npos) << Describe(run);
   }
 }
 
@@ -101,6 +105,33 @@ TEST(PluginE2eTest, ChartDialogOpensOnEveryRun) {
   const auto run = RunCadhost({}, "Grafon\ndump\nclick 2\nGrafon\ndump\nclick 2\n");
   EXPECT_EQ(run.exit_code, 0) << Describe(run);
   EXPECT_EQ(Count(run.out, "tabs=[Dane|Ustawienia|Funkcje]"), 2) << Describe(run);
+}
+
+}  // namespace
+
+namespace {
+
+// ESC in a dialog cancels it as the key does; a snapshot that cannot be
+// written fails the command that showed the dialog, so the script stops.
+TEST(PluginE2eTest, EscClosesADialogAndAFailedSnapshotStopsTheScript) {
+  for (const char* cancel : {"ESC", "key ESC"}) {
+    const auto run = RunCadhost({}, std::string("Oznacz\n") + cancel + "\nREGEN\n");
+    EXPECT_EQ(run.exit_code, 0) << Describe(run);
+    EXPECT_NE(run.out.find("Command: REGEN"), std::string::npos) << Describe(run);
+    EXPECT_EQ(run.err, "") << Describe(run);
+  }
+  const std::string dir = cadhost_test::ScratchDir();
+  const auto saved = RunCadhost({}, "Oznacz\nsnapshot " + dir + "/oznacz.svg\nclick 2\nREGEN\n");
+  EXPECT_EQ(saved.exit_code, 0) << Describe(saved);
+  EXPECT_NE(cadhost_test::ReadFile(dir + "/oznacz.svg").find("</svg>"), std::string::npos);
+  const auto failed =
+      RunCadhost({}, "Oznacz\nsnapshot " + dir + "/no/such/folder.svg\nclick 2\nREGEN\n");
+  EXPECT_EQ(failed.exit_code, 1) << Describe(failed);
+  EXPECT_NE(failed.err.find("standard input:1: command Oznacz failed, so the script stops here: "
+                            "snapshot " + dir + "/no/such/folder.svg: cannot write"),
+            std::string::npos)
+      << Describe(failed);
+  EXPECT_EQ(failed.out.find("Command: REGEN"), std::string::npos) << Describe(failed);
 }
 
 }  // namespace

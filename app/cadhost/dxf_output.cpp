@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace cadhost {
 namespace {
@@ -81,6 +84,68 @@ void AppendReal(std::string& out, double value) {
   out.append(text, FormatReal(text, value));
 }
 
+unsigned DxfWriterThreads() {
+  // The formatting is a small part of a machine's work: a few cores are
+  // plenty, and leave the rest to others.
+  unsigned cores = std::thread::hardware_concurrency();
+  return cores < 2 ? 1 : cores > 8 ? 8 : cores;
+}
+
+void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
+                const std::function<bool(std::size_t)>& alone,
+                const std::function<unsigned long(std::size_t)>& first_handle,
+                const std::function<void(std::size_t, DxfOutput&)>& format) {
+  if (threads <= 1) {
+    for (std::size_t i = 0; i < count; ++i) format(i, out);
+    return;
+  }
+  // Waves of `threads` parts: the parts that are not alone are formatted
+  // on threads of their own while the calling thread formats and writes
+  // the wave's parts in order. The memory outputs are kept from wave to
+  // wave, so their room is allocated once.
+  std::vector<std::unique_ptr<DxfOutput>> parts(threads);
+  std::vector<std::exception_ptr> errors(threads);
+  for (auto& part : parts) part = std::make_unique<DxfOutput>(DL_Codes::AC1015);
+  for (std::size_t start = 0; start < count; start += threads) {
+    std::size_t end = std::min(count, start + threads);
+    std::vector<std::thread> workers(end - start);
+    for (std::size_t i = start; i < end; ++i) {
+      if (alone(i)) continue;
+      DxfOutput& part = *parts[i - start];
+      part.Clear();
+      part.SetNextHandle(first_handle(i));
+      std::exception_ptr& error = errors[i - start];
+      error = nullptr;
+      workers[i - start] = std::thread([&format, &part, &error, i] {
+        try {
+          format(i, part);
+          part.Flush();
+        } catch (...) {
+          error = std::current_exception();
+        }
+      });
+    }
+    for (std::size_t i = start; i < end; ++i) {
+      std::thread& worker = workers[i - start];
+      if (!worker.joinable()) {
+        out.SetNextHandle(first_handle(i));
+        format(i, out);
+        continue;
+      }
+      worker.join();
+      if (errors[i - start] != nullptr) {
+        // What failed on a worker fails the save as it would have failed
+        // on the calling thread, once every worker of the wave is done.
+        for (std::thread& other : workers) {
+          if (other.joinable()) other.join();
+        }
+        std::rethrow_exception(errors[i - start]);
+      }
+      out.Append(*parts[i - start]);
+    }
+  }
+}
+
 std::string EscapeControlCharacters(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -101,11 +166,31 @@ std::string EscapeControlCharacters(std::string_view text) {
 DxfOutput::DxfOutput(std::FILE* file, DL_Codes::version version)
     : DL_WriterA("", version), file_(file), data_(new char[kCapacity]) {}
 
+DxfOutput::DxfOutput(DL_Codes::version version)
+    : DL_WriterA("", version), file_(nullptr), data_(new char[kCapacity]) {}
+
 DxfOutput::~DxfOutput() {
   Flush();
 }
 
+void DxfOutput::Clear() {
+  memory_.clear();
+  size_ = 0;
+  non_finite_ = 0;
+}
+
+void DxfOutput::Append(const DxfOutput& part) {
+  part.Flush();
+  Put(part.memory_);
+  non_finite_ += part.non_finite_;
+}
+
 bool DxfOutput::Flush() const {
+  if (file_ == nullptr) {
+    memory_.append(data_.get(), size_);
+    size_ = 0;
+    return true;
+  }
   if (!failed_ && size_ > 0) {
     if (std::fwrite(data_.get(), 1, size_, file_) != size_) failed_ = true;
   }
@@ -129,6 +214,10 @@ void DxfOutput::Put(std::string_view text) const {
   Room(text.size());
   if (text.size() > kCapacity) {
     // A value longer than the whole buffer goes straight to the file.
+    if (file_ == nullptr) {
+      memory_.append(text);
+      return;
+    }
     if (!failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
     return;
   }

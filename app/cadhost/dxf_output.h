@@ -33,7 +33,18 @@ class DxfOutput : public DL_WriterA {
   // Writes to `file`, which stays owned by the caller; nothing is written
   // before the first Flush or until the buffer fills.
   DxfOutput(std::FILE* file, DL_Codes::version version);
+  // Writes into memory: a part of a file formatted apart (see WriteParts),
+  // read back with Text().
+  explicit DxfOutput(DL_Codes::version version);
   ~DxfOutput() override;
+
+  // What a memory output holds (after a Flush).
+  std::string_view Text() const { return memory_; }
+  // Empties a memory output, keeping its room.
+  void Clear();
+  // Writes what the memory output `part` holds, and takes over its count
+  // of values that were not finite.
+  void Append(const DxfOutput& part);
 
   void dxfReal(int gc, double value) const override { Real(gc, value); }
   void dxfInt(int gc, int value) const override { Int(gc, value); }
@@ -98,11 +109,28 @@ class DxfOutput : public DL_WriterA {
   void PutReal(double value) const;
 
   std::FILE* file_;
+  mutable std::string memory_;  // what a memory output holds
   std::unique_ptr<char[]> data_;
   mutable std::size_t size_ = 0;
   mutable bool failed_ = false;
   mutable long non_finite_ = 0;
 };
+
+// Writes `count` parts to `out`, in order: format(i, into) writes part i
+// into `into`. A part for which alone(i) is true is formatted on the
+// calling thread, straight into `out`; the others are formatted on the
+// machine's other cores, several at a time, into memory outputs (which
+// start at the handle `first_handle(i)`), and written in their place. The
+// bytes are those of formatting every part in order on one thread; `format`
+// must touch nothing shared for a part that is not alone. With one core, or
+// `threads` 1, every part is formatted alone.
+void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
+                const std::function<bool(std::size_t)>& alone,
+                const std::function<unsigned long(std::size_t)>& first_handle,
+                const std::function<void(std::size_t, DxfOutput&)>& format);
+
+// The number of threads WriteParts uses on this machine (at least 1).
+unsigned DxfWriterThreads();
 
 // Returns `text` with every control character (a line break, a tab...)
 // written in the DXF caret form ("^J", "^I"), so that no value can break the

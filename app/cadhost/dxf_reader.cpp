@@ -1,18 +1,22 @@
 #include "app/cadhost/dxf_reader.h"
 
-#include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <numbers>
-#include <set>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
+#include "app/cadhost/dxf_builder.h"
+#include "app/cadhost/dxf_kept.h"
 #include "app/cadhost/dxf_scan.h"
 #include "app/cadhost/dxf_text.h"
 #include "platform/host/zcad.h"
@@ -20,705 +24,761 @@
 namespace cadhost {
 namespace {
 
-constexpr double kRadians = std::numbers::pi / 180.0;
-
-// The bulge of an arc of `sweep` radians, counter-clockwise when positive.
-double BulgeOf(double sweep) {
-  return std::tan(sweep / 4.0);
-}
-
-// What the file holds, turned into the working drawing's objects: the
-// tables and the entities the library reports, and between them, in file
-// order, the simple entities the scan read. The library reports an entity
-// when its last group has been read; a polyline's vertices, a text's chunks
-// and a leader's extended data arrive around that report, so those entities
-// are kept pending until they are complete.
-// The colour of a 24-bit 0xRRGGBB value.
-ZcCmColor TrueColor(int rgb) {
-  ZcCmColor color;
-  color.setRGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-               static_cast<std::uint8_t>(rgb));
-  return color;
-}
-
-// A true colour when the file gives one (`rgb` >= 0), else the colour index
-// when it is one (0 by block .. 256 by layer).
-void SetColor(ZcDbEntity& entity, int index, int rgb) {
-  if (rgb >= 0) {
-    entity.setColor(TrueColor(rgb));
-  } else if (index >= 0 && index <= 256) {
-    entity.setColorIndex(static_cast<std::uint16_t>(index));
+// The header variables the writer writes itself.
+bool WrittenVariable(std::string_view name) {
+  for (std::string_view written :
+       {"$ACADVER", "$DWGCODEPAGE", "$INSBASE", "$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX",
+        "$LTSCALE", "$TEXTSIZE", "$TEXTSTYLE", "$CLAYER", "$CELTYPE", "$DIMSCALE", "$DIMASZ",
+        "$PDMODE", "$PDSIZE", "$MEASUREMENT", "$HANDSEED"}) {
+    if (name == written) return true;
   }
+  return false;
 }
 
-class Builder : public DL_CreationAdapter {
+bool IsSimpleKind(std::string_view type) {
+  return type == "LINE" || type == "POINT" || type == "CIRCLE" || type == "ARC" ||
+         type == "LWPOLYLINE";
+}
+
+// Entity kinds the library reads for the host.
+bool IsLibraryKind(std::string_view type) {
+  return type == "POLYLINE" || type == "MTEXT" || type == "TEXT" || type == "HATCH" ||
+         type == "LEADER";
+}
+
+// Entity kinds whose geometry lies in their object coordinate system.
+bool IsPlanarKind(std::string_view type) {
+  return type == "CIRCLE" || type == "ARC" || type == "LWPOLYLINE" || type == "POLYLINE" ||
+         type == "TEXT" || type == "MTEXT" || type == "HATCH";
+}
+
+class Reader {
  public:
-  explicit Builder(const DxfFacts& facts) : facts_(facts) {
-    db_ = zcdbHostApplicationServices()->workingDatabase();
-    for (const DxfFacts::Entity& e : facts_.entities) {
-      if (!e.associative) continue;
-      for (const auto& loop : e.sources) wanted_.insert(loop.begin(), loop.end());
-    }
-  }
+  Reader(DxfScanner& scanner, DxfKept& kept, const std::string& path)
+      : scanner_(scanner), kept_(kept), builder_(kept.code_page, kept), path_(path) {}
 
-  int refused() const { return refused_; }
-  int skipped_meshes() const { return skipped_meshes_; }
-
-  // Adds what is still pending and returns the warnings.
-  std::string Finish() {
-    FlushPending();
-    AddSimple(facts_.entities.size());
-    std::string warning;
-    for (const auto& [type, count] : facts_.entity_counts) {
-      if (Supported(type)) continue;
-      warning += (warning.empty() ? "" : ", ") + std::to_string(count) + " " + type;
-    }
-    if (!warning.empty()) warning = "left out (not supported): " + warning;
-    if (paper_space_ > 0) {
-      warning += (warning.empty() ? "" : "; ") + std::to_string(paper_space_) +
-                 " paper space entities left out";
-    }
-    for (const std::string& problem : problems_) {
-      warning += (warning.empty() ? "" : "; ") + problem;
-    }
-    return warning;
-  }
-
-  // Tables.
-  void addLinetypeDash(double length) override { dashes_.push_back(length); }
-
-  void addLinetype(const DL_LinetypeData& data) override {
-    std::vector<double> dashes;
-    dashes.swap(dashes_);
-    std::string name = Text(data.name);
-    std::string upper = UpperAscii(name);
-    if (upper == "BYBLOCK" || upper == "BYLAYER" || upper == "CONTINUOUS") return;
-    Zcad::ErrorStatus es = zchost::AddLinetype(name, Text(data.description), dashes);
-    if (es != Zcad::eOk && es != Zcad::eDuplicateKey) Problem("linetype '" + name + "' refused");
-  }
-
-  void addLayer(const DL_LayerData& data) override {
-    DL_Attributes attributes = getAttributes();
-    std::string name = Text(data.name);
-    int color = attributes.getColor();
-    bool off = data.off || color < 0;
-    color = std::abs(color);
-    if (color < 1 || color > 255) color = 7;
-    std::string linetype = LinetypeName(Text(attributes.getLinetype()), "Continuous");
-    bool locked = (data.flags & 4) != 0, frozen = (data.flags & 1) != 0;
-    if (zchost::AddLayer(name, color, linetype, locked, frozen) != Zcad::eOk) {
-      Problem("layer '" + name + "' refused");
-      return;
-    }
-    layers_.insert(UpperAscii(name));
-    ZcDbLayerTable* table = nullptr;
-    if (db_->getLayerTable(table, ZcDb::kForRead) != Zcad::eOk) return;
-    ZcDbLayerTableRecord* record = nullptr;
-    if (table->getAt(name, record, ZcDb::kForWrite) == Zcad::eOk) {
-      record->setIsOff(off);
-      int weight = attributes.getWidth();
-      if (weight >= 0 && weight <= 211)
-        record->setLineWeight(static_cast<ZcDb::LineWeight>(weight));
-      if (attributes.getColor24() >= 0) record->setColor(TrueColor(attributes.getColor24()));
-      record->close();
-    }
-    table->close();
-  }
-
-  void addTextStyle(const DL_StyleData& data) override {
-    std::string name = Text(data.name);
-    if (name.empty()) return;
-    double size = std::isfinite(data.fixedTextHeight) && data.fixedTextHeight > 0.0
-                      ? data.fixedTextHeight
-                      : 0.0;
-    if (zchost::AddTextStyle(name, size) != Zcad::eOk) Problem("text style '" + name + "' refused");
-  }
-
-  void addBlock(const DL_BlockData&) override { in_block_ = true; }
-  void endBlock() override { in_block_ = false; }
-
-  // Entities.
-  void addPoint(const DL_PointData& d) override {
-    if (Begin(Next())) Add(new ZcDbPoint(ZcGePoint3d(d.x, d.y, d.z)));
-  }
-
-  void addLine(const DL_LineData& d) override {
-    if (Begin(Next()))
-      Add(new ZcDbLine(ZcGePoint3d(d.x1, d.y1, d.z1), ZcGePoint3d(d.x2, d.y2, d.z2)));
-  }
-
-  void addArc(const DL_ArcData& d) override {
-    if (!Begin(Next())) return;
-    Add(new ZcDbArc(ZcGePoint3d(d.cx, d.cy, d.cz), d.radius, d.angle1 * kRadians,
-                    d.angle2 * kRadians));
-  }
-
-  void addCircle(const DL_CircleData& d) override {
-    if (Begin(Next()))
-      Add(new ZcDbCircle(ZcGePoint3d(d.cx, d.cy, d.cz), ZcGeVector3d::kZAxis, d.radius));
-  }
-
-  void addPolyline(const DL_PolylineData& d) override {
-    const DxfFacts::Entity* entity = Next();
-    bool skip = !Begin(entity);
-    if (skip || (d.flags & (16 | 64)) != 0) {
-      if (!skip) ++skipped_meshes_;
-      pending_ = Pending::kSkippedPolyline;
-      return;
-    }
-    polyline_ = {};
-    polyline_.closed = (d.flags & 1) != 0;
-    polyline_.is3d = (d.flags & 8) != 0;
-    polyline_.elevation = d.elevation;
-    polyline_.attributes = getAttributes();
-    polyline_.handle = entity != nullptr ? entity->handle : "";
-    pending_ = Pending::kPolyline;
-  }
-
-  void addVertex(const DL_VertexData& d) override {
-    if (pending_ == Pending::kPolyline) polyline_.vertices.push_back(d);
-  }
-
-  void endSequence() override { FlushPolyline(); }
-
-  void endEntity() override {
-    if (pending_ == Pending::kHatch) FlushHatch();
-    if (pending_ == Pending::kLeader) FlushLeader();
-  }
-
-  void endSection() override {
-    chunks_.clear();
-    xdata_.clear();
-    last_xdata_code_ = 0;
-  }
-
-  void addMTextChunk(const std::string& text) override { chunks_ += text; }
-
-  void addMText(const DL_MTextData& d) override {
-    const DxfFacts::Entity* entity = Next();
-    if (!Begin(entity)) return;
-    auto* text = new ZcDbMText();
-    text->setContents(Text(chunks_ + d.text));
-    chunks_.clear();
-    text->setLocation(ZcGePoint3d(d.ipx, d.ipy, d.ipz));
-    if (d.height > 0.0) text->setTextHeight(d.height);
-    if (d.attachmentPoint >= 1 && d.attachmentPoint <= 9) {
-      text->setAttachment(static_cast<ZcDbMText::AttachmentPoint>(d.attachmentPoint));
-    }
-    // The library reads the angle of files it did not write as radians; the
-    // scan has it right.
-    text->setRotation(entity != nullptr ? entity->rotation : d.angle);
-    if (d.width > 0.0) text->setWidth(d.width);
-    SetStyle(*text, d.style);
-    Add(text);
-  }
-
-  // A single-line text becomes a multiline text anchored at the same point.
-  void addText(const DL_TextData& d) override {
-    if (!Begin(Next())) return;
-    auto* text = new ZcDbMText();
-    text->setContents(Text(d.text));
-    bool aligned = d.hJustification != 0 || d.vJustification != 0;
-    text->setLocation(aligned ? ZcGePoint3d(d.apx, d.apy, d.apz)
-                              : ZcGePoint3d(d.ipx, d.ipy, d.ipz));
-    if (d.height > 0.0) text->setTextHeight(d.height);
-    int column = d.hJustification == 1 || d.hJustification == 4 ? 1
-                 : d.hJustification == 2                        ? 2
-                 : d.hJustification >= 3                        ? 1
-                                                                : 0;
-    int row = d.vJustification == 3 ? 0 : d.vJustification == 2 || d.hJustification == 4 ? 1 : 2;
-    text->setAttachment(static_cast<ZcDbMText::AttachmentPoint>(row * 3 + column + 1));
-    text->setRotation(d.angle);
-    SetStyle(*text, d.style);
-    Add(text);
-  }
-
-  void addHatch(const DL_HatchData& d) override {
-    const DxfFacts::Entity* entity = Next();
-    if (!Begin(entity)) {
-      pending_ = Pending::kSkippedHatch;
-      return;
-    }
-    hatch_ = {};
-    hatch_.data = d;
-    if (entity != nullptr) {
-      hatch_.handle = entity->handle;
-      if (entity->associative) hatch_.sources = entity->sources;
-    }
-    hatch_.attributes = getAttributes();
-    pending_ = Pending::kHatch;
-  }
-
-  void addHatchLoop(const DL_HatchLoopData&) override {
-    if (pending_ == Pending::kHatch) hatch_.loops.emplace_back();
-  }
-
-  void addHatchEdge(const DL_HatchEdgeData& edge) override {
-    if (pending_ != Pending::kHatch || hatch_.loops.empty()) return;
-    HatchLoop& loop = hatch_.loops.back();
-    if (!edge.vertices.empty()) {
-      for (const std::vector<double>& v : edge.vertices) {
-        if (v.size() < 2) continue;
-        loop.points.append(ZcGePoint2d(v[0], v[1]));
-        loop.bulges.append(v.size() > 2 ? v[2] : 0.0);
+  // Reads the file: one thread scans it and reads the simple entities,
+  // the calling thread builds the drawing from them and from the rest of
+  // the records, in file order.
+  bool Run(std::string* error, std::string* warning) {
+    std::exception_ptr failure;
+    std::thread producer([this, &failure] {
+      try {
+        Produce();
+      } catch (...) {
+        failure = std::current_exception();
       }
-    } else if (edge.type == 1) {
-      loop.points.append(ZcGePoint2d(edge.x1, edge.y1));
-      loop.bulges.append(0.0);
-    } else if (edge.type == 2 && std::isfinite(edge.angle1) && std::isfinite(edge.angle2)) {
-      // A clockwise arc edge is stored with its angles mirrored.
-      double sweep = std::fmod(edge.angle2 - edge.angle1, 2.0 * std::numbers::pi);
-      if (sweep <= 0.0) sweep += 2.0 * std::numbers::pi;
-      double start = edge.ccw ? edge.angle1 : -edge.angle1;
-      loop.points.append(ZcGePoint2d(edge.cx + edge.radius * std::cos(start),
-                                     edge.cy + edge.radius * std::sin(start)));
-      loop.bulges.append(BulgeOf(edge.ccw ? sweep : -sweep));
-    } else {
-      loop.unsupported = true;
+      queue_.Close();
+    });
+    try {
+      Consume();
+    } catch (...) {
+      queue_.Abandon();
+      producer.join();
+      throw;
     }
-  }
-
-  void addLeader(const DL_LeaderData& d) override {
-    const DxfFacts::Entity* entity = Next();
-    if (!Begin(entity)) {
-      pending_ = Pending::kSkippedLeader;
-      return;
-    }
-    leader_ = {};
-    leader_.data = d;
-    leader_.handle = entity != nullptr ? entity->handle : "";
-    leader_.attributes = getAttributes();
-    // The dimension scale and arrow size come as overrides of the
-    // dimension style in the leader's extended data.
-    if (xdata_.count(40) > 0) leader_.data.dimScale = xdata_[40];
-    leader_.dimasz = xdata_.count(41) ? xdata_[41] : -1.0;
-    xdata_.clear();
-    pending_ = Pending::kLeader;
-  }
-
-  void addLeaderVertex(const DL_LeaderVertexData& d) override {
-    if (pending_ == Pending::kLeader) leader_.vertices.push_back(d);
-  }
-
-  // Dimension style overrides in extended data: "1070 code" then its value.
-  void addXDataInt(int code, int value) override {
-    if (code == 1070) last_xdata_code_ = value;
-  }
-  void addXDataReal(int code, double value) override {
-    if (code == 1040 && last_xdata_code_ != 0) xdata_[last_xdata_code_] = value;
-    last_xdata_code_ = 0;
+    producer.join();
+    if (failure != nullptr) std::rethrow_exception(failure);
+    return Finish(error, warning);
   }
 
  private:
-  enum class Pending {
-    kNone,
-    kPolyline,
-    kSkippedPolyline,
-    kHatch,
-    kSkippedHatch,
-    kLeader,
-    kSkippedLeader
+  // What the scanning thread hands on, in file order: a record, a simple
+  // entity read, a simple entity refused, or a name the simple entities
+  // that follow refer to by its number.
+  struct Item {
+    enum Kind { kRecord, kSimple, kRefused, kName } kind = kRecord;
+    std::string section;
+    DxfRecord record;
+    DxfSimple simple;
+    std::string name;
   };
+  using Batch = std::vector<Item>;
 
-  struct PolylineData {
-    bool closed = false, is3d = false;
-    double elevation = 0.0;
-    std::vector<DL_VertexData> vertices;
-    DL_Attributes attributes;
-    std::string handle;
-  };
-  struct HatchLoop {
-    ZcGePoint2dArray points;
-    ZcGeDoubleArray bulges;
-    bool unsupported = false;
-  };
-  struct HatchData {
-    DL_HatchData data{0, false, 1.0, 0.0, ""};
-    std::vector<HatchLoop> loops;
-    DL_Attributes attributes;
-    std::string handle;
-    std::vector<std::vector<std::string>> sources;  // of an associative hatch, per loop
-  };
-  struct LeaderData {
-    DL_LeaderData data{0, 0, 0, 0, 0, 0.0, 0.0, 0};
-    std::vector<DL_LeaderVertexData> vertices;
-    double dimasz = -1.0;
-    DL_Attributes attributes;
-    std::string handle;
-  };
+  // Batches of items between the two threads; at most a few wait, so the
+  // scan runs no further ahead than that.
+  class Queue {
+   public:
+    // Hands on a full batch (waiting while the queue is full) and returns
+    // an empty one to fill; false once the consumer is gone.
+    bool Push(Batch& batch) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return full_.size() < kWaiting || abandoned_; });
+      if (abandoned_) return false;
+      full_.push_back(std::move(batch));
+      if (!spare_.empty()) {
+        batch = std::move(spare_.back());
+        spare_.pop_back();
+      } else {
+        batch = Batch();
+      }
+      changed_.notify_all();
+      return true;
+    }
+    // The next batch into *batch (whose items go back for reuse); false at
+    // the end.
+    bool Pop(Batch* batch) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!batch->empty() || batch->capacity() > 0) spare_.push_back(std::move(*batch));
+      changed_.wait(lock, [&] { return !full_.empty() || closed_; });
+      if (full_.empty()) return false;
+      *batch = std::move(full_.front());
+      full_.pop_front();
+      changed_.notify_all();
+      return true;
+    }
+    void Close() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      closed_ = true;
+      changed_.notify_all();
+    }
+    void Abandon() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      abandoned_ = true;
+      changed_.notify_all();
+    }
 
-  static bool Supported(const std::string& type) {
-    static const std::set<std::string> kSupported = {"LINE",       "ARC",      "CIRCLE", "POINT",
-                                                     "LWPOLYLINE", "POLYLINE", "VERTEX", "SEQEND",
-                                                     "MTEXT",      "TEXT",     "HATCH",  "LEADER"};
-    return kSupported.count(type) > 0;
+   private:
+    static constexpr std::size_t kWaiting = 4;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Batch> full_;
+    std::vector<Batch> spare_;
+    bool closed_ = false, abandoned_ = false;
+  };
+  static constexpr std::size_t kBatch = 2048;
+
+  void Produce() {
+    Batch batch;
+    std::size_t used = 0;
+    auto next = [&]() -> Item& {
+      if (used == batch.size()) batch.emplace_back();
+      return batch[used++];
+    };
+    auto hand_on = [&] {
+      batch.resize(used);
+      used = 0;
+      return queue_.Push(batch);
+    };
+    DxfRecord record;
+    std::string section;
+    std::vector<std::string> new_names;
+    while (scanner_.Next(&record, &section)) {
+      if (used >= kBatch && !hand_on()) return;
+      if (section == "ENTITIES" && IsSimpleKind(record.type())) {
+        new_names.clear();
+        Parsed parsed = Parse(record, parsed_, new_names);
+        // Names numbered are handed on even for an entity not read here, so
+        // that both threads number them alike.
+        for (std::string& name : new_names) {
+          Item& n = next();
+          n.kind = Item::kName;
+          n.name = std::move(name);
+        }
+        if (parsed != Parsed::kNotSimple) {
+          Item& item = next();
+          item.kind = parsed == Parsed::kRead ? Item::kSimple : Item::kRefused;
+          std::swap(item.simple, parsed_);
+          continue;
+        }
+      }
+      Item& item = next();
+      item.kind = Item::kRecord;
+      item.section = section;
+      item.record = record;
+    }
+    if (used > 0) hand_on();
   }
 
-  std::string Text(const std::string& text) const { return DecodeDxfText(text, facts_.code_page); }
-
-  void Problem(const std::string& what) {
-    if (problems_.size() < 20) problems_.push_back(what);
+  void Consume() {
+    Batch batch;
+    while (queue_.Pop(&batch)) {
+      for (Item& item : batch) {
+        switch (item.kind) {
+          case Item::kName:
+            builder_.Name(item.name);
+            break;
+          case Item::kSimple:
+            Section("ENTITIES");
+            sequence_ = Sequence::kNone;
+            builder_.AddSimple(item.simple);
+            break;
+          case Item::kRefused:
+            Section("ENTITIES");
+            sequence_ = Sequence::kNone;
+            ++left_out_;
+            break;
+          case Item::kRecord:
+            Dispatch(item.section, item.record);
+            break;
+        }
+      }
+    }
   }
 
-  // The scan's facts of the entity the library reports now (null inside
-  // blocks, or when the two disagree). The simple entities before it in the
-  // file are added first, after what is pending.
-  const DxfFacts::Entity* Next() {
-    if (in_block_ || entity_index_ >= facts_.entities.size()) return nullptr;
-    FlushPending();
-    AddSimple(entity_index_);
-    return &facts_.entities[entity_index_++];
+  void Section(const std::string& section) {
+    if (section != section_) {
+      EndSection();
+      section_ = section;
+    }
   }
 
-  void FlushPending() {
-    FlushPolyline();
-    if (pending_ == Pending::kHatch) FlushHatch();
-    if (pending_ == Pending::kLeader) FlushLeader();
-    pending_ = Pending::kNone;
+  void Dispatch(const std::string& section, const DxfRecord& record) {
+    {
+      Section(section);
+      if (section == "HEADER") {
+        Header(record);
+      } else if (section == "CLASSES") {
+        Keep(record, &kept_.classes, "classes");
+      } else if (section == "TABLES") {
+        Table(record);
+      } else if (section == "BLOCKS") {
+        Block(record);
+      } else if (section == "ENTITIES") {
+        Entity(record);
+      } else if (section == "OBJECTS") {
+        Object(record);
+      } else if (section == "THUMBNAILIMAGE") {
+        Keep(record, &kept_.thumbnail, "");
+      } else {
+        ++left_out_sections_[section];
+      }
+    }
   }
 
-  // Completes what is pending and tells whether the entity now reported
-  // belongs to model space; `entity` gives its handle.
-  bool Begin(const DxfFacts::Entity* entity) {
-    FlushPending();
-    handle_ = entity != nullptr ? entity->handle : "";
-    if (in_block_) return false;
-    if (getAttributes().isInPaperSpace()) {
-      ++paper_space_;
+  bool Finish(std::string* error, std::string* warning) {
+    if (!scanner_.error().empty()) {
+      *error = scanner_.error();
       return false;
+    }
+    EndSection();
+    SettleKeptObjects(kept_);
+    std::string problems = builder_.Finish();
+    std::vector<std::string> parts;
+    if (!kept_.empty()) parts.push_back(kept_.Note());
+    for (const auto& [name, count] : left_out_sections_) {
+      parts.push_back("the " + name + " section left out");
+    }
+    if (!problems.empty()) parts.push_back(problems);
+    if (builder_.refused() > 0) {
+      parts.push_back(std::to_string(builder_.refused()) +
+                      " entities with invalid geometry left out");
+    }
+    for (const std::string& w : scanner_.warnings()) parts.push_back(w);
+    long unlisted = scanner_.warning_count() - static_cast<long>(scanner_.warnings().size());
+    if (unlisted > 0) parts.push_back(std::to_string(unlisted) + " more warnings");
+    if (left_out_ > 0) {
+      parts.push_back(std::to_string(left_out_) +
+                      " entities with numbers that do not fit their groups left out");
+    }
+    warning->clear();
+    for (const std::string& part : parts) *warning += (warning->empty() ? "" : "; ") + part;
+    if (!warning->empty()) *warning = path_ + ": " + *warning;
+    return true;
+  }
+
+  enum class Sequence { kNone, kForward, kKeep, kDrop };
+
+  // Refuses the numbers of `record` that do not fit their group, with a
+  // warning each. Returns `record`, or its copy without those groups
+  // (`*refused` then true).
+  const DxfRecord& Checked(const DxfRecord& record, bool* refused) {
+    *refused = false;
+    std::size_t bad = record.size();
+    for (std::size_t i = 0; i < record.size() && bad == record.size(); ++i) {
+      if (!Fits(record.code(i), record.value(i))) bad = i;
+    }
+    if (bad == record.size()) return record;
+    *refused = true;
+    checked_.Clear();
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      if (i >= bad && !Fits(record.code(i), record.value(i))) {
+        Refused(record.line(i), record.code(i), record.value(i));
+        continue;
+      }
+      checked_.Add(record.code(i), record.value(i), record.line(i));
+    }
+    return checked_;
+  }
+
+  static bool Fits(int code, std::string_view value) {
+    long long n = 0;
+    double real = 0.0;
+    switch (ValueKindOf(code)) {
+      case DxfValueKind::kInteger:
+        return ParseDxfInteger(code, value, &n);
+      case DxfValueKind::kReal:
+        return ParseDxfReal(value, &real);
+      case DxfValueKind::kText:
+        break;
     }
     return true;
   }
 
-  std::string LinetypeName(const std::string& name, const std::string& fallback) {
-    std::string upper = UpperAscii(name);
-    if (upper.empty()) return fallback;
-    if (upper == "BYLAYER") return "ByLayer";
-    if (upper == "BYBLOCK") return "ByBlock";
-    if (upper == "CONTINUOUS") return "Continuous";
-    if (missing_linetypes_.count(upper) > 0) return fallback;
-    ZcDbLinetypeTable* table = nullptr;
-    bool known = false;
-    if (db_->getLinetypeTable(table, ZcDb::kForRead) == Zcad::eOk) {
-      known = table->has(name);
-      table->close();
-    }
-    // A linetype the file uses but does not define comes from the host's
-    // own linetype file, as the host does when it opens such a drawing.
-    if (!known) known = db_->loadLineTypeFile(name, "zwcad.lin") == Zcad::eOk;
-    if (known) return name;
-    missing_linetypes_.insert(upper);
-    Problem("linetype '" + name + "' is not defined; " + fallback + " used");
-    return fallback;
+  void Refused(int line, int code, std::string_view value) {
+    scanner_.Warn(line, "group " + std::to_string(code) + " holds '" +
+                            std::string(value.substr(0, 40)) + "', which does not fit it; refused");
   }
 
-  void EnsureLayer(const std::string& name) {
-    if (layers_.count(UpperAscii(name)) > 0) return;
-    ZcDbLayerTable* table = nullptr;
-    bool known = false;
-    if (db_->getLayerTable(table, ZcDb::kForRead) == Zcad::eOk) {
-      known = table->has(name);
-      table->close();
-    }
-    if (!known) zchost::AddLayer(name, 7, "Continuous");
-    layers_.insert(UpperAscii(name));
+  void Keep(const DxfRecord& record, std::string* into, const std::string& what) {
+    bool refused = false;
+    *into += Checked(record, &refused).Text();
+    if (!what.empty()) ++kept_.counts[what];
   }
 
-  void SetStyle(ZcDbMText& text, const std::string& style_name) {
-    std::string name = Text(style_name);
-    if (name.empty()) return;
-    ZcDbTextStyleTable* table = nullptr;
-    if (db_->getTextStyleTable(table, ZcDb::kForRead) != Zcad::eOk) return;
-    ZcDbObjectId id;
-    if (table->getAt(name, id) == Zcad::eOk) text.setTextStyle(id);
-    table->close();
+  void EndSection() {
+    sequence_ = Sequence::kNone;
   }
 
-  void Apply(ZcDbEntity& entity, const DL_Attributes& attributes) {
-    std::string layer = Text(attributes.getLayer());
-    if (layer.empty()) layer = "0";
-    EnsureLayer(layer);
-    entity.setLayer(layer);
-    SetColor(entity, attributes.getColor(), attributes.getColor24());
-    entity.setLinetype(LinetypeName(Text(attributes.getLinetype()), "ByLayer"));
-    double scale = attributes.getLinetypeScale();
-    if (std::isfinite(scale) && scale > 0.0) entity.setLinetypeScale(scale);
-    int weight = attributes.getWidth();
-    if (weight >= -3 && weight <= 211) entity.setLineWeight(static_cast<ZcDb::LineWeight>(weight));
-  }
-
-  // Adds the simple entities that come before the library's entity number
-  // `up_to` in the file.
-  void AddSimple(std::size_t up_to) {
-    while (simple_index_ < facts_.simple.size() && facts_.simple[simple_index_].before <= up_to) {
-      AddSimple(facts_.simple[simple_index_++]);
+  // Hands the groups of `record` to the library, then the start of a record
+  // it does not read, so that it reports the entity at once. (The library
+  // reads the groups of an entity's parts from its own stream state, so
+  // they go through a stream.)
+  void Forward(const DxfRecord* record) {
+    if (record == nullptr) return;
+    stream_.clear();
+    stream_.str(record->Text() + "  0\nCADHOST\n");
+    while (dxf_.readDxfGroups(stream_, &builder_)) {
     }
   }
 
-  void AddSimple(const DxfFacts::Simple& s) {
-    if (s.paper_space) {
-      ++paper_space_;
+  void Header(const DxfRecord& record) {
+    std::string_view name = record.value(0);
+    if (record.size() > 1) {
+      if (name == "$ACADVER" && record.code(1) == 1) version_ = std::string(record.value(1));
+      if (name == "$DWGCODEPAGE" && record.code(1) == 3) {
+        kept_.code_page = CodePageFromName(record.value(1));
+      }
+      // From version 2007 on, text is UTF-8 whatever the code page says.
+      if (version_ >= "AC1021") kept_.code_page = DxfCodePage::kUtf8;
+      builder_.SetCodePage(kept_.code_page);
+    }
+    if (record.code(0) == 9 && !WrittenVariable(name)) Keep(record, &kept_.header, "header variables");
+  }
+
+  void Table(const DxfRecord& record) {
+    std::string_view type = record.type();
+    std::uint64_t handle = 0;
+    bool has_handle = ParseHandle(record.Find(type == "DIMSTYLE" ? 105 : 5), &handle);
+    if (type == "TABLE") {
+      table_ = std::string(record.Find(2));
+      if (has_handle) kept_.roles[handle] = "TABLE " + table_;
       return;
     }
-    const double* v = s.values;
-    ZcDbEntity* entity = nullptr;
-    switch (s.kind) {
-      case DxfFacts::Simple::kLine:
-        entity = new ZcDbLine(ZcGePoint3d(v[0], v[1], v[2]), ZcGePoint3d(v[3], v[4], v[5]));
-        break;
-      case DxfFacts::Simple::kPoint:
-        entity = new ZcDbPoint(ZcGePoint3d(v[0], v[1], v[2]));
-        break;
-      case DxfFacts::Simple::kCircle:
-        entity = new ZcDbCircle(ZcGePoint3d(v[0], v[1], v[2]), ZcGeVector3d::kZAxis, v[3]);
-        break;
-      case DxfFacts::Simple::kArc:
-        entity = new ZcDbArc(ZcGePoint3d(v[0], v[1], v[2]), v[3], v[4] * kRadians, v[5] * kRadians);
-        break;
-      case DxfFacts::Simple::kLightPolyline: {
-        auto* poly = new ZcDbPolyline();
-        for (const DxfFacts::Vertex& vertex : s.vertices) {
-          poly->addVertexAt(poly->numVerts(), ZcGePoint2d(vertex.x, vertex.y), vertex.bulge,
-                            vertex.start_width, vertex.end_width);
-        }
-        poly->setElevation(s.elevation);
-        poly->setClosed((s.flags & 1) != 0);
-        entity = poly;
-        break;
-      }
-    }
-    ApplySimple(*entity, s);
-    ZcDbObjectId id = zchost::AppendEntity(entity);
-    if (id.isNull()) {
-      ++refused_;
-    } else if (!wanted_.empty() && wanted_.count(s.handle) > 0) {
-      ids_by_handle_[std::string(s.handle)] = id;
-    }
-  }
-
-  // The id of the layer named by name number `index` of the scan, made
-  // when missing; looked up once per name.
-  const ZcDbObjectId& LayerId(std::size_t index, const std::string** name) {
-    if (layer_ids_.size() < facts_.names.size()) {
-      layer_ids_.resize(facts_.names.size());
-      layer_done_.resize(facts_.names.size());
-      layer_names_.resize(facts_.names.size());
-    }
-    if (!layer_done_[index]) {
-      layer_done_[index] = true;
-      std::string& layer = layer_names_[index];
-      layer = Text(facts_.names[index]);
-      if (layer.empty()) layer = "0";
-      EnsureLayer(layer);
-      ZcDbLayerTable* table = nullptr;
-      if (db_->getLayerTable(table, ZcDb::kForRead) == Zcad::eOk) {
-        table->getAt(layer, layer_ids_[index]);
-        table->close();
-      }
-    }
-    *name = &layer_names_[index];
-    return layer_ids_[index];
-  }
-
-  const ZcDbObjectId& LinetypeId(std::size_t index, const std::string** name) {
-    if (linetype_ids_.size() < facts_.names.size()) {
-      linetype_ids_.resize(facts_.names.size());
-      linetype_done_.resize(facts_.names.size());
-      linetype_names_.resize(facts_.names.size());
-    }
-    if (!linetype_done_[index]) {
-      linetype_done_[index] = true;
-      linetype_names_[index] = LinetypeName(Text(facts_.names[index]), "ByLayer");
-      ZcDbLinetypeTable* table = nullptr;
-      if (db_->getLinetypeTable(table, ZcDb::kForRead) == Zcad::eOk) {
-        table->getAt(linetype_names_[index], linetype_ids_[index]);
-        table->close();
-      }
-    }
-    *name = &linetype_names_[index];
-    return linetype_ids_[index];
-  }
-
-  // The simple entity's properties, as Apply sets the library's.
-  void ApplySimple(ZcDbEntity& entity, const DxfFacts::Simple& s) {
-    const std::string* name = nullptr;
-    const ZcDbObjectId& layer = LayerId(s.layer, &name);
-    if (layer.isNull() || entity.setLayer(layer) != Zcad::eOk) entity.setLayer(*name);
-    SetColor(entity, s.color, s.color24);
-    const ZcDbObjectId& linetype = LinetypeId(s.linetype, &name);
-    if (linetype.isNull() || entity.setLinetype(linetype) != Zcad::eOk) entity.setLinetype(*name);
-    if (std::isfinite(s.linetype_scale) && s.linetype_scale > 0.0)
-      entity.setLinetypeScale(s.linetype_scale);
-    if (s.lineweight >= -3 && s.lineweight <= 211)
-      entity.setLineWeight(static_cast<ZcDb::LineWeight>(s.lineweight));
-  }
-
-  void Add(ZcDbEntity* entity) { Add(entity, getAttributes(), handle_); }
-
-  void Add(ZcDbEntity* entity, const DL_Attributes& attributes, const std::string& handle) {
-    Apply(*entity, attributes);
-    ZcDbObjectId id = zchost::AppendEntity(entity);
-    if (id.isNull()) {
-      ++refused_;
-    } else if (wanted_.count(handle) > 0) {
-      ids_by_handle_[handle] = id;
-    }
-  }
-
-  void FlushPolyline() {
-    if (pending_ != Pending::kPolyline && pending_ != Pending::kSkippedPolyline) return;
-    bool skipped = pending_ == Pending::kSkippedPolyline;
-    pending_ = Pending::kNone;
-    if (skipped) return;
-    PolylineData p = std::move(polyline_);
-    if (p.is3d) {
-      auto* poly = new ZcDb3dPolyline();
-      for (const DL_VertexData& v : p.vertices) {
-        auto* vertex = new ZcDb3dPolylineVertex(ZcGePoint3d(v.x, v.y, v.z));
-        if (poly->appendVertex(vertex) != Zcad::eOk) delete vertex;
-      }
-      poly->setClosed(p.closed);
-      Add(poly, p.attributes, p.handle);
+    if (type == "ENDTAB") return;
+    std::string name = UpperAscii(std::string(record.Find(2)));
+    if (table_ == "LAYER" || table_ == "LTYPE" || table_ == "STYLE") {
+      if (has_handle) kept_.roles[handle] = table_ + " " + name;
+      bool refused = false;
+      Forward(&Checked(record, &refused));
       return;
     }
-    auto* poly = new ZcDbPolyline();
-    for (const DL_VertexData& v : p.vertices) {
-      poly->addVertexAt(poly->numVerts(), ZcGePoint2d(v.x, v.y), v.bulge, 0.0, 0.0);
+    bool written = (table_ == "APPID" && name == "ACAD") ||
+                   (table_ == "DIMSTYLE" && name == "STANDARD") ||
+                   (table_ == "BLOCK_RECORD" && (name == "*MODEL_SPACE" || name == "*PAPER_SPACE"));
+    if (written) {
+      if (has_handle) kept_.roles[handle] = table_ == "BLOCK_RECORD" ? name : table_ + " " + name;
+      return;
     }
-    // A 2D POLYLINE keeps its height in its vertices' z.
-    double elevation = p.vertices.empty() ? p.elevation : p.vertices.front().z;
-    poly->setElevation(elevation);
-    poly->setClosed(p.closed);
-    Add(poly, p.attributes, p.handle);
+    if (table_ == "VIEW" || table_ == "UCS" || table_ == "APPID" || table_ == "DIMSTYLE" ||
+        table_ == "BLOCK_RECORD") {
+      DxfKept::Table& kept = kept_.tables[table_];
+      Keep(record, &kept.entries, "table entries");
+      ++kept.count;
+    }
   }
 
-  void FlushHatch() {
-    pending_ = Pending::kNone;
-    HatchData h = std::move(hatch_);
-    auto* hatch = new ZcDbHatch();
-    std::string pattern = Text(h.data.pattern);
-    if (h.data.solid) pattern = "SOLID";
-    if (hatch->setPattern(ZcDbHatch::kPreDefined, pattern) != Zcad::eOk) {
-      Problem("hatch pattern '" + pattern + "' is not known; ANSI31 used");
-      hatch->setPattern(ZcDbHatch::kPreDefined, "ANSI31");
+  // Model space and paper space are the writer's; every other block is
+  // kept whole. Entities in the model space block are read as those of the
+  // ENTITIES section; those in the paper space block are kept with the
+  // entities, marked as paper space's; one outside any block is left out.
+  void Block(const DxfRecord& record) {
+    std::string_view type = record.type();
+    if (type == "BLOCK") {
+      std::string name = UpperAscii(std::string(record.Find(2)));
+      block_ = name == "*MODEL_SPACE" ? Space::kModel : name == "*PAPER_SPACE" ? Space::kPaper : Space::kBlock;
+      if (block_ == Space::kBlock) ++kept_.counts["blocks"];
     }
-    if (std::isfinite(h.data.scale) && h.data.scale > 0.0) hatch->setPatternScale(h.data.scale);
-    if (std::isfinite(h.data.angle)) hatch->setPatternAngle(h.data.angle * kRadians);
-    // The library reports an empty loop ahead of the boundary loops; a loop
-    // without any edge holds nothing to keep.
-    std::erase_if(h.loops,
-                  [](const HatchLoop& loop) { return loop.points.isEmpty() && !loop.unsupported; });
-    bool associated = false;
-    for (std::size_t i = 0; i < h.loops.size(); ++i) {
-      // An associative loop is rebuilt from its boundary entities when they
-      // were all read; otherwise the loop keeps its recorded outline.
-      if (i < h.sources.size() && !h.sources[i].empty()) {
-        ZcDbObjectIdArray ids;
-        for (const std::string& source : h.sources[i]) {
-          auto found = ids_by_handle_.find(source);
-          if (found != ids_by_handle_.end()) ids.append(found->second);
-        }
-        if (ids.length() == static_cast<int>(h.sources[i].size()) &&
-            hatch->appendLoop(ZcDbHatch::kExternal, ids) == Zcad::eOk) {
-          associated = true;
-          continue;
+    if (block_ == Space::kBlock) {
+      bool refused = false;
+      kept_.blocks += Checked(record, &refused).Text();
+    } else if (type != "BLOCK" && type != "ENDBLK") {
+      if (block_ == Space::kModel) {
+        Entity(record);
+      } else if (block_ == Space::kPaper) {
+        KeepEntity(InPaperSpace(record), type);
+      } else {
+        scanner_.Warn(record.line(0), "'" + std::string(type.substr(0, 40)) +
+                                          "' outside any block left out");
+      }
+    }
+    if (type == "ENDBLK") block_ = Space::kNone;
+  }
+
+  // `record` with the paper space flag (67) set, before its layer.
+  const DxfRecord& InPaperSpace(const DxfRecord& record) {
+    if (record.Find(67) == "1") return record;
+    paper_.Clear();
+    bool added = false;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      if (record.code(i) == 67) continue;
+      if (!added && (record.code(i) == 8 || i + 1 == record.size())) {
+        paper_.Add(67, "1", record.line(i));
+        added = true;
+      }
+      paper_.Add(record.code(i), record.value(i), record.line(i));
+    }
+    if (!added) paper_.Add(67, "1", record.line(0));
+    return paper_;
+  }
+
+  void KeepEntity(const DxfRecord& record, std::string_view type) {
+    builder_.FlushPending();
+    bool refused = false;
+    const DxfRecord& checked = Checked(record, &refused);
+    kept_.entities.push_back({builder_.last_handle(), checked.Text()});
+    ++kept_.counts[std::string(type)];
+  }
+
+  void Entity(const DxfRecord& record) {
+    std::string_view type = record.type();
+    if (sequence_ != Sequence::kNone &&
+        (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND")) {
+      Follower(record);
+      if (type == "SEQEND") sequence_ = Sequence::kNone;
+      return;
+    }
+    sequence_ = Sequence::kNone;
+    bool refused = false;
+    const DxfRecord& checked = Checked(record, &refused);
+    bool paper = checked.Find(67) == "1";
+    Normal normal = NormalOf(checked);
+    bool follows = type == "POLYLINE" || (type == "INSERT" && checked.Find(66) == "1");
+    if (refused) {
+      // An entity with a number that does not fit is left out whole.
+      ++left_out_;
+      if (follows) sequence_ = Sequence::kDrop;
+      return;
+    }
+    bool modelled = !paper && normal != Normal::kOther &&
+                    (IsSimpleKind(type) || IsLibraryKind(type));
+    if (type == "POLYLINE") {
+      long long flags = 0;
+      ParseDxfInteger(70, checked.Find(70, "0"), &flags);
+      // Polygon meshes and polyface meshes have no host kind.
+      if ((flags & (16 | 64)) != 0) modelled = false;
+    }
+    if (normal == Normal::kMirrored && !IsPlanarKind(type)) normal = Normal::kUp;
+    if (!modelled) {
+      KeepEntity(checked, type);
+      if (follows) sequence_ = Sequence::kKeep;
+      return;
+    }
+    facts_ = Facts(checked, normal == Normal::kMirrored);
+    builder_.SetFacts(&facts_);
+    Forward(&checked);
+    builder_.SetFacts(nullptr);
+    if (follows) sequence_ = Sequence::kForward;
+  }
+
+  // A vertex, attribute or end marker of the entity before it.
+  void Follower(const DxfRecord& record) {
+    bool refused = false;
+    const DxfRecord& checked = Checked(record, &refused);
+    if (sequence_ == Sequence::kKeep) {
+      kept_.entities.back().text += checked.Text();
+    } else if (sequence_ == Sequence::kForward) {
+      DxfEntityFacts facts;
+      facts.type = std::string(checked.type());
+      // A vertex without widths of its own has the polyline's (-1).
+      if (!ParseDxfReal(checked.Find(40), &facts.start_width)) facts.start_width = -1.0;
+      if (!ParseDxfReal(checked.Find(41), &facts.end_width)) facts.end_width = -1.0;
+      builder_.SetFacts(&facts);
+      Forward(&checked);
+      builder_.SetFacts(nullptr);
+    }
+  }
+
+  enum class Normal { kUp, kMirrored, kOther };
+
+  static Normal NormalOf(const DxfRecord& record) {
+    double n[3] = {0.0, 0.0, 1.0};
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      int code = record.code(i);
+      if (code == 210 || code == 220 || code == 230) ParseDxfReal(record.value(i), &n[(code - 210) / 10]);
+    }
+    return NormalOf(n);
+  }
+
+  static Normal NormalOf(const double n[3]) {
+    double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(length > 0.0)) return Normal::kUp;
+    if (std::fabs(n[0]) <= 1e-12 * length && std::fabs(n[1]) <= 1e-12 * length)
+      return n[2] > 0.0 ? Normal::kUp : Normal::kMirrored;
+    return Normal::kOther;
+  }
+
+  // The extended data of an entity record (from its first 1001 group), as
+  // group lines. A leader's dimension style overrides are the host's own
+  // and are written anew.
+  static std::string Xdata(const DxfRecord& record) {
+    std::size_t start = record.size();
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      if (record.code(i) == 1001) {
+        start = i;
+        break;
+      }
+    }
+    if (start == record.size()) return {};
+    bool leader = record.type() == "LEADER";
+    std::string out;
+    bool skip = false;
+    for (std::size_t i = start; i < record.size(); ++i) {
+      if (record.code(i) == 1001) skip = leader && record.value(i) == "ACAD";
+      if (skip) continue;
+      std::string code = std::to_string(record.code(i));
+      out.append(code.size() < 3 ? 3 - code.size() : 0, ' ');
+      out += code;
+      out += '\n';
+      out += record.value(i);
+      out += '\n';
+    }
+    return out;
+  }
+
+  DxfEntityFacts Facts(const DxfRecord& record, bool mirrored) {
+    DxfEntityFacts facts;
+    facts.type = std::string(record.type());
+    facts.has_handle = ParseHandle(record.Find(5), &facts.handle);
+    facts.mirrored = mirrored;
+    facts.xdata = Xdata(record);
+    ParseDxfReal(record.Find(40, "0"), &facts.start_width);
+    ParseDxfReal(record.Find(41, "0"), &facts.end_width);
+    if (facts.type == "MTEXT") {
+      double angle = 0.0, dx = 0.0, dy = 0.0;
+      bool has_angle = ParseDxfReal(record.Find(50), &angle);
+      bool has_direction = ParseDxfReal(record.Find(11), &dx);
+      has_direction = ParseDxfReal(record.Find(21), &dy) || has_direction;
+      if (has_angle) facts.rotation = angle * std::numbers::pi / 180.0;
+      if (!has_angle && has_direction) {
+        facts.rotation = std::atan2(dy, dx);
+        facts.rotation_from_direction = true;
+      }
+    } else if (facts.type == "HATCH") {
+      long long associative = 0, left = 0;
+      ParseDxfInteger(71, record.Find(71, "0"), &associative);
+      facts.associative = associative != 0;
+      for (std::size_t i = 0; i < record.size(); ++i) {
+        if (record.code(i) == 97) {
+          ParseDxfInteger(97, record.value(i), &left);
+          facts.sources.emplace_back();
+        } else if (record.code(i) == 330 && left > 0 && !facts.sources.empty()) {
+          std::uint64_t h = 0;
+          if (ParseHandle(record.value(i), &h)) facts.sources.back().push_back(h);
+          --left;
         }
       }
-      const HatchLoop& loop = h.loops[i];
-      if (loop.unsupported || loop.points.length() < 2) {
-        Problem("a hatch boundary of curves other than lines and arcs was left out");
+    }
+    return facts;
+  }
+
+  enum class Parsed { kRead, kRefused, kNotSimple };
+
+  // Reads a simple entity of model space into `s`, its numbers checked as
+  // they are read (the simple kinds are nearly all of a large drawing).
+  // kNotSimple for one the host does not model as it stands (in paper
+  // space, or in a plane not parallel to XY); kRefused, with a warning, for
+  // one holding a number that does not fit its group. Names not seen
+  // before are appended to `new_names` as they get their numbers.
+  Parsed Parse(const DxfRecord& record, DxfSimple& s, std::vector<std::string>& new_names) {
+    s.vertices.clear();
+    s.xdata.clear();
+    std::string_view type = record.type();
+    s.kind = type == "LINE"     ? DxfSimple::kLine
+             : type == "POINT"  ? DxfSimple::kPoint
+             : type == "CIRCLE" ? DxfSimple::kCircle
+             : type == "ARC"    ? DxfSimple::kArc
+                                : DxfSimple::kLightPolyline;
+    s.has_handle = false;
+    s.handle = 0;
+    s.layer = s.linetype = 0;
+    s.color = 256;
+    s.color24 = s.lineweight = -1;
+    s.linetype_scale = 1.0;
+    s.flags = 0;
+    s.elevation = 0.0;
+    for (double& v : s.values) v = 0.0;
+    bool polyline = s.kind == DxfSimple::kLightPolyline;
+    bool round = s.kind == DxfSimple::kCircle || s.kind == DxfSimple::kArc;
+    double constant_width = 0.0;
+    double normal[3] = {0.0, 0.0, 1.0};
+    bool has_normal = false, xdata = false;
+    for (std::size_t i = 1; i < record.size(); ++i) {
+      int code = record.code(i);
+      std::string_view value = record.value(i);
+      long long n = 0;
+      double real = 0.0;
+      if (code >= 1000) {
+        xdata = true;
+        if (!Fits(code, value)) return Refuse(record, i);
         continue;
       }
-      hatch->appendLoop(ZcDbHatch::kExternal | ZcDbHatch::kPolyline, loop.points, loop.bulges);
+      if (ValueKindOf(code) == DxfValueKind::kReal) {
+        if (!ParseDxfReal(value, &real)) return Refuse(record, i);
+      } else if (ValueKindOf(code) == DxfValueKind::kInteger) {
+        if (!ParseDxfInteger(code, value, &n)) return Refuse(record, i);
+      }
+      switch (code) {
+        case 5:
+          s.has_handle = ParseHandle(value, &s.handle);
+          continue;
+        case 8:
+          s.layer = names_.Number(value, new_names);
+          continue;
+        case 6:
+          s.linetype = names_.Number(value, new_names);
+          continue;
+        case 62:
+          s.color = static_cast<int>(n);
+          continue;
+        case 420:
+          s.color24 = static_cast<int>(n & 0xFFFFFF);
+          continue;
+        case 370:
+          s.lineweight = static_cast<int>(n);
+          continue;
+        case 48:
+          s.linetype_scale = real;
+          continue;
+        case 67:
+          if (n != 0) return Parsed::kNotSimple;
+          continue;
+        case 210:
+        case 220:
+        case 230:
+          normal[(code - 210) / 10] = real;
+          has_normal = true;
+          continue;
+        default:
+          break;
+      }
+      if (polyline) {
+        if (code == 70) s.flags = static_cast<int>(n);
+        if (code == 38) s.elevation = real;
+        if (code == 43) constant_width = real;
+        if (code == 90 && n > 0 && n < (1 << 24)) {
+          // The count only sizes the list; a wrong one changes nothing.
+          s.vertices.reserve(static_cast<std::size_t>(n));
+        }
+        if (code == 10) s.vertices.push_back({real, 0.0, constant_width, constant_width, 0.0});
+        if (s.vertices.empty()) continue;
+        if (code == 20) s.vertices.back().y = real;
+        if (code == 40) s.vertices.back().start_width = real;
+        if (code == 41) s.vertices.back().end_width = real;
+        if (code == 42) s.vertices.back().bulge = real;
+        continue;
+      }
+      int slot = -1;
+      if (code == 10 || code == 20 || code == 30) slot = code / 10 - 1;
+      if (!round && (code == 11 || code == 21 || code == 31)) slot = code / 10 + 2;
+      if (round && code == 40) slot = 3;
+      if (round && code == 50) slot = 4;
+      if (round && code == 51) slot = 5;
+      if (s.kind == DxfSimple::kPoint && slot > 2) slot = -1;
+      if (slot >= 0) s.values[slot] = real;
     }
-    if (associated) hatch->setAssociative(true);
-    hatch->evaluateHatch();
-    Add(hatch, h.attributes, h.handle);
+    s.mirrored = false;
+    if (has_normal && (round || polyline)) {
+      Normal side = NormalOf(normal);
+      if (side == Normal::kOther) return Parsed::kNotSimple;
+      s.mirrored = side == Normal::kMirrored;
+    }
+    if (xdata) s.xdata = Xdata(record);
+    return Parsed::kRead;
   }
 
-  void FlushLeader() {
-    pending_ = Pending::kNone;
-    LeaderData l = std::move(leader_);
-    auto* leader = new ZcDbLeader();
-    for (const DL_LeaderVertexData& v : l.vertices)
-      leader->appendVertex(ZcGePoint3d(v.x, v.y, v.z));
-    if (std::isfinite(l.data.dimScale) && l.data.dimScale >= 0.0)
-      leader->setDimscale(l.data.dimScale);
-    if (std::isfinite(l.dimasz) && l.dimasz >= 0.0) leader->setDimasz(l.dimasz);
-    if (l.data.arrowHeadFlag == 0) leader->disableArrowHead();
-    Add(leader, l.attributes, l.handle);
+  // Leaves out an entity whose group `bad` holds a number that does not
+  // fit it.
+  Parsed Refuse(const DxfRecord& record, std::size_t bad) {
+    Refused(record.line(bad), record.code(bad), record.value(bad));
+    return Parsed::kRefused;
   }
 
-  const DxfFacts& facts_;
-  ZcDbDatabase* db_;
-  bool in_block_ = false;
-  int paper_space_ = 0, skipped_meshes_ = 0, refused_ = 0;
-  std::size_t entity_index_ = 0, simple_index_ = 0;
-  // Per name of DxfFacts::names: the layer's and the linetype's id in the
-  // drawing once looked up (null until then, or when refused).
-  std::vector<ZcDbObjectId> layer_ids_, linetype_ids_;
-  std::vector<bool> layer_done_, linetype_done_;
-  std::vector<std::string> layer_names_, linetype_names_;
-  std::string handle_;
-  std::set<std::string, std::less<>> wanted_;
-  std::map<std::string, ZcDbObjectId> ids_by_handle_;
-  std::vector<double> dashes_;
-  std::set<std::string> layers_;
-  std::set<std::string> missing_linetypes_;  // upper case
-  std::string chunks_;
-  std::map<int, double> xdata_;
-  int last_xdata_code_ = 0;
-  Pending pending_ = Pending::kNone;
-  PolylineData polyline_;
-  HatchData hatch_;
-  LeaderData leader_;
-  std::vector<std::string> problems_;
+  // The scanning thread's numbers of the layer and linetype names, the
+  // same the builder gives them as they arrive in order.
+  class Names {
+   public:
+    Names() { index_.emplace(std::string(), 0); }
+    std::size_t Number(std::string_view name, std::vector<std::string>& new_names) {
+      auto found = index_.find(name);
+      if (found != index_.end()) return found->second;
+      std::size_t number = index_.size();
+      index_.emplace(std::string(name), number);
+      new_names.emplace_back(name);
+      return number;
+    }
+
+   private:
+    std::map<std::string, std::size_t, std::less<>> index_;
+  };
+
+  void Object(const DxfRecord& record) {
+    // The first object is the root dictionary.
+    std::uint64_t handle = 0;
+    if (kept_.objects.empty() && record.type() == "DICTIONARY" &&
+        ParseHandle(record.Find(5), &handle)) {
+      kept_.roles[handle] = "ROOT";
+    }
+    bool refused = false;
+    kept_.objects.push_back(Checked(record, &refused).Text());
+    ++kept_.counts["objects"];
+  }
+
+  DxfScanner& scanner_;
+  DxfKept& kept_;
+  DxfBuilder builder_;
+  DL_Dxf dxf_;
+  std::istringstream stream_;
+  std::string path_;
+  std::string section_, table_, version_, value_;
+  enum class Space { kNone, kModel, kPaper, kBlock };
+  Space block_ = Space::kNone;
+  DxfRecord paper_;
+  Sequence sequence_ = Sequence::kNone;
+  DxfRecord checked_;
+  DxfEntityFacts facts_;
+  Queue queue_;
+  Names names_;
+  DxfSimple parsed_;
+  long left_out_ = 0;
+  std::map<std::string, int> left_out_sections_;
 };
-
-// Reads the file at `path` into *text in one piece.
-bool ReadWholeFile(const std::string& path, std::string* text) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-  if (file == nullptr) return false;
-  char block[1 << 16];
-  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-    long size = std::ftell(file.get());
-    if (size > 0) text->reserve(static_cast<std::size_t>(size));
-    std::rewind(file.get());
-  }
-  while (std::size_t n = std::fread(block, 1, sizeof block, file.get())) text->append(block, n);
-  return std::ferror(file.get()) == 0;
-}
 
 }  // namespace
 
 bool ReadDxf(const std::string& path, std::string* error, std::string* warning) {
   warning->clear();
-  std::string text;
-  if (!ReadWholeFile(path, &text)) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                       &std::fclose);
+  if (file == nullptr) {
     *error = path + ": cannot read: " + std::strerror(errno);
     return false;
   }
-  DxfFacts facts;
-  if (!ScanDxf(text, path, &facts, error)) return false;
-
-  Builder builder(facts);
-  DL_Dxf dxf;
-  std::istringstream stream(std::move(facts.library_text));
-  if (!dxf.in(stream, &builder)) {
-    *error = path + ": cannot read the drawing";
+  ZcDbDatabase* db = zcdbHostApplicationServices()->workingDatabase();
+  DxfKept& kept = NewKept(*db);
+  DxfScanner scanner(file.get(), path);
+  Reader reader(scanner, kept, path);
+  bool ok = reader.Run(error, warning);
+  if (ok && std::ferror(file.get()) != 0) {
+    *error = path + ": cannot read: " + std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) {
+    // Nothing of a drawing that cannot be read is kept.
+    zchost::NewDrawing();
+    warning->clear();
     return false;
   }
-  std::string left_out = builder.Finish();
-  if (builder.skipped_meshes() > 0) {
-    left_out += (left_out.empty() ? "" : "; ") + std::to_string(builder.skipped_meshes()) +
-                " polygon meshes left out";
-  }
-  if (builder.refused() > 0) {
-    left_out += (left_out.empty() ? "" : "; ") + std::to_string(builder.refused()) +
-                " entities with invalid geometry left out";
-  }
-  if (!left_out.empty()) *warning = path + ": " + left_out;
   return true;
 }
 

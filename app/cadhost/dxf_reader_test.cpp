@@ -78,7 +78,7 @@ TEST(DxfReader, SimpleAndLibraryEntitiesKeepTheFileOrder) {
   std::string error, warning;
   ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
   std::remove(path.c_str());
-  EXPECT_EQ(warning, path + ": 1 paper space entities left out");
+  EXPECT_EQ(warning, path + ": kept untouched: 1 CIRCLE");
   EXPECT_EQ(Dump(),
             "ZcDbLine Osie 256 ByLayer 1,2 3,4\n"
             "ZcDbMText 0 3 ByLayer pierwszy\n"
@@ -86,6 +86,31 @@ TEST(DxfReader, SimpleAndLibraryEntitiesKeepTheFileOrder) {
             "ZcDbPoint Nowa 3 ByLayer 9 rgb=0,255,0\n"
             "ZcDbPolyline 0 2 Continuous closed=1 elev=4 0,0/1/0-0 5,0/0/0.5-1\n"
             "ZcDbMText 0 256 ByLayer ostatni\n");
+}
+
+// A stray ENDSEC is stepped over and an entity holding a number that does
+// not fit its group is refused, each with a warning; the rest is read.
+TEST(DxfReader, SlipsAndNumbersThatDoNotFitAreReportedAndTheRestRead) {
+  const char kFile[] =
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nLINE\n 62\n1e10\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+      "  0\nLINE\n 62\n3\n 10\n5\n 20\n5\n 11\n6\n 21\nnan\n"
+      "  0\nMTEXT\n 71\n99999\n 10\n0\n 20\n0\n 40\n2\n  1\nbad\n"
+      "  0\nLINE\n 10\n2\n 20\n2\n 11\n3\n 21\n3\n"
+      "  0\nENDSEC\n  0\nENDSEC\n  0\nEOF\n";
+  std::string path = ::testing::TempDir() + "/dxf_reader_slips.dxf";
+  { std::ofstream(path, std::ios::binary) << kFile; }
+  zchost::NewDrawing();
+  std::string error, warning;
+  ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+  std::remove(path.c_str());
+  EXPECT_EQ(Dump(), "ZcDbLine 0 256 ByLayer 2,2 3,3\n");
+  EXPECT_EQ(warning, path +
+                         ": line 7: group 62 holds '1e10', which does not fit it; refused; "
+                         "line 27: group 21 holds 'nan', which does not fit it; refused; "
+                         "line 31: group 71 holds '99999', which does not fit it; refused; "
+                         "line 53: ENDSEC without a section stepped over; "
+                         "3 entities with numbers that do not fit their groups left out");
 }
 
 // A saved associative hatch opens with its one loop still tied to its

@@ -1,82 +1,122 @@
-// A first pass over a DXF file before it is read: is it a DXF file at all,
-// and in which version and code page are its texts? The same pass reads the
-// simple entities of the ENTITIES section itself (lines, points, circles,
-// arcs, lightweight polylines: nearly all of a large drawing), so that the
-// DXF library, which reads every value through a stream, gets only the rest.
+// Reading a DXF file as a stream of records, one at a time: the file is read
+// in blocks, never whole, and each record (a "0" group and the groups up to
+// the next one) is handed on before the next is read.
+//
+// The scan checks the structure as it goes. What a tolerant reader can step
+// over — a stray ENDSEC, a section left without its ENDSEC, a missing EOF,
+// groups outside any section or after the EOF — is stepped over with a
+// warning. Numbers that do not fit their group (an integer group holding
+// "1e10" or "nan", a real group holding no finite number) are refused: the
+// group is left out with a warning, and no conversion with undefined
+// behaviour takes place.
 #ifndef RIRUDIR_APP_CADHOST_DXF_SCAN_H_
 #define RIRUDIR_APP_CADHOST_DXF_SCAN_H_
 
-#include <map>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/cadhost/dxf_text.h"
-
 namespace cadhost {
 
-struct DxfFacts {
-  std::string version;  // $ACADVER, e.g. "AC1015"; empty when the header has none
-  DxfCodePage code_page = DxfCodePage::kWindows1252;
-  // How many entities of each type the ENTITIES section holds.
-  std::map<std::string, int, std::less<>> entity_counts;
-  // Every entity of the ENTITIES section of a kind the host reads that is
-  // left to the library (POLYLINE, MTEXT, TEXT, HATCH, LEADER), in file
-  // order, with what the library does not report right: a
-  // multiline text's rotation (radians, from its angle or its direction)
-  // and a hatch's associativity and the handles of its boundary entities.
-  struct Entity {
-    std::string type, handle;
-    double rotation = 0.0;
-    bool associative = false;
-    std::vector<std::vector<std::string>> sources;  // per boundary loop
+// One record: its groups, the "0" group first (in HEADER one record per
+// variable, its "9" group first). Values are trimmed copies owned by the
+// record.
+class DxfRecord {
+ public:
+  struct Group {
+    int code;
+    std::uint32_t offset, size;
+    int line;
   };
-  std::vector<Entity> entities;
+  std::string_view type() const { return groups_.empty() ? std::string_view() : value(0); }
+  std::size_t size() const { return groups_.size(); }
+  int code(std::size_t i) const { return groups_[i].code; }
+  int line(std::size_t i) const { return groups_[i].line; }
+  std::string_view value(std::size_t i) const {
+    return std::string_view(text_).substr(groups_[i].offset, groups_[i].size);
+  }
+  // The first value of group `code`, or `fallback`.
+  std::string_view Find(int code, std::string_view fallback = {}) const;
+  // The record as group lines ("  0\nLINE\n...") the way the writer spells
+  // group codes, with its values as read.
+  std::string Text() const;
 
-  // The simple entities of the ENTITIES section, in file order, as read.
-  struct Vertex {
-    double x = 0.0, y = 0.0, start_width = 0.0, end_width = 0.0, bulge = 0.0;
-  };
-  struct Simple {
-    enum Kind { kLine, kPoint, kCircle, kArc, kLightPolyline } kind = kLine;
-    // How many of `entities` come before this one in the file.
-    std::size_t before = 0;
-    std::string_view handle;  // within the scanned text
-    // Indices into `names`.
-    std::size_t layer = 0, linetype = 0;
-    int color = 256, color24 = -1, lineweight = -1;
-    double linetype_scale = 1.0;
-    bool paper_space = false;
-    // A line's start and end; a point's position; a circle's or an arc's
-    // centre, radius and (arc) start and end angles in degrees.
-    double values[6] = {};
-    // A lightweight polyline's flags (1: closed), elevation and vertices.
-    int flags = 0;
-    double elevation = 0.0;
-    std::vector<Vertex> vertices;
-  };
-  std::vector<Simple> simple;
-  // The layer and linetype names the simple entities name, each once, as
-  // they are in the file; 0 is "" (not given).
-  std::vector<std::string> names;
+  void Clear() {
+    text_.clear();
+    groups_.clear();
+  }
+  void Add(int code, std::string_view value, int line);
 
-  // The file without the records of `simple`, for the library.
-  std::string library_text;
+ private:
+  std::string text_;
+  std::vector<Group> groups_;
 };
 
-// True for the entity kinds DxfFacts::entities lists.
-bool IsReadEntity(std::string_view type);
+// The number of a group's value, or nothing when it holds none that fits:
+// integers must be whole and fit the group's width (16, 32 or 64 bits),
+// reals must be finite. Group codes that hold neither are "text".
+enum class DxfValueKind { kText, kInteger, kReal };
+DxfValueKind ValueKindOf(int code);
+bool ParseDxfInteger(int code, std::string_view value, long long* result);
+bool ParseDxfReal(std::string_view value, double* result);
 
-// True for the entity kinds DxfFacts::simple holds.
-bool IsSimpleEntity(std::string_view type);
+class DxfScanner {
+ public:
+  // Reads `file` (owned by the caller) in blocks; `name` prefixes messages.
+  DxfScanner(std::FILE* file, std::string name);
+  // Reads `text` (which must outlive the scanner).
+  DxfScanner(std::string_view text, std::string name);
+  ~DxfScanner();
 
-// Checks that `text` is an ASCII DXF file: pairs of lines, each group code an
-// integer, sections opened with "0 SECTION" and closed with "0 ENDSEC", the
-// last group "0 EOF". Returns true and the facts of the header, or false
-// with "name:line: what" in *error (binary DXF is refused by name). The
-// facts' handles of simple entities point into `text`.
-bool ScanDxf(std::string_view text, const std::string& name, DxfFacts* facts, std::string* error);
+  // The next record of a section into *record, with the section's name
+  // (upper case as in the file: "HEADER", "TABLES", "ENTITIES"...). False
+  // at the end of the file or on an error that stops reading (then error()
+  // is not empty). SECTION, ENDSEC and EOF are not handed on.
+  bool Next(DxfRecord* record, std::string* section);
+
+  // "name:line: what"; empty unless reading stopped on an error.
+  const std::string& error() const { return error_; }
+  // What was stepped over or refused, one entry each ("line 12: ..."), in
+  // the order of the lines.
+  std::vector<std::string> warnings() const;
+  // How many warnings there were in all (only the first few are listed).
+  long warning_count() const { return warning_count_; }
+  // Adds a warning of the reader's about line `line`; any thread may.
+  void Warn(int line, const std::string& what);
+
+ private:
+  bool Fail(int line, const std::string& what);
+  // The next group; false at the end of input or on an error.
+  bool ReadGroup();
+  bool Refill();
+  bool NextLine(std::string_view* line);
+
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  std::unique_ptr<char[]> block_;
+  std::size_t block_size_ = 0, start_ = 0, end_ = 0;
+  bool eof_ = false;
+  std::string_view text_;
+  int line_ = 0;
+
+  // The group read ahead: the start of the next record. Its value lies in
+  // the block, valid until the next line is read.
+  bool have_group_ = false;
+  int code_ = 0, group_line_ = 0;
+  std::string_view value_;
+
+  std::string section_;
+  bool in_section_ = false, seen_section_ = false, seen_eof_ = false, ended_ = false;
+  std::string error_;
+  mutable std::mutex warnings_mutex_;
+  std::vector<std::pair<int, std::string>> warnings_;
+  long warning_count_ = 0;
+};
 
 }  // namespace cadhost
 

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "app/cadhost/atomic_file.h"
+#include "app/cadhost/dxf_entity_writer.h"
+#include "app/cadhost/dxf_kept.h"
 #include "app/cadhost/dxf_output.h"
 #include "app/cadhost/dxf_text.h"
 #include "app/cadhost/entity_kinds.h"
 #include "app/cadhost/hatch_definition.h"
+#include "platform/host/store.h"
 #include "platform/host/zcad.h"
 
 namespace cadhost {
@@ -54,14 +57,6 @@ struct Tables {
   std::vector<StyleInfo> styles;
 };
 
-std::string RecordName(const ZcDbObjectId& id, const std::string& fallback) {
-  ZcDbSymbolTableRecord* record = nullptr;
-  if (id.isNull() || zcdbOpenObject(record, id, ZcDb::kForRead) != Zcad::eOk) return fallback;
-  std::string name = record->name();
-  record->close();
-  return name;
-}
-
 // Calls `visit` with every record of the table `tableId`, each open for read.
 template <typename Record, typename Visit>
 void ForEachRecord(const ZcDbObjectId& tableId, Visit visit) {
@@ -74,11 +69,6 @@ void ForEachRecord(const ZcDbObjectId& tableId, Visit visit) {
     record->close();
   }
   table->close();
-}
-
-int Color24(const ZcCmColor& color) {
-  if (!color.isByColor()) return -1;
-  return color.red() << 16 | color.green() << 8 | color.blue();
 }
 
 Tables ReadTables(ZcDbDatabase& db) {
@@ -124,21 +114,6 @@ int IntVar(const char* name, int fallback) {
   return fallback;
 }
 
-// Replaces line breaks by the multiline text code "\P" (a raw line break
-// would end the value in the file) and drops carriage returns.
-std::string MTextContents(const std::string& contents) {
-  std::string out;
-  out.reserve(contents.size());
-  for (char c : contents) {
-    if (c == '\n') {
-      out += "\\P";
-    } else if (c != '\r') {
-      out += c;
-    }
-  }
-  return EncodeDxfText(out);
-}
-
 class Writer {
  public:
   Writer(ZcDbDatabase& db, DxfOutput& dw) : db_(db), dw_(dw) {}
@@ -149,29 +124,93 @@ class Writer {
     SurveyResult survey = Survey(ids);
     unsigned long handles =
         32 + tables.linetypes.size() + tables.layers.size() + tables.styles.size() + survey.handles;
-    Header(kFirstFreeHandle + handles, survey.extents);
+    // What the drawing kept of the file it was opened from takes handles
+    // above all of the writer's own.
+    kept_ = std::make_unique<KeptWriter>(FindKept(db_), dw_, kFirstFreeHandle + handles);
+    MapFixedRecords();
+    Header(kFirstFreeHandle + handles + kept_->HandleCount(), survey.extents);
+    if (kept_->HasClasses()) {
+      dw_.section("CLASSES");
+      kept_->Classes();
+      dw_.sectionEnd();
+    }
     dw_.SetNextHandle(kFirstFreeHandle);
     TablesSection(tables);
     BlocksSection();
     dw_.sectionEntities();
-    for (const ZcDbObjectId& id : ids) {
-      ZcDbEntity* entity = nullptr;
-      if (zcdbOpenZcDbEntity(entity, id, ZcDb::kForRead) != Zcad::eOk) continue;
-      Entity(id, *entity);
-      entity->close();
-    }
+    EntitiesSection(ids, survey);
     dw_.sectionEnd();
     Objects();
+    if (FindKept(db_) != nullptr && !FindKept(db_)->thumbnail.empty()) {
+      dw_.section("THUMBNAILIMAGE");
+      kept_->Thumbnail();
+      dw_.sectionEnd();
+    }
     dw_.dxfEOF();
   }
 
  private:
+  // The entities are written in parts of kPart; a part is written on
+  // another core unless one of its entities needs what is shared (another
+  // object opened, a hatch's boundary handles, kept records between them).
+  static constexpr std::size_t kPart = 1 << 14;
+  struct Part {
+    unsigned long handles = 0;  // the handles its records take
+    bool alone = false;         // written on the calling thread
+  };
   struct SurveyResult {
     ZcDbExtents extents;
     // An upper bound of the handles the entities take: one per entity, and
     // a 3D polyline's vertices and end marker.
     unsigned long handles = 0;
+    std::vector<Part> parts;
   };
+
+  void EntitiesSection(const std::vector<ZcDbObjectId>& ids, const SurveyResult& survey) {
+    DxfEntityWriter entities(dw_, kept_.get(), &sources_);
+    const DxfKept* kept = FindKept(db_);
+    bool interleaved = kept != nullptr && (!kept->entities.empty() || !kept->xdata.empty());
+    unsigned threads = DxfWriterThreads();
+    auto write_alone = [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        ZcDbEntity* entity = nullptr;
+        if (zcdbOpenZcDbEntity(entity, ids[i], ZcDb::kForRead) != Zcad::eOk) continue;
+        kept_->EntitiesBefore(ids[i].handle().value());
+        entities.Entity(ids[i], *entity);
+        entity->close();
+      }
+    };
+    if (interleaved || threads < 2 || survey.parts.size() < 4) {
+      write_alone(0, ids.size());
+      kept_->EntitiesBefore(0);
+      return;
+    }
+    const std::vector<Part>& parts = survey.parts;
+    std::vector<unsigned long> first(parts.size());
+    unsigned long next = dw_.getNextHandle();
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+      first[p] = next;
+      next += parts[p].handles;
+    }
+    WriteParts(
+        dw_, parts.size(), threads, [&](std::size_t p) { return parts[p].alone; },
+        [&](std::size_t p) { return first[p]; },
+        [&](std::size_t p, DxfOutput& out) {
+          std::size_t begin = p * kPart, end = std::min(ids.size(), begin + kPart);
+          if (parts[p].alone) {
+            write_alone(begin, end);
+            return;
+          }
+          // No one writes to the drawing while it is saved: the entities
+          // of a self-contained part are read where they are, without the
+          // open protocol (whose counts are the calling thread's).
+          DxfEntityWriter part(out, nullptr, nullptr);
+          for (std::size_t i = begin; i < end; ++i) {
+            if (auto* e = zchost::detail::PeekAs<ZcDbEntity>(ids[i])) part.Entity(ids[i], *e);
+          }
+        });
+    dw_.SetNextHandle(next);
+  }
 
   // One pass over the entities before anything is written: the extents for
   // the header, the handles they need, and the boundary entities of
@@ -179,15 +218,23 @@ class Writer {
   SurveyResult Survey(const std::vector<ZcDbObjectId>& ids) {
     SurveyResult survey;
     survey.handles = ids.size();
+    survey.parts.resize((ids.size() + kPart - 1) / kPart);
     bool any = false;
-    for (const ZcDbObjectId& id : ids) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const ZcDbObjectId& id = ids[i];
+      Part& part = survey.parts[i / kPart];
       ZcDbEntity* entity = nullptr;
-      if (zcdbOpenZcDbEntity(entity, id, ZcDb::kForRead) != Zcad::eOk) continue;
+      if (zcdbOpenZcDbEntity(entity, id, ZcDb::kForRead) != Zcad::eOk) {
+        part.alone = true;
+        continue;
+      }
       ZcDbExtents box;
       if (entity->getGeomExtents(box) == Zcad::eOk) {
         survey.extents.addExt(box);
         any = true;
       }
+      part.handles += RecordCount(*entity);
+      if (!IsSelfContained(*entity)) part.alone = true;
       if (auto* poly = ZcDb3dPolyline::cast(entity)) {
         survey.handles += poly->vertexCount() + 1;
       } else if (auto* hatch = ZcDbHatch::cast(entity)) {
@@ -200,7 +247,43 @@ class Writer {
       entity->close();
     }
     if (!any) survey.extents.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(0, 0, 0));
+    // A hatch's boundary notes the handle it is written with.
+    if (!sources_.empty()) {
+      for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (sources_.count(ids[i]) > 0) survey.parts[i / kPart].alone = true;
+      }
+    }
     return survey;
+  }
+
+  // The records the writer makes with fixed handles, for the kept records
+  // that name them.
+  void MapFixedRecords() {
+    const std::pair<const char*, unsigned long> fixed[] = {
+        {"TABLE BLOCK_RECORD", 0x1},
+        {"TABLE LAYER", 0x2},
+        {"TABLE STYLE", 0x3},
+        {"TABLE LTYPE", 0x5},
+        {"TABLE VIEW", 0x6},
+        {"TABLE UCS", 0x7},
+        {"TABLE APPID", 0x9},
+        {"TABLE DIMSTYLE", 0xA},
+        {"APPID ACAD", 0x12},
+        {"DIMSTYLE STANDARD", 0x27},
+        {"*MODEL_SPACE", kModelSpaceRecord},
+        {"*PAPER_SPACE", kPaperSpaceRecord},
+        {"ROOT", 0xC},
+        {"ACAD_GROUP", 0xD},
+        {"ACAD_PLOTSTYLENAME", 0xE},
+        {"ACAD_PLOTSTYLENAME NORMAL", 0xF},
+        {"ACAD_MLINESTYLE", 0x17},
+        {"ACAD_MLINESTYLE STANDARD", 0x18},
+        {"ACAD_PLOTSETTINGS", 0x19},
+        {"ACAD_LAYOUT", 0x1A},
+        {"ACAD_LAYOUT MODEL", kModelLayout},
+        {"ACAD_LAYOUT PAPER", kPaperLayout},
+    };
+    for (const auto& [role, handle] : fixed) kept_->Map(role, handle);
   }
 
   void Variable(const char* name) { dw_.String(9, name); }
@@ -246,6 +329,7 @@ class Writer {
     dw_.Int(70, 1);
     Variable("$HANDSEED");
     dw_.Hex(5, handseed);
+    kept_->Header();
     dw_.sectionEnd();
   }
 
@@ -278,6 +362,7 @@ class Writer {
 
     dw_.tableLinetypes(static_cast<int>(tables.linetypes.size()));
     for (const LinetypeInfo& lt : tables.linetypes) {
+      kept_->Map("LTYPE " + UpperAscii(lt.name), dw_.getNextHandle());
       std::vector<double> dashes = lt.dashes;
       dxf_.writeLinetype(dw_, DL_LinetypeData(EncodeDxfText(lt.name), EncodeDxfText(lt.comments), 0,
                                               static_cast<int>(dashes.size()), lt.length,
@@ -292,6 +377,7 @@ class Writer {
       DL_Attributes attributes("", layer.off ? -layer.color : layer.color, layer.lineweight,
                                EncodeDxfText(layer.linetype), 1.0);
       attributes.setColor24(layer.color24);
+      kept_->Map("LAYER " + UpperAscii(layer.name), dw_.getNextHandle());
       dxf_.writeLayer(dw_, DL_LayerData(EncodeDxfText(layer.name), flags), attributes);
     }
     dw_.tableEnd();
@@ -301,6 +387,7 @@ class Writer {
     for (const StyleInfo& style : tables.styles) {
       dw_.String(0, "STYLE");
       unsigned long handle = dw_.handle();
+      kept_->Map("STYLE " + UpperAscii(style.name), handle);
       if (UpperAscii(style.name) == "STANDARD") standard_style = handle;
       dw_.String(100, "AcDbSymbolTableRecord");
       dw_.String(100, "AcDbTextStyleTableRecord");
@@ -316,14 +403,18 @@ class Writer {
     }
     dw_.tableEnd();
 
-    dxf_.writeView(dw_);
-    dxf_.writeUcs(dw_);
-    dw_.tableAppid(1);
+    for (auto [name, handle] : {std::pair{"VIEW", 6}, std::pair{"UCS", 7}}) {
+      dw_.table(name, kept_->TableCount(name), handle);
+      kept_->TableEntries(name);
+      dw_.tableEnd();
+    }
+    dw_.tableAppid(1 + kept_->TableCount("APPID"));
     dxf_.writeAppid(dw_, "ACAD");
+    kept_->TableEntries("APPID");
     dw_.tableEnd();
     DimensionStyleTable(standard_style);
     // Model space and paper space, each pointing at its layout.
-    dw_.table("BLOCK_RECORD", 2, 1);
+    dw_.table("BLOCK_RECORD", 2 + kept_->TableCount("BLOCK_RECORD"), 1);
     for (auto [handle, name, layout] :
          {std::tuple{kModelSpaceRecord, "*Model_Space", kModelLayout},
           std::tuple{kPaperSpaceRecord, "*Paper_Space", kPaperLayout}}) {
@@ -334,6 +425,7 @@ class Writer {
       dw_.String(2, name);
       dw_.Hex(340, layout);
     }
+    kept_->TableEntries("BLOCK_RECORD");
     dw_.tableEnd();
     dw_.sectionEnd();
   }
@@ -342,7 +434,7 @@ class Writer {
   // height; its text style is Standard, named by handle (left out when the
   // drawing has no such style).
   void DimensionStyleTable(unsigned long standard_style) {
-    dw_.table("DIMSTYLE", 1, 0xA);
+    dw_.table("DIMSTYLE", 1 + kept_->TableCount("DIMSTYLE"), 0xA);
     dw_.Lines("100\nAcDbDimStyleTable\n");
     dw_.Int(71, 0);
     dw_.Group(0, "DIMSTYLE");
@@ -369,6 +461,7 @@ class Writer {
     dw_.Int(283, 0);
     dw_.Int(284, 8);
     if (standard_style != 0) dw_.Hex(340, standard_style);
+    kept_->TableEntries("DIMSTYLE");
     dw_.tableEnd();
   }
 
@@ -378,291 +471,8 @@ class Writer {
       dxf_.writeBlock(dw_, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
       dxf_.writeEndBlock(dw_, name);
     }
+    kept_->Blocks();
     dw_.sectionEnd();
-  }
-
-  // The layer and linetype names of the last entity, as written: most
-  // entities in a row share them.
-  struct NameCache {
-    std::string name, text;
-  };
-
-  const std::string& Cached(NameCache& cache, const std::string& name) {
-    if (name != cache.name || cache.text.empty()) {
-      cache.name = name;
-      cache.text = EscapeControlCharacters(EncodeDxfText(name));
-    }
-    return cache.text;
-  }
-
-  // The display properties of an entity, read once for all the records it
-  // is written as (a 3D polyline's vertices and end marker share them).
-  struct Properties {
-    const std::string* layer;
-    const std::string* linetype;
-    int color, color24, lineweight;
-    double linetype_scale;
-  };
-
-  Properties PropertiesOf(const ZcDbEntity& e) {
-    return {&Cached(layer_cache_, e.layer()),
-            &Cached(linetype_cache_, e.linetype()),
-            e.colorIndex(),
-            Color24(e.color()),
-            e.lineWeight(),
-            e.linetypeScale()};
-  }
-
-  // The groups every entity record starts with: its type, handle, layer
-  // and linetype, then only the properties that differ from what a reader
-  // takes when they are missing (colour 256 by layer, linetype scale 1,
-  // lineweight -1 by layer). The linetype is always named, so that a reader
-  // gets "ByLayer" spelt as the host spells it.
-  void Begin(std::string_view type, const Properties& p) {
-    dw_.Group(0, type);
-    dw_.Hex(5, dw_.TakeHandle());
-    CommonGroups(p);
-  }
-
-  // The groups every entity record has after its type and handle.
-  void CommonGroups(const Properties& p) {
-    dw_.Lines("100\nAcDbEntity\n");
-    dw_.Group(8, *p.layer);
-    if (p.color != 256 || p.color24 >= 0) dw_.Int(62, p.color);
-    if (p.color24 >= 0) dw_.Int(420, p.color24);
-    dw_.Group(6, *p.linetype);
-    if (p.linetype_scale != 1.0) dw_.Real(48, p.linetype_scale);
-    if (p.lineweight != ZcDb::kLnWtByLayer) dw_.Int(370, p.lineweight);
-  }
-
-  void Begin(std::string_view type, const ZcDbEntity& e) { Begin(type, PropertiesOf(e)); }
-
-  void Entity(const ZcDbObjectId& id, const ZcDbEntity& e) {
-    if (!sources_.empty()) {
-      auto found = sources_.find(id);
-      if (found != sources_.end()) found->second = dw_.getNextHandle();
-    }
-    VisitEntity(e, [this](const auto& entity) { Write(entity); });
-  }
-
-  void Write(const ZcDbLine& line) {
-    ZcGePoint3d s = line.startPoint(), t = line.endPoint();
-    Begin("LINE", line);
-    dw_.Lines("100\nAcDbLine\n");
-    dw_.Point(10, s.x, s.y, s.z);
-    dw_.Point(11, t.x, t.y, t.z);
-  }
-
-  void Write(const ZcDbArc& arc) {
-    ZcGePoint3d c = arc.center();
-    Begin("ARC", arc);
-    dw_.Lines("100\nAcDbCircle\n");
-    dw_.Point(10, c.x, c.y, c.z);
-    dw_.Real(40, arc.radius());
-    dw_.Lines("100\nAcDbArc\n");
-    dw_.Real(50, arc.startAngle() * kDegrees);
-    dw_.Real(51, arc.endAngle() * kDegrees);
-  }
-
-  void Write(const ZcDbCircle& circle) {
-    ZcGePoint3d c = circle.center();
-    Begin("CIRCLE", circle);
-    dw_.Lines("100\nAcDbCircle\n");
-    dw_.Point(10, c.x, c.y, c.z);
-    dw_.Real(40, circle.radius());
-  }
-
-  void Write(const ZcDbPoint& point) {
-    ZcGePoint3d p = point.position();
-    Begin("POINT", point);
-    dw_.Lines("100\nAcDbPoint\n");
-    dw_.Point(10, p.x, p.y, p.z);
-  }
-
-  void Write(const ZcDbPolyline& poly) {
-    unsigned int n = poly.numVerts();
-    bool constant = true, any_width = false;
-    double first_start = 0.0, first_end = 0.0;
-    for (unsigned int i = 0; i < n; ++i) {
-      double s = 0.0, t = 0.0;
-      poly.getWidthsAt(i, s, t);
-      if (i == 0) first_start = s, first_end = t;
-      if (s != first_start || t != first_end || s != t) constant = false;
-      if (s != 0.0 || t != 0.0) any_width = true;
-    }
-    Begin("LWPOLYLINE", poly);
-    dw_.String(100, "AcDbPolyline");
-    dw_.Int(90, static_cast<int>(n));
-    dw_.Int(70, poly.isClosed() ? 1 : 0);
-    if (any_width && constant) dw_.Real(43, first_start);
-    if (poly.elevation() != 0.0) dw_.Real(38, poly.elevation());
-    for (unsigned int i = 0; i < n; ++i) {
-      ZcGePoint2d p;
-      double bulge = 0.0, s = 0.0, t = 0.0;
-      poly.getPointAt(i, p);
-      poly.getBulgeAt(i, bulge);
-      poly.getWidthsAt(i, s, t);
-      dw_.Real(10, p.x);
-      dw_.Real(20, p.y);
-      if (any_width && !constant) {
-        dw_.Real(40, s);
-        dw_.Real(41, t);
-      }
-      if (bulge != 0.0) dw_.Real(42, bulge);
-    }
-  }
-
-  void Write(const ZcDb3dPolyline& poly) {
-    Properties properties = PropertiesOf(poly);
-    Begin("POLYLINE", properties);
-    dw_.Lines("100\nAcDb3dPolyline\n");
-    dw_.Int(66, 1);
-    dw_.Point(10, 0.0, 0.0, 0.0);
-    dw_.Int(70, 8 | (poly.isClosed() ? 1 : 0));
-    // The VERTEX records differ only in their handles and positions: the
-    // groups between the two are formatted once and copied into each.
-    // (Names too long to copy cheaply are written record by record.)
-    auto commonGroups = [&] {
-      CommonGroups(properties);
-      dw_.Lines("100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n");
-    };
-    const std::size_t bound = 2048 + properties.layer->size() + properties.linetype->size();
-    const bool once = bound <= DxfOutput::kMaxCapture;
-    const std::string common = once ? dw_.Capture(bound, commonGroups) : std::string();
-    poly.forEachVertexPosition([&](const ZcGePoint3d& p) {
-      dw_.Group(0, "VERTEX");
-      dw_.Hex(5, dw_.TakeHandle());
-      if (once) {
-        dw_.Lines(common);
-      } else {
-        commonGroups();
-      }
-      dw_.Point(10, p.x, p.y, p.z);
-      dw_.Int(70, 32);
-    });
-    Begin("SEQEND", properties);
-  }
-
-  // A multiline text's contents go in pieces of at most 250 bytes: the
-  // leading ones as group 3, the last as group 1.
-  void Write(const ZcDbMText& text) {
-    ZcGePoint3d p = text.location();
-    Begin("MTEXT", text);
-    dw_.Lines("100\nAcDbMText\n");
-    dw_.Point(10, p.x, p.y, p.z);
-    dw_.Real(40, text.textHeight());
-    dw_.Real(41, text.width());
-    dw_.Int(71, text.attachment());
-    dw_.Int(72, 1);
-    std::string contents = EscapeControlCharacters(MTextContents(text.contents()));
-    std::string_view rest = contents;
-    constexpr std::size_t kPiece = 250;
-    while (rest.size() > kPiece) {
-      dw_.Group(3, rest.substr(0, kPiece));
-      rest.remove_prefix(kPiece);
-    }
-    dw_.Group(1, rest);
-    dw_.String(7, EncodeDxfText(RecordName(text.textStyle(), "Standard")));
-    dw_.Real(50, text.rotation() * kDegrees);
-    dw_.Int(73, 1);
-    dw_.Real(44, 1.0);
-  }
-
-  void Write(const ZcDbHatch& hatch) {
-    Begin("HATCH", hatch);
-    dw_.String(100, "AcDbHatch");
-    dw_.Point(10, 0.0, 0.0, hatch.elevation());
-    dw_.Point(210, 0.0, 0.0, 1.0);
-    dw_.String(2, EncodeDxfText(hatch.patternName()));
-    bool solid = hatch.isSolidFill();
-    dw_.Int(70, solid ? 1 : 0);
-    // Associativity is written only when every boundary entity is in the
-    // file before the hatch, so that its handle can be given.
-    std::vector<std::vector<unsigned long>> loop_sources(hatch.numLoops());
-    bool associative = hatch.associative();
-    for (int i = 0; i < hatch.numLoops() && associative; ++i) {
-      ZcDbObjectIdArray ids;
-      hatch.getAssocObjIdsAt(i, ids);
-      for (const ZcDbObjectId& id : ids) {
-        auto found = sources_.find(id);
-        if (found == sources_.end() || found->second == 0) {
-          associative = false;
-          break;
-        }
-        loop_sources[i].push_back(found->second);
-      }
-    }
-    dw_.Int(71, associative ? 1 : 0);
-    dw_.Int(91, hatch.numLoops());
-    for (int i = 0; i < hatch.numLoops(); ++i) {
-      int type = 0;
-      ZcGePoint2dArray vertices;
-      ZcGeDoubleArray bulges;
-      hatch.getLoopAt(i, type, vertices, bulges);
-      bool has_bulge = false;
-      for (double b : bulges) has_bulge = has_bulge || b != 0.0;
-      dw_.Int(92, type | ZcDbHatch::kPolyline);
-      dw_.Int(72, has_bulge ? 1 : 0);
-      dw_.Int(73, 1);
-      dw_.Int(93, vertices.length());
-      for (int k = 0; k < vertices.length(); ++k) {
-        dw_.Real(10, vertices[k].x);
-        dw_.Real(20, vertices[k].y);
-        if (has_bulge) dw_.Real(42, k < bulges.length() ? bulges[k] : 0.0);
-      }
-      std::vector<unsigned long> none;
-      const std::vector<unsigned long>& refs = associative ? loop_sources[i] : none;
-      dw_.Int(97, static_cast<int>(refs.size()));
-      for (unsigned long handle : refs) dw_.Hex(330, handle);
-    }
-    dw_.Int(75, hatch.hatchStyle());
-    dw_.Int(76, hatch.patternType());
-    if (!solid) {
-      dw_.Real(52, hatch.patternAngle() * kDegrees);
-      dw_.Real(41, hatch.patternScale());
-      dw_.Int(77, 0);
-      std::vector<HatchDefinitionLine> lines =
-          HatchDefinition(hatch.patternName(), hatch.patternScale(), hatch.patternAngle());
-      dw_.Int(78, static_cast<int>(lines.size()));
-      for (const HatchDefinitionLine& line : lines) {
-        dw_.Real(53, line.angle * kDegrees);
-        dw_.Real(43, line.base.x);
-        dw_.Real(44, line.base.y);
-        dw_.Real(45, line.offset.x);
-        dw_.Real(46, line.offset.y);
-        dw_.Int(79, static_cast<int>(line.dashes.size()));
-        for (double dash : line.dashes) dw_.Real(49, dash);
-      }
-    }
-    dw_.Int(98, 0);
-  }
-
-  void Write(const ZcDbLeader& leader) {
-    Begin("LEADER", leader);
-    dw_.String(100, "AcDbLeader");
-    dw_.String(3, "Standard");
-    dw_.Int(71, leader.hasArrowHead() ? 1 : 0);
-    dw_.Int(72, 0);
-    dw_.Int(73, 3);  // created without annotation
-    dw_.Int(74, 0);
-    dw_.Int(75, 0);
-    dw_.Real(40, 0.0);
-    dw_.Real(41, 0.0);
-    dw_.Int(76, leader.numVertices());
-    for (int i = 0; i < leader.numVertices(); ++i) {
-      ZcGePoint3d p = leader.vertexAt(i);
-      dw_.Point(10, p.x, p.y, p.z);
-    }
-    // The dimension scale and arrow size travel as overrides of the
-    // dimension style, as CAD programs store them.
-    dw_.String(1001, "ACAD");
-    dw_.String(1000, "DSTYLE");
-    dw_.String(1002, "{");
-    dw_.Int(1070, 40);
-    dw_.Real(1040, leader.dimscale());
-    dw_.Int(1070, 41);
-    dw_.Real(1040, leader.dimasz());
-    dw_.String(1002, "}");
   }
 
   // The OBJECTS section a 2000 file needs: the root dictionary with groups,
@@ -674,13 +484,23 @@ class Writer {
     dw_.Hex(330, owner);
   }
 
-  void Dictionary(int handle, int owner,
-                  std::initializer_list<std::pair<const char*, int>> entries) {
+  // A dictionary with `entries`, then those the kept objects add to the
+  // dictionary of `role`.
+  void Dictionary(int handle, int owner, std::initializer_list<std::pair<const char*, int>> entries,
+                  const std::string& role) {
     Object("DICTIONARY", handle, owner);
     dw_.String(100, "AcDbDictionary");
     dw_.Int(281, 1);
     for (const auto& [name, entry] : entries) {
       dw_.String(3, name);
+      dw_.Hex(350, entry);
+    }
+    KeptEntries(role);
+  }
+
+  void KeptEntries(const std::string& role) {
+    for (const auto& [name, entry] : kept_->DictionaryEntries(role)) {
+      dw_.String(3, EncodeDxfText(DecodeDxfText(name, FindKept(db_)->code_page)));
       dw_.Hex(350, entry);
     }
   }
@@ -732,17 +552,19 @@ class Writer {
                 {"ACAD_LAYOUT", 0x1A},
                 {"ACAD_MLINESTYLE", 0x17},
                 {"ACAD_PLOTSETTINGS", 0x19},
-                {"ACAD_PLOTSTYLENAME", 0xE}});
-    Dictionary(0xD, 0xC, {});
+                {"ACAD_PLOTSTYLENAME", 0xE}},
+               "ROOT");
+    Dictionary(0xD, 0xC, {}, "ACAD_GROUP");
     Object("ACDBDICTIONARYWDFLT", 0xE, 0xC);
     dw_.String(100, "AcDbDictionary");
     dw_.Int(281, 1);
     dw_.String(3, "Normal");
     dw_.Hex(350, 0xF);
+    KeptEntries("ACAD_PLOTSTYLENAME");
     dw_.String(100, "AcDbDictionaryWithDefault");
     dw_.Hex(340, 0xF);
     Object("ACDBPLACEHOLDER", 0xF, 0xE);
-    Dictionary(0x17, 0xC, {{"Standard", 0x18}});
+    Dictionary(0x17, 0xC, {{"Standard", 0x18}}, "ACAD_MLINESTYLE");
     Object("MLINESTYLE", 0x18, 0x17);
     dw_.String(100, "AcDbMlineStyle");
     dw_.String(2, "Standard");
@@ -757,10 +579,11 @@ class Writer {
       dw_.Int(62, 256);
       dw_.String(6, "BYLAYER");
     }
-    Dictionary(0x19, 0xC, {});
-    Dictionary(0x1A, 0xC, {{"Layout1", kPaperLayout}, {"Model", kModelLayout}});
+    Dictionary(0x19, 0xC, {}, "ACAD_PLOTSETTINGS");
+    Dictionary(0x1A, 0xC, {{"Layout1", kPaperLayout}, {"Model", kModelLayout}}, "ACAD_LAYOUT");
     Layout(kPaperLayout, "Layout1", 1, kPaperSpaceRecord);
     Layout(kModelLayout, "Model", 0, kModelSpaceRecord);
+    kept_->Objects();
     dw_.sectionEnd();
   }
 
@@ -770,7 +593,7 @@ class Writer {
   // Boundary entities of associative hatches: the handle each got (0 until
   // written).
   std::unordered_map<ZcDbObjectId, unsigned long> sources_;
-  NameCache layer_cache_, linetype_cache_;
+  std::unique_ptr<KeptWriter> kept_;
 };
 
 }  // namespace

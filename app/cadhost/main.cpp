@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 #include "app/cadhost/options.h"
 #include "app/cadhost/run.h"
@@ -34,5 +35,10 @@ int main(int argc, char** argv) {
     std::fputs(cadhost::VersionText().c_str(), stdout);
     return cadhost::kExitOk;
   }
-  return cadhost::Run(options, ProgramDir(argv[0]), std::cin, isatty(STDIN_FILENO) != 0);
+  try {
+    return cadhost::Run(options, ProgramDir(argv[0]), std::cin, isatty(STDIN_FILENO) != 0);
+  } catch (const std::bad_alloc&) {
+    std::fputs("cadhost: out of memory\n", stderr);
+    return cadhost::kExitFailed;
+  }
 }

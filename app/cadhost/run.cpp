@@ -7,12 +7,14 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 #include "app/cadhost/dxf_reader.h"
 #include "app/cadhost/dxf_writer.h"
 #include "app/cadhost/session_input.h"
 #include "app/cadhost/svg_writer.h"
 #include "platform/host/zcad.h"
+#include "platform/win32/input_file.h"
 #include "platform/win32/registry.h"
 
 namespace cadhost {
@@ -167,6 +169,10 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
   if (!options.in.empty()) {
     std::string error, warning;
     auto start = std::chrono::steady_clock::now();
+    if (!zcwin32::CheckInputFile(options.in, zcwin32::kDrawingFileLimit, &error)) {
+      Report(options.in + ": cannot read the drawing: " + error);
+      return kExitFailed;
+    }
     if (!ReadDxf(options.in, &error, &warning)) {
       Report(error);
       return kExitFailed;
@@ -178,7 +184,14 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
   std::ifstream script;
   std::istream* in = &standard_input;
   bool interactive = terminal;
+  std::string script_name = "standard input";
   if (!options.script.empty() && options.script != "-") {
+    std::string error;
+    if (!zcwin32::CheckInputFile(options.script, zcwin32::kScriptFileLimit, &error)) {
+      Report(options.script + ": cannot read the script: " + error);
+      return kExitFailed;
+    }
+    script_name = options.script;
     script.open(options.script);
     if (!script) {
       Report(options.script + ": cannot read the script: " + std::strerror(errno));
@@ -196,21 +209,39 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
   std::unique_ptr<TerminalTranscript> terminal_transcript;
   if (interactive) terminal_transcript = std::make_unique<TerminalTranscript>(input);
 
-  bool ended_in_prompt = false, left_open = false;
+  // A script stops at the first command that fails: what follows was
+  // written for a session in which it succeeded, and the answers meant for
+  // a command that ended early must not be typed as commands. On a
+  // terminal the person sees the failure and the session goes on.
+  bool ended_in_prompt = false, left_open = false, script_failed = false;
   std::string line;
   while (true) {
     if (terminal_transcript) terminal_transcript->Prompt();
     zchost::ResetInputExhausted();
     if (!zchost::ReadInputLine(line)) break;
     std::string name = CommandName(line);
+    const std::string where = script_name + ":" + std::to_string(input.LineNumber());
     if (terminal_transcript) terminal_transcript->ExpectEcho(line);
     auto start = std::chrono::steady_clock::now();
+    std::string failure;
     try {
-      zchost::ExecuteCommandLine(line);
+      zchost::CommandResult result = zchost::ExecuteCommandLine(line);
+      if (result == zchost::CommandResult::kUnknown) {
+        failure = "\"" + name + "\" is no command, so the script stops here";
+      } else if (result == zchost::CommandResult::kFailed) {
+        failure = "command " + name + " failed, so the script stops here: " + zchost::CommandFailure();
+      }
+    } catch (const std::bad_alloc&) {
+      // Out of memory nothing can be trusted to go on, not even a terminal
+      // session: the run stops and fails.
+      Report(where + ": command " + name + " ran out of memory");
+      zchost::ForceCloseAll();
+      script_failed = true;
+      break;
     } catch (const std::exception& e) {
-      Report("command " + name + " ended with an error: " + e.what());
+      failure = "command " + name + " ended with an error, so the script stops here: " + e.what();
     } catch (...) {
-      Report("command " + name + " ended with an unknown error");
+      failure = "command " + name + " ended with an unknown error, so the script stops here";
     }
     if (!name.empty()) ReportTime(options, name, MillisecondsSince(start));
     if (!zchost::CheckOpenObjects(true).empty()) {
@@ -222,6 +253,11 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
       ended_in_prompt = true;
       Report("the script ended while command " + name +
              " was waiting for input; it was answered with Escape");
+      break;
+    }
+    if (!failure.empty() && !interactive) {
+      script_failed = true;
+      Report(where + ": " + failure);
       break;
     }
   }
@@ -239,7 +275,7 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
 
   int open_keys = zcwin32::OpenKeyCount();
   if (open_keys > 0) Report(std::to_string(open_keys) + " registry keys were left open");
-  if (!saved || ended_in_prompt) return kExitFailed;
+  if (!saved || ended_in_prompt || script_failed) return kExitFailed;
   if (options.strict && (left_open || open_keys > 0)) {
     Report("failed (--strict): objects were left open");
     return kExitFailed;

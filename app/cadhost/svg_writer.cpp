@@ -316,8 +316,11 @@ class Picture {
     // y up, origin at its top left corner) and turned into place.
     double angle = -text.rotation() * 180.0 / std::numbers::pi;
     ZcGePoint3d top_left = corners[3];
+    // A text seen from behind reads mirrored: its block lies on the other
+    // side of its direction.
+    const char* flip = text.normal().z < 0.0 ? " scale(1,-1)" : "";
     out_ += "<g transform=\"translate(" + P(top_left.x, top_left.y) + ") rotate(" + Number(angle) +
-            ")\" font-family=\"DejaVu Sans Mono, monospace\" fill=\"" + Color(text) + "\">\n";
+            ")" + flip + "\" font-family=\"DejaVu Sans Mono, monospace\" fill=\"" + Color(text) + "\">\n";
     for (std::size_t i = 0; i < lines.size(); ++i) {
       double line_width = 0.0;
       for (std::size_t k = 0; k < lines[i].runs.size(); ++k) {

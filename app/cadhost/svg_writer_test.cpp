@@ -101,6 +101,25 @@ TEST_F(SvgWriterTest, TextsStandInTheirBlockByTheMetricModel) {
   EXPECT_NE(picture.find(">c&amp;d</text>"), std::string::npos) << picture;
 }
 
+// A text seen from behind (normal -Z, as a mirrored drawing holds it) is
+// drawn mirrored: its block lies right of its direction, which runs to -X.
+TEST_F(SvgWriterTest, ATextSeenFromBehindIsDrawnMirrored) {
+  auto* text = new ZcDbMText();
+  text->setContents("ab");
+  text->setLocation(ZcGePoint3d(50, 50, 0));
+  text->setTextHeight(2.0);
+  text->setAttachment(ZcDbMText::kBottomLeft);
+  text->setRotation(std::numbers::pi);
+  text->setNormal(ZcGeVector3d(0, 0, -1));
+  zchost::AppendEntity(text);
+  std::string picture = Picture();
+  // Its top left corner is 2 above the location; the block runs from there
+  // to the left, with its lines below the turned and flipped baseline.
+  std::string group = "<g transform=\"translate(" + X(50) + "," + Y(52) +
+                      ") rotate(-180) scale(1,-1)\"";
+  EXPECT_NE(picture.find(group), std::string::npos) << group << "\n" << picture;
+}
+
 TEST(XmlText, EscapesMarkupAndRepairsBytes) {
   struct Case {
     std::string text, xml;

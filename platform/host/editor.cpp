@@ -69,6 +69,14 @@ Answer ReadAnswer(const std::string& prompt, std::string& text) {
   zchost::EchoAnswer(line);
   text = Trim(line);
   if (IsEscapeText(text)) return Answer::kEscape;
+  if (zchost::HasControlByte(text)) {
+    // A number or name with a NUL in it would be read up to the NUL only:
+    // the answer is refused and the command ends.
+    zcutPrintf("\nInvalid character in the answer.");
+    zchost::FailCommand("an answer holds a control character");
+    text.clear();
+    return Answer::kEscape;
+  }
   if (text.empty()) return Answer::kEnter;
   return Answer::kText;
 }
@@ -291,6 +299,7 @@ int Ask(const std::string& prompt, const char* complaint, Accept accept) {
     if (accept(answer)) return RTNORM;
     zcutPrintf("%s", complaint);
   }
+  FailAnswersRefused();
   return RTERROR;
 }
 
@@ -557,7 +566,10 @@ int Interactive(std::vector<ZcDbObjectId>& chosen, bool single) {
     }
     if (!ok) {
       zcutPrintf("\n*Invalid selection*");
-      if (++failures >= kMaxPromptTries) return RTERROR;
+      if (++failures >= kMaxPromptTries) {
+        FailAnswersRefused();
+        return RTERROR;
+      }
       continue;
     }
     const std::size_t before = chosen.size();
@@ -827,6 +839,7 @@ int zcedSetColorDialog(int& color, bool allowMetaColor, int currentLayerColor) {
     }
     zcutPrintf("\nInvalid color.");
   }
+  FailAnswersRefused();
   return 0;
 }
 

@@ -13,6 +13,8 @@ namespace zchost::detail {
 
 // How many unreadable answers a prompt takes before it gives up.
 constexpr int kMaxPromptTries = 5;
+// Fails the running command because a prompt gave up after kMaxPromptTries.
+void FailAnswersRefused();
 
 enum class Answer { kText, kEnter, kEscape };
 // Shows `prompt` and reads one answer (first from the words left over from

@@ -360,6 +360,21 @@ Zcad::ErrorStatus PlanarTransform(const ZcGeMatrix3d& m, double& angle, double& 
   return scale > 0 && std::isfinite(scale) ? Zcad::eOk : Zcad::eInvalidInput;
 }
 
+bool NormalZ(const ZcGeVector3d& normal, double& z) {
+  double length = normal.length();
+  if (!std::isfinite(length) || !(length > 0) || std::fabs(normal.x) > 1e-12 * length ||
+      std::fabs(normal.y) > 1e-12 * length) {
+    return false;
+  }
+  z = normal.z > 0 ? 1.0 : -1.0;
+  return true;
+}
+
+double TransformedNormalZ(const ZcGeMatrix3d& m, double z) {
+  double turned = m.apply(ZcGeVector3d(0.0, 0.0, z)).z;
+  return turned < 0 ? -1.0 : turned > 0 ? 1.0 : z;
+}
+
 }  // namespace zchost::detail
 
 // ---------------------------------------------------------------- line
@@ -510,7 +525,13 @@ Zcad::ErrorStatus ZcDbArc::transformBy(const ZcGeMatrix3d& matrix) {
   radius_ *= scale;
   startAngle_ = NormalizeAngle(s);
   endAngle_ = NormalizeAngle(e);
+  normalZ_ = TransformedNormalZ(matrix, normalZ_);
   return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbArc::setNormal(const ZcGeVector3d& normal) {
+  double z = 0;
+  return setField(normalZ_, NormalZ(normal, z) ? z : normalZ_, NormalZ(normal, z));
 }
 
 Zcad::ErrorStatus ZcDbArc::getGeomExtents(ZcDbExtents& extents) const {
@@ -573,7 +594,13 @@ Zcad::ErrorStatus ZcDbCircle::transformBy(const ZcGeMatrix3d& matrix) {
   if (!c.isFinite()) return Zcad::eInvalidInput;
   center_ = c;
   radius_ *= scale;
+  normalZ_ = TransformedNormalZ(matrix, normalZ_);
   return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbCircle::setNormal(const ZcGeVector3d& normal) {
+  double z = 0;
+  return setField(normalZ_, NormalZ(normal, z) ? z : normalZ_, NormalZ(normal, z));
 }
 
 Zcad::ErrorStatus ZcDbCircle::getGeomExtents(ZcDbExtents& extents) const {
@@ -714,10 +741,13 @@ void ZcDbMText::corners(ZcGePoint3d out[4]) const {
   int col = (attachment_ - 1) % 3, row = (attachment_ - 1) / 3;
   double left = -col * w / 2, top = row * h / 2;
   const double local[4][2] = {{left, top - h}, {left + w, top - h}, {left + w, top}, {left, top}};
-  double c = std::cos(rotation_), s = std::sin(rotation_);
+  // The block's up direction is the normal crossed with its direction: to
+  // the left of the direction seen from +Z, to the right seen from -Z.
+  double c = std::cos(rotation_), s = std::sin(rotation_), u = normalZ_;
   for (int k = 0; k < 4; ++k) {
     const double* p = local[k];
-    out[k] = {location_.x + p[0] * c - p[1] * s, location_.y + p[0] * s + p[1] * c, location_.z};
+    out[k] = {location_.x + p[0] * c - u * p[1] * s, location_.y + p[0] * s + u * p[1] * c,
+              location_.z};
   }
 }
 
@@ -737,10 +767,24 @@ Zcad::ErrorStatus ZcDbMText::transformBy(const ZcGeMatrix3d& matrix) {
   ZcGePoint3d p = matrix.apply(location_);
   if (!p.isFinite() || !Finite(height_ * scale)) return Zcad::eInvalidInput;
   location_ = p;
-  rotation_ = NormalizeAngle(rotation_ + angle);
+  double normal = TransformedNormalZ(matrix, normalZ_);
+  if (normal != normalZ_) {
+    // Turned over: the text now faces the other way, along the image of
+    // its direction.
+    ZcGeVector3d d = matrix.apply(direction());
+    rotation_ = NormalizeAngle(std::atan2(d.y, d.x));
+    normalZ_ = normal;
+  } else {
+    rotation_ = NormalizeAngle(rotation_ + angle);
+  }
   height_ *= scale;
   width_ *= scale;
   return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbMText::setNormal(const ZcGeVector3d& normal) {
+  double z = 0;
+  return setField(normalZ_, NormalZ(normal, z) ? z : normalZ_, NormalZ(normal, z));
 }
 
 Zcad::ErrorStatus ZcDbMText::getGeomExtents(ZcDbExtents& extents) const {

@@ -168,7 +168,13 @@ class ZcDbArc : public ZcDbCurve {
   double radius() const { return radius_; }
   double startAngle() const { return startAngle_; }
   double endAngle() const { return endAngle_; }
-  ZcGeVector3d normal() const { return ZcGeVector3d::kZAxis; }
+  // The normal of the plane the entity is drawn in, seen from: the Z axis,
+  // or the negative Z axis for one drawn from below (what mirroring in 3D
+  // leaves). The geometry is kept in world coordinates either way; the
+  // normal tells which side the entity faces. eInvalidInput for a normal
+  // not parallel to Z.
+  ZcGeVector3d normal() const { return ZcGeVector3d(0.0, 0.0, normalZ_); }
+  Zcad::ErrorStatus setNormal(const ZcGeVector3d& normal);
   Zcad::ErrorStatus setCenter(const ZcGePoint3d& center);
   Zcad::ErrorStatus setRadius(double radius);  // > 0
   Zcad::ErrorStatus setStartAngle(double angle);
@@ -191,6 +197,7 @@ class ZcDbArc : public ZcDbCurve {
   ZcGePoint3d center_;
   double radius_ = 1.0;
   double startAngle_ = 0.0, endAngle_ = 0.0;
+  double normalZ_ = 1.0;
   bool invalid_ = false;
 };
 
@@ -201,7 +208,13 @@ class ZcDbCircle : public ZcDbCurve {
   ZcDbCircle(const ZcGePoint3d& center, const ZcGeVector3d& normal, double radius);
   ZcGePoint3d center() const { return center_; }
   double radius() const { return radius_; }
-  ZcGeVector3d normal() const { return ZcGeVector3d::kZAxis; }
+  // The normal of the plane the entity is drawn in, seen from: the Z axis,
+  // or the negative Z axis for one drawn from below (what mirroring in 3D
+  // leaves). The geometry is kept in world coordinates either way; the
+  // normal tells which side the entity faces. eInvalidInput for a normal
+  // not parallel to Z.
+  ZcGeVector3d normal() const { return ZcGeVector3d(0.0, 0.0, normalZ_); }
+  Zcad::ErrorStatus setNormal(const ZcGeVector3d& normal);
   Zcad::ErrorStatus setCenter(const ZcGePoint3d& center);
   Zcad::ErrorStatus setRadius(double radius);  // > 0
 
@@ -221,6 +234,7 @@ class ZcDbCircle : public ZcDbCurve {
  private:
   ZcGePoint3d center_;
   double radius_ = 1.0;
+  double normalZ_ = 1.0;
   bool invalid_ = false;
 };
 
@@ -252,6 +266,13 @@ class ZcDbPolyline : public ZcDbCurve {
   double elevation() const { return elevation_; }
   Zcad::ErrorStatus setElevation(double elevation);
   Zcad::ErrorStatus setClosed(bool closed);
+  // The normal of the plane the entity is drawn in, seen from: the Z axis,
+  // or the negative Z axis for one drawn from below (what mirroring in 3D
+  // leaves). The geometry is kept in world coordinates either way; the
+  // normal tells which side the entity faces. eInvalidInput for a normal
+  // not parallel to Z.
+  ZcGeVector3d normal() const { return ZcGeVector3d(0.0, 0.0, normalZ_); }
+  Zcad::ErrorStatus setNormal(const ZcGeVector3d& normal);
   // Number of segments: numVerts()-1 when open, numVerts() when closed with
   // at least two vertices.
   unsigned int numSegments() const;
@@ -279,6 +300,7 @@ class ZcDbPolyline : public ZcDbCurve {
   };
   std::vector<Vertex> vertices_;
   double elevation_ = 0.0;
+  double normalZ_ = 1.0;
   bool closed_ = false;
 };
 
@@ -476,6 +498,11 @@ class ZcDbMText : public ZcDbEntity {
   ZcDbObjectId textStyle() const { return textStyle_; }
   Zcad::ErrorStatus setTextStyle(const ZcDbObjectId& style);
   ZcGeVector3d direction() const;  // unit X axis of the text, turned by the rotation
+  // The normal the text faces: Z, or -Z for a text seen from behind (its
+  // block then lies to the right of its direction: it reads mirrored).
+  // eInvalidInput for a normal not parallel to Z.
+  ZcGeVector3d normal() const { return ZcGeVector3d(0.0, 0.0, normalZ_); }
+  Zcad::ErrorStatus setNormal(const ZcGeVector3d& normal);
 
   // The text split into its lines.
   std::vector<std::string> lines() const;
@@ -499,6 +526,7 @@ class ZcDbMText : public ZcDbEntity {
   AttachmentPoint attachment_ = kTopLeft;
   double rotation_ = 0.0;
   double width_ = 0.0;
+  double normalZ_ = 1.0;
   ZcDbObjectId textStyle_;
 
   // The number of lines and the code points of the longest, counted in one
@@ -561,6 +589,13 @@ class ZcDbHatch : public ZcDbEntity {
   Zcad::ErrorStatus setHatchStyle(HatchStyle style);
   double elevation() const { return elevation_; }
   Zcad::ErrorStatus setElevation(double elevation);
+  // The normal of the plane the entity is drawn in, seen from: the Z axis,
+  // or the negative Z axis for one drawn from below (what mirroring in 3D
+  // leaves). The geometry is kept in world coordinates either way; the
+  // normal tells which side the entity faces. eInvalidInput for a normal
+  // not parallel to Z.
+  ZcGeVector3d normal() const { return ZcGeVector3d(0.0, 0.0, normalZ_); }
+  Zcad::ErrorStatus setNormal(const ZcGeVector3d& normal);
 
   // Computes the pattern lines. With no loops or a SOLID pattern there are
   // none. The number of lines is bounded (see hatch_patterns.h); a
@@ -593,6 +628,7 @@ class ZcDbHatch : public ZcDbEntity {
   bool associative_ = false;
   HatchStyle style_ = kNormal;
   double elevation_ = 0.0;
+  double normalZ_ = 1.0;
   std::vector<ZcGePoint2d> lineStarts_, lineEnds_;
 };
 

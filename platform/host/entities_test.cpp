@@ -326,6 +326,73 @@ TEST_F(EntitiesTest, PlanarEntitiesFollowRotationAboutZ) {
             Zcad::eNotApplicable);
 }
 
+// Turning a planar entity over (half a turn about an axis in the XY plane)
+// makes it face -Z; its world geometry follows the turn as for any mirror.
+// A plain mirror in the plane keeps the normal.
+TEST_F(EntitiesTest, TurningOverFlipsTheNormal) {
+  ZcGeMatrix3d over = ZcGeMatrix3d::rotation(kPi, ZcGeVector3d::kYAxis);
+  ZcDbCircle circle({4, 3, 0}, ZcGeVector3d::kZAxis, 1);
+  ASSERT_EQ(circle.transformBy(over), Zcad::eOk);
+  ExpectPoint(circle.center(), {-4, 3, 0}, 1e-12);
+  EXPECT_EQ(circle.normal(), ZcGeVector3d(0, 0, -1));
+  ASSERT_EQ(circle.transformBy(over), Zcad::eOk);
+  EXPECT_EQ(circle.normal(), ZcGeVector3d(0, 0, 1));
+
+  ZcDbArc arc({0, 0, 0}, 1, 0, kPi / 2);
+  ASSERT_EQ(arc.transformBy(over), Zcad::eOk);
+  EXPECT_EQ(arc.normal().z, -1.0);
+  ZcGePoint3d start, end;
+  arc.getStartPoint(start);
+  arc.getEndPoint(end);
+  ExpectPoint(start, {0, 1, 0}, 1e-12);
+  ExpectPoint(end, {-1, 0, 0}, 1e-12);
+
+  std::unique_ptr<ZcDbPolyline> p(Hook());
+  ASSERT_EQ(p->transformBy(over), Zcad::eOk);
+  EXPECT_EQ(p->normal().z, -1.0);
+  ZcDbHatch hatch;
+  ASSERT_EQ(hatch.transformBy(over), Zcad::eOk);
+  EXPECT_EQ(hatch.normal().z, -1.0);
+  ZcDbCircle mirrored({4, 3, 0}, ZcGeVector3d::kZAxis, 1);
+  ZcGeMatrix3d mirror;
+  mirror.entry[0][0] = -1;
+  ASSERT_EQ(mirrored.transformBy(mirror), Zcad::eOk);
+  ExpectPoint(mirrored.center(), {-4, 3, 0}, 0);
+  EXPECT_EQ(mirrored.normal().z, 1.0);
+
+  EXPECT_EQ(circle.setNormal(ZcGeVector3d(0, 1, 0)), Zcad::eInvalidInput);
+  EXPECT_EQ(circle.setNormal(ZcGeVector3d(0, 0, -2)), Zcad::eOk);
+  EXPECT_EQ(circle.normal().z, -1.0);
+}
+
+// A text seen from behind reads mirrored: its block lies to the right of
+// its direction, and turned over it faces -Z along the image of its
+// direction.
+TEST_F(EntitiesTest, ATextSeenFromBehindLiesRightOfItsDirection) {
+  ZcDbMText text;
+  text.setContents("ab");
+  text.setTextHeight(1);
+  text.setAttachment(ZcDbMText::kBottomLeft);
+  ASSERT_EQ(text.setNormal(ZcGeVector3d(0, 0, -1)), Zcad::eOk);
+  ZcDbExtents box;
+  ASSERT_EQ(text.getGeomExtents(box), Zcad::eOk);
+  ExpectPoint(box.minPoint(), {0, -1, 0}, 1e-12);
+  ExpectPoint(box.maxPoint(), {1.2, 0, 0}, 1e-12);
+
+  ZcDbMText upright;
+  upright.setContents("ab");
+  upright.setTextHeight(1);
+  upright.setAttachment(ZcDbMText::kBottomLeft);
+  upright.setLocation({1, 0, 0});
+  ASSERT_EQ(upright.transformBy(ZcGeMatrix3d::rotation(kPi, ZcGeVector3d::kYAxis)), Zcad::eOk);
+  EXPECT_EQ(upright.normal().z, -1.0);
+  EXPECT_NEAR(upright.rotation(), kPi, 1e-12);
+  ASSERT_EQ(upright.getGeomExtents(box), Zcad::eOk);
+  // The block still stands above its base line: from -2.2 to -1 in x.
+  ExpectPoint(box.minPoint(), {-2.2, 0, 0}, 1e-12);
+  ExpectPoint(box.maxPoint(), {-1, 1, 0}, 1e-12);
+}
+
 TEST_F(EntitiesTest, NonFiniteCoordinatesAreRefused) {
   ZcDbBlockTableRecord* ms = nullptr;
   ASSERT_EQ(zcdbOpenObject(ms, Db()->modelSpaceId(), ZcDb::kForWrite), Zcad::eOk);

@@ -413,7 +413,13 @@ Zcad::ErrorStatus ZcDbHatch::transformBy(const ZcGeMatrix3d& matrix) {
   elevation_ = matrix.apply(ZcGePoint3d(0, 0, elevation_)).z;
   patternAngle_ = NormalizeAngle(patternAngle_ + angle);
   patternScale_ *= scale;
+  normalZ_ = TransformedNormalZ(matrix, normalZ_);
   return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbHatch::setNormal(const ZcGeVector3d& normal) {
+  double z = 0;
+  return setField(normalZ_, NormalZ(normal, z) ? z : normalZ_, NormalZ(normal, z));
 }
 
 Zcad::ErrorStatus ZcDbHatch::getGeomExtents(ZcDbExtents& extents) const {

@@ -13,6 +13,7 @@
 #include "platform/host/input.h"
 #include "platform/host/session.h"
 #include "platform/host/store.h"
+#include "platform/win32/input_file.h"
 #include "platform/win32/path.h"
 
 namespace zchost::detail {
@@ -55,6 +56,7 @@ int ReadPoint(Answers& answers, const std::string& prompt, ZcGePoint3d& point) {
     if (ParsePoint(text, nullptr, point)) return RTNORM;
     zcutPrintf("\nInvalid point.");
   }
+  FailAnswersRefused();
   return RTERROR;
 }
 
@@ -173,7 +175,7 @@ int MenuLoad(Answers& answers) {
   std::string path = zcwin32::NativePath(text);  // menu paths come Windows style
   std::string found = zchost::FindSupportFile(path);
   std::ifstream probe(found);
-  if (found.empty() || !probe) {
+  if (found.empty() || !probe || !zcwin32::CheckInputFile(found, zcwin32::kMenuFileLimit, nullptr)) {
     zcutPrintf("\nUnable to open menu file \"%s\".", text.c_str());
     return RTERROR;
   }
@@ -241,7 +243,8 @@ int LineCommand(Answers& answers) {
 int PlineCommand(Answers& answers) {
   std::vector<ZcGePoint3d> points;
   bool closed = false;
-  for (int attempt = 0; attempt < kMaxPromptTries;) {
+  int attempt = 0;
+  while (attempt < kMaxPromptTries) {
     std::string text;
     Answer a = answers.Next(
         points.empty() ? "\nSpecify start point: " : "\nSpecify next point or [Close]: ", text);
@@ -259,6 +262,10 @@ int PlineCommand(Answers& answers) {
     }
     zcutPrintf("\nInvalid point.");
     ++attempt;
+  }
+  if (attempt >= kMaxPromptTries) {
+    FailAnswersRefused();
+    return RTERROR;
   }
   if (points.size() < 2) return RTNORM;
   auto* pline = new ZcDbPolyline();

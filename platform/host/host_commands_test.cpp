@@ -79,8 +79,9 @@ TEST_F(HostCommandsTest, MenuGroupComesFromTheFileAndPathsKeepTheirSpaces) {
 TEST_F(HostCommandsTest, TypedLineGivesTheFirstAnswers) {
   EXPECT_EQ(zchost::ExecuteCommandLine("zoom w 0,0 40,30"), zchost::CommandResult::kHost);
   EXPECT_EQ(zchost::CurrentView().max.x, 40);
-  EXPECT_EQ(zchost::ExecuteCommandLine("zoom w 0,0"), zchost::CommandResult::kFailed);
+  EXPECT_EQ(zchost::ExecuteCommandLine("zoom w 0,0"), zchost::CommandResult::kCancelled);
   EXPECT_TRUE(zchost::InputExhausted());
+  EXPECT_EQ(zchost::CommandFailure(), "");
 }
 
 TEST_F(HostCommandsTest, TranscriptReadsLikeACommandLineSession) {

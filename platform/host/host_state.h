@@ -25,6 +25,7 @@ struct SessionState {
   std::vector<MenuGroup> menus;
   std::vector<std::string> supportPath;
   bool supportPathSet = false;
+  std::string commandFailure;  // why the running command failed; empty while it has not
 };
 
 SessionState& Session();
@@ -47,6 +48,11 @@ bool KeepsPlane(const ZcGeMatrix3d& m);
 Zcad::ErrorStatus PlanarTransform(const ZcGeMatrix3d& m, double& angle, double& scale,
                                   bool& mirror);
 bool IsFiniteMatrix(const ZcGeMatrix3d& m);
+// The Z of a planar entity's normal (1 or -1) when `normal` is parallel to
+// Z; false for any other.
+bool NormalZ(const ZcGeVector3d& normal, double& z);
+// The side the normal of Z `z` faces after `m` (which keeps the plane).
+double TransformedNormalZ(const ZcGeMatrix3d& m, double z);
 
 }  // namespace zchost::detail
 

@@ -43,6 +43,14 @@ InputSource* CurrentInputSource() {
   return g_source;
 }
 
+bool HasControlByte(std::string_view line) {
+  for (char c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && u != '\t') || u == 0x7F) return true;
+  }
+  return false;
+}
+
 bool ReadInputLine(std::string& line) {
   if (g_source != nullptr && g_source->NextLine(line)) return true;
   g_exhausted = true;

@@ -64,6 +64,10 @@ InputSource* CurrentInputSource();
 // input; from then on InputExhausted() is true, so a host can tell that a
 // prompt or dialog was answered with Escape because the script ran out.
 bool ReadInputLine(std::string& line);
+// True when `line` holds a NUL or another control byte (below 0x20 but the
+// tab, or 0x7F). Typed input never does: such a line is refused where it is
+// read, never cut at the byte as a C string would be.
+bool HasControlByte(std::string_view line);
 bool InputExhausted();
 void ResetInputExhausted();
 

@@ -226,7 +226,13 @@ Zcad::ErrorStatus ZcDbPolyline::transformBy(const ZcGeMatrix3d& matrix) {
   if (!Finite(elevation)) return Zcad::eInvalidInput;
   vertices_ = moved;
   elevation_ = elevation;
+  normalZ_ = TransformedNormalZ(matrix, normalZ_);
   return Zcad::eOk;
+}
+
+Zcad::ErrorStatus ZcDbPolyline::setNormal(const ZcGeVector3d& normal) {
+  double z = 0;
+  return setField(normalZ_, NormalZ(normal, z) ? z : normalZ_, NormalZ(normal, z));
 }
 
 Zcad::ErrorStatus ZcDbPolyline::getGeomExtents(ZcDbExtents& extents) const {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <sstream>
 
 #include "platform/host/editor_internal.h"
@@ -53,6 +54,10 @@ ZcDbDatabase* WorkingDb() {
 
 }  // namespace detail
 
+void detail::FailAnswersRefused() {
+  FailCommand("no answer was accepted in " + std::to_string(kMaxPromptTries) + " tries");
+}
+
 using namespace detail;
 
 void NewDrawing() {
@@ -73,7 +78,13 @@ CommandResult ExecuteCommandLine(const std::string& line) {
   if (tokens.empty()) return CommandResult::kEmpty;
   std::string name = tokens.front();
   tokens.erase(tokens.begin());
+  Session().commandFailure.clear();
   WriteEchoedLine("\nCommand: " + line);
+  if (HasControlByte(line)) {
+    zcutPrintf("\nInvalid character in the command line.");
+    FailCommand("the command line holds a control character");
+    return CommandResult::kFailed;
+  }
   while (!name.empty() && (name[0] == '_' || name[0] == '.')) name = name.substr(1);
   ZcEdCommand* command = nullptr;
   ZcEdCommandStack* stack = zcedRegCmds;
@@ -81,13 +92,17 @@ CommandResult ExecuteCommandLine(const std::string& line) {
     SetPendingAnswers(tokens);
     try {
       command->functionAddr()();
+    } catch (const std::bad_alloc&) {
+      ClearPendingAnswers();
+      throw;
     } catch (const std::exception& e) {
-      // An error that leaves a command body ends that command only: the
-      // host prints it on the command line and the session goes on.
+      // An error that leaves a command body ends that command: the host
+      // prints it on the command line and the command has failed.
       zcutPrintf("\n%s", e.what());
+      FailCommand(std::string("error: ") + e.what());
     }
     ClearPendingAnswers();
-    return CommandResult::kModule;
+    return CommandFailure().empty() ? CommandResult::kModule : CommandResult::kFailed;
   }
   bool known = false;
   int status = RunHostCommand(name, tokens, known);
@@ -95,7 +110,18 @@ CommandResult ExecuteCommandLine(const std::string& line) {
     zcutPrintf("\nUnknown command \"%s\".  Press F1 for help.", ToUpper(name).c_str());
     return CommandResult::kUnknown;
   }
-  return status == RTNORM ? CommandResult::kHost : CommandResult::kFailed;
+  if (status == RTERROR && CommandFailure().empty()) FailCommand("its arguments were refused");
+  if (!CommandFailure().empty()) return CommandResult::kFailed;
+  return status == RTCAN ? CommandResult::kCancelled : CommandResult::kHost;
+}
+
+void FailCommand(const std::string& reason) {
+  std::string& failure = Session().commandFailure;
+  if (failure.empty()) failure = reason.empty() ? "failed" : reason;
+}
+
+const std::string& CommandFailure() {
+  return Session().commandFailure;
 }
 
 std::string OpenObject::Describe() const {

@@ -26,7 +26,8 @@ enum class CommandResult {
   kModule,   // a command of the command stack ran
   kHost,     // a host command ran
   kUnknown,  // no such command: `Unknown command "XYZ".  Press F1 for help.` was printed
-  kFailed,   // a host command refused its arguments (its message was printed)
+  kCancelled,  // a host command was cancelled (Escape, or the input ended)
+  kFailed,   // the command failed: CommandFailure() says why (its message was printed)
 };
 
 // Runs one typed line. The first word is the command name (any case; a
@@ -34,7 +35,21 @@ enum class CommandResult {
 // on the command stack, then among the host commands; the rest of the line
 // gives the first answers (words separated by spaces), the input source the
 // others. The line is echoed to the transcript as "\nCommand: LINE".
+// An error that leaves a module command ends that command: it is printed
+// and the command fails. Running out of memory is no such error: the
+// std::bad_alloc goes on to the caller, which must end the session.
 CommandResult ExecuteCommandLine(const std::string& line);
+
+// Marks the running command as failed with `reason` (one line, for the host
+// program's report). The host itself does so when a module command raises
+// an error, when a host command refuses its arguments and when a prompt has
+// refused every answer of its tries; a command calls it for a failure of its
+// own (a file it cannot read, no data). A host program running a script
+// stops the script after a failed command. Cleared when a command line
+// starts.
+void FailCommand(const std::string& reason);
+// Why the last command line failed, or "" when it did not.
+const std::string& CommandFailure();
 
 // One object found open by CheckOpenObjects.
 struct OpenObject {

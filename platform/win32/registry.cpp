@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/win32/input_file.h"
 #include "platform/win32/unicode.h"
 
 namespace {
@@ -93,22 +94,21 @@ std::string JoinPath(std::string base, std::string_view sub) {
   return base;
 }
 
-void AddKeyWithParents(KeyMap& keys, const std::string& path) {
-  for (std::size_t i = path.find('\\'); i != std::string::npos; i = path.find('\\', i + 1)) {
-    keys[path.substr(0, i)];
-  }
-  keys[path];
+// A key exists when the file named it or named a key below it: parents are
+// not stored apiece, so a key path thousands of levels deep costs its own
+// length once, not the length of every one of its prefixes.
+bool KeyExists(const KeyMap& keys, const std::string& path) {
+  if (keys.count(path) != 0) return true;
+  const std::string prefix = path + '\\';
+  auto below = keys.lower_bound(prefix);
+  return below != keys.end() && below->first.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Removes the key and every key below it: those sort from "path\\" up to,
+// not including, "path]" (']' follows '\\' in the character set).
 void RemoveKeyTree(KeyMap& keys, const std::string& path) {
-  const std::string prefix = path + '\\';
-  for (auto it = keys.begin(); it != keys.end();) {
-    if (it->first == path || it->first.compare(0, prefix.size(), prefix) == 0) {
-      it = keys.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  keys.erase(path);
+  keys.erase(keys.lower_bound(path + '\\'), keys.lower_bound(path + ']'));
 }
 
 // ---- registry file reader ----
@@ -147,8 +147,8 @@ class RegFileParser {
       const std::size_t lineNo = i + 1;
       std::string line(Trim(lines[i]));
       // A hex value may go on over several lines, each but the last ending in '\'.
-      while (!line.empty() && line.back() == '\\' && line.find("hex") != std::string::npos &&
-             i + 1 < lines.size()) {
+      const bool hex = line.find("hex") != std::string::npos;
+      while (hex && !line.empty() && line.back() == '\\' && i + 1 < lines.size()) {
         line.pop_back();
         line += Trim(lines[++i]);
       }
@@ -181,16 +181,15 @@ class RegFileParser {
     if (!known) return Fail(err, lineNo, "unknown root key \"" + std::string(inner) + "\"");
     if (remove) {
       RemoveKeyTree(keys_, path);
-      current_.clear();
+      current_ = nullptr;
     } else {
-      AddKeyWithParents(keys_, path);
-      current_ = path;
+      current_ = &keys_[path];
     }
     return true;
   }
 
   bool ValueLine(const std::string& line, std::size_t lineNo, std::string* err) {
-    if (current_.empty()) return Fail(err, lineNo, "value outside a key");
+    if (current_ == nullptr) return Fail(err, lineNo, "value outside a key");
     std::size_t pos = 0;
     std::string name;
     if (line[0] == '@') {
@@ -204,7 +203,7 @@ class RegFileParser {
     if (pos >= line.size() || line[pos] != '=')
       return Fail(err, lineNo, "expected '=' after value name");
     const std::string_view data = Trim(std::string_view(line).substr(pos + 1));
-    Key& key = keys_[current_];
+    Key& key = *current_;
     const std::string lowerName = Lower(name);
     if (data == "-") {
       key.values.erase(lowerName);
@@ -288,7 +287,7 @@ class RegFileParser {
 
   const std::string& name_;
   KeyMap& keys_;
-  std::string current_;
+  Key* current_ = nullptr;  // the key of the last key line; map nodes stay put
 };
 
 }  // namespace
@@ -300,7 +299,7 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY
   if (!PathOfHandle(key, base)) return ERROR_INVALID_HANDLE;
   if ((desired & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) != 0) return ERROR_ACCESS_DENIED;
   const std::string path = JoinPath(base, subKey ? subKey : "");
-  if (path.find('\\') != std::string::npos && Keys().count(path) == 0) return ERROR_FILE_NOT_FOUND;
+  if (path.find('\\') != std::string::npos && !KeyExists(Keys(), path)) return ERROR_FILE_NOT_FOUND;
   const std::uintptr_t number = NextHandle()++;
   Handles()[number] = path;
   *result = reinterpret_cast<HKEY>(number);
@@ -315,7 +314,8 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type
   if (data != nullptr && dataSize == nullptr) return ERROR_INVALID_PARAMETER;
   auto k = Keys().find(path);
   if (k == Keys().end()) {
-    return path.find('\\') == std::string::npos ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    if (path.find('\\') == std::string::npos || KeyExists(Keys(), path)) return ERROR_FILE_NOT_FOUND;
+    return ERROR_KEY_DELETED;
   }
   auto v = k->second.values.find(Lower(valueName ? valueName : ""));
   if (v == k->second.values.end()) return ERROR_FILE_NOT_FOUND;
@@ -359,14 +359,12 @@ bool LoadRegistryText(std::string_view text, const std::string& name, std::strin
 }
 
 bool LoadRegistryFile(const std::string& path, std::string* err) {
-  std::ifstream in(NativePath(path), std::ios::binary);
-  if (!in) {
-    if (err) *err = path + ": cannot open the registry file";
+  std::string text, error;
+  if (!ReadInputFile(path, kRegistryFileLimit, &text, &error)) {
+    if (err) *err = path + ": cannot open the registry file: " + error;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadRegistryText(text.str(), path, err);
+  return LoadRegistryText(text, path, err);
 }
 
 void ClearRegistry() {

@@ -140,7 +140,7 @@ TEST(RegistryFileTest, BadFilesAreRefusedWithTheirLineAndKeepTheRegistry) {
   EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 
   EXPECT_FALSE(zcwin32::LoadRegistryFile("/nonexistent/cadhost.reg", &err));
-  EXPECT_EQ(err, "/nonexistent/cadhost.reg: cannot open the registry file");
+  EXPECT_EQ(err, "/nonexistent/cadhost.reg: cannot open the registry file: no such file");
   zcwin32::ClearRegistry();
 }
 
@@ -216,3 +216,77 @@ TEST(NativePathTest, BackslashesBecomeSlashes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether `path` (under HKEY_LOCAL_MACHINE) opens; the key is closed again.
+bool Opens(const std::string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  return true;
+}
+
+}  // namespace
+
+// Parents of a key are keys too, though the file names only the deepest
+// one; a removed key takes the keys below it, never a sibling that merely
+// begins with its name.
+TEST(RegistryFileTest, ParentKeysExistAndRemovalTakesOnlyTheSubtree) {
+  std::string err;
+  ASSERT_TRUE(zcwin32::LoadRegistryText("REGEDIT4\n"
+                                        "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n\"V\"=\"c\"\n"
+                                        "[HKEY_LOCAL_MACHINE\\A\\Bc]\n\"V\"=\"bc\"\n"
+                                        "[HKEY_LOCAL_MACHINE\\A\\B!]\n"
+                                        "[HKEY_LOCAL_MACHINE\\X]\n"
+                                        "[-HKEY_LOCAL_MACHINE\\X]\n",
+                                        "t.reg", &err))
+      << err;
+  EXPECT_TRUE(Opens("A"));
+  EXPECT_TRUE(Opens("a\\b"));
+  EXPECT_TRUE(Opens("A\\B\\C"));
+  EXPECT_FALSE(Opens("A\\B\\C\\D"));
+  EXPECT_FALSE(Opens("X"));
+  HKEY parent = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "A\\B", 0, KEY_READ, &parent), ERROR_SUCCESS);
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueExA(parent, "V", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegCloseKey(parent), ERROR_SUCCESS);
+
+  ASSERT_TRUE(zcwin32::LoadRegistryText("REGEDIT4\n"
+                                        "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n"
+                                        "[HKEY_LOCAL_MACHINE\\A\\Bc]\n"
+                                        "[HKEY_LOCAL_MACHINE\\A\\B!]\n"
+                                        "[-HKEY_LOCAL_MACHINE\\A\\B]\n",
+                                        "t.reg", &err))
+      << err;
+  EXPECT_FALSE(Opens("A\\B"));
+  EXPECT_FALSE(Opens("A\\B\\C"));
+  EXPECT_TRUE(Opens("A\\Bc"));
+  EXPECT_TRUE(Opens("A\\B!"));
+  EXPECT_TRUE(Opens("A"));
+  zcwin32::ClearRegistry();
+}
+
+// A key path 80,000 levels deep once stored every one of its prefixes
+// (gigabytes); now the key and its parents open and hold their values.
+TEST(RegistryFileTest, ADeepKeyPathIsReadWhole) {
+  std::string path = "HKEY_LOCAL_MACHINE";
+  for (int i = 0; i < 80000; ++i) path += "\\k";
+  std::string err;
+  ASSERT_TRUE(zcwin32::LoadRegistryText("REGEDIT4\n[" + path + "]\n\"V\"=\"deep\"\n", "deep.reg",
+                                        &err))
+      << err;
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.substr(19).c_str(), 0, KEY_READ, &key),
+            ERROR_SUCCESS);
+  char value[16];
+  DWORD size = sizeof value;
+  EXPECT_EQ(RegQueryValueExA(key, "V", nullptr, nullptr, reinterpret_cast<LPBYTE>(value), &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(value, "deep");
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_TRUE(Opens("k\\k\\k"));
+  zcwin32::ClearRegistry();
+}

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "platform/host/input.h"
+#include "platform/host/session.h"
+#include "platform/win32/atomic_file.h"
 #include "platform/win32/path.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window_impl.h"
@@ -406,11 +408,20 @@ bool Snapshot(const std::string& file) {
   if (file.empty()) return Fail("snapshot needs a file name");
   std::string svg = zcwin::SnapshotSvg();
   if (svg.empty()) return Fail("no dialog is open");
-  std::FILE* f = std::fopen(zcwin32::NativePath(file).c_str(), "wb");
-  if (f == nullptr) return Fail("cannot write " + file);
-  bool ok = std::fwrite(svg.data(), 1, svg.size(), f) == svg.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok ? true : Fail("cannot write " + file);
+  // A snapshot is a file the run promised: when it cannot be written the
+  // command fails, so that a script run stops and exits with an error.
+  auto failed = [](const std::string& what) {
+    zchost::FailCommand("snapshot " + what);
+    return Fail("snapshot " + what);
+  };
+  zcwin32::AtomicFile out(file);
+  std::string error;
+  std::FILE* f = out.Open(&error);
+  if (f == nullptr) return failed(error);
+  if (std::fwrite(svg.data(), 1, svg.size(), f) != svg.size())
+    return failed(file + ": cannot write the picture");
+  if (!out.Commit(&error)) return failed(error);
+  return true;
 }
 
 }  // namespace
@@ -422,6 +433,7 @@ bool RunDialogAction(const std::string& rawLine) {
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
   size_t start = line.find_first_not_of(' ');
   if (start == std::string::npos || line[start] == ';') return true;  // blank and comment lines
+  if (zchost::HasControlByte(line)) return Fail("a control character in the action");
   line.erase(0, start);
   std::string verb = line.substr(0, line.find(' '));
   std::string rest = verb.size() < line.size() ? line.substr(verb.size() + 1) : std::string();
@@ -470,6 +482,8 @@ bool RunDialogAction(const std::string& rawLine) {
     if (!need(1)) return false;
     return KeyAction(args[0]);
   }
+  // ESC, the script's cancel at a prompt, cancels a dialog too.
+  if (verb == "esc" && args.empty()) return KeyAction("ESC");
   if (verb == "type") {
     for (unsigned cp : CodePoints(rest)) zcwin::InputChar(cp);
     return true;

@@ -893,7 +893,11 @@ class Preprocessor {
            int depth = 0) {
     const std::string* file = Intern(fileName);
     Lexer lexer(text, file);
-    size_t conditionDepth = conditions_.size();
+    // Each file closes the #if blocks it opens and no others: an included
+    // header's #endif cannot end the #if around its own #include.
+    const size_t conditionDepth = conditions_.size();
+    const size_t outerBase = fileBase_;
+    fileBase_ = conditionDepth;
     std::string directive;
     for (;;) {
       Token t = lexer.Next(&directive);
@@ -907,6 +911,7 @@ class Preprocessor {
     if (conditions_.size() != conditionDepth) {
       Fail(*file, conditions_.back().line, "#if without #endif");
     }
+    fileBase_ = outerBase;
   }
 
  private:
@@ -969,7 +974,7 @@ class Preprocessor {
       return;
     }
     if (word == "elif" || word == "else" || word == "endif") {
-      if (conditions_.empty()) Fail(*file, line, "#" + word + " without #if");
+      if (conditions_.size() <= fileBase_) Fail(*file, line, "#" + word + " without #if");
       Condition& c = conditions_.back();
       if (word == "endif") {
         conditions_.pop_back();
@@ -1035,6 +1040,7 @@ class Preprocessor {
   std::string_view resourceH_;
   std::vector<std::unique_ptr<std::string>>* fileNames_;
   std::vector<Condition> conditions_;
+  size_t fileBase_ = 0;  // conditions_ opened outside the file being read
 };
 
 // ---------------------------------------------------------------------------

@@ -397,6 +397,10 @@ TEST(ResourceScript, ErrorsNameFileAndLine) {
       {"#include \"resource.h\"\nSTRINGTABLE BEGIN A \"x\" END\n", "#define A B\n#define B A\n",
        "resource.h:1: definition of 'A' refers to itself"},
       {"#endif\n", "", "test.rc:1: #endif without #if"},
+      // A header that closes the #if around its own #include.
+      {"#ifndef X\n#include \"resource.h\"\n#endif\n", "#define X 1\n#endif\n",
+       "resource.h:2: #endif without #if"},
+      {"#if 1\n#include \"resource.h\"\n#endif\n", "#else\n", "resource.h:1: #else without #if"},
       {"#frobnicate\n", "", "test.rc:1: unknown directive '#frobnicate'"},
       {"/* open\n\n", "", "test.rc:1: comment is not closed"},
       {"1 DIALOG 0,0,1,1\nBEGIN\n", "", "test.rc:2: dialog 1 has no END"},

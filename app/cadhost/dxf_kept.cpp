@@ -1,0 +1,317 @@
+#include "app/cadhost/dxf_kept.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <set>
+#include <unordered_set>
+
+#include "app/cadhost/dxf_output.h"
+#include "platform/host/store.h"
+
+namespace cadhost {
+namespace {
+
+// The kept part of the one drawing that has one, with the serial of that
+// drawing's store (a later drawing at the same address is another drawing).
+struct Slot {
+  std::int64_t serial = -1;
+  std::unique_ptr<DxfKept> kept;
+};
+
+Slot& TheSlot() {
+  static Slot slot;
+  return slot;
+}
+
+bool IsReference(int code) {
+  return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 480 ||
+         code == 481 || code == 1005;
+}
+
+bool IsDefinition(int code) {
+  return code == 5 || code == 105;
+}
+
+// Calls `visit(code, value)` for each group of group lines `text`.
+template <typename Visit>
+void ForEachGroup(std::string_view text, Visit visit) {
+  while (!text.empty()) {
+    std::size_t code_end = text.find('\n');
+    if (code_end == std::string_view::npos) return;
+    std::string_view code_text = text.substr(0, code_end);
+    text.remove_prefix(code_end + 1);
+    std::size_t value_end = text.find('\n');
+    std::string_view value = text.substr(0, value_end);
+    text.remove_prefix(value_end == std::string_view::npos ? text.size() : value_end + 1);
+    while (!code_text.empty() && code_text.front() == ' ') code_text.remove_prefix(1);
+    int code = 0;
+    std::from_chars(code_text.data(), code_text.data() + code_text.size(), code);
+    visit(code, value);
+  }
+}
+
+bool HasHighByte(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+// The dictionaries the writer makes itself, by their name in the root
+// dictionary, and the entries it writes in each (matched by name).
+const std::map<std::string, std::set<std::string>, std::less<>>& WrittenDictionaries() {
+  static const std::map<std::string, std::set<std::string>, std::less<>> kWritten = {
+      {"ACAD_GROUP", {}},
+      {"ACAD_LAYOUT", {"MODEL"}},
+      {"ACAD_MLINESTYLE", {"STANDARD"}},
+      {"ACAD_PLOTSETTINGS", {}},
+      {"ACAD_PLOTSTYLENAME", {"NORMAL"}},
+  };
+  return kWritten;
+}
+
+}  // namespace
+
+std::string DxfKept::Note() const {
+  std::string note;
+  for (const auto& [what, count] : counts) {
+    note += (note.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+  }
+  return note.empty() ? note : "kept untouched: " + note;
+}
+
+DxfKept* FindKept(const ZcDbDatabase& db) {
+  Slot& slot = TheSlot();
+  return slot.serial == db.store().serial() ? slot.kept.get() : nullptr;
+}
+
+DxfKept& NewKept(const ZcDbDatabase& db) {
+  Slot& slot = TheSlot();
+  slot.serial = db.store().serial();
+  slot.kept = std::make_unique<DxfKept>();
+  return *slot.kept;
+}
+
+bool ParseHandle(std::string_view text, std::uint64_t* handle) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *handle, 16);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// Finds the file's root dictionary and the dictionaries and entries of it
+// that the writer makes itself: those are not written back, nor what they
+// own; the other entries of those dictionaries are added to the writer's.
+void SettleKeptObjects(DxfKept& kept) {
+  auto& roles = kept.roles;
+  struct Object {
+    const std::string* text;
+    std::string type;
+    std::uint64_t handle = 0, owner = 0;
+    std::vector<std::pair<std::string, std::uint64_t>> entries;
+    std::uint64_t last_owner = 0;
+  };
+  std::vector<Object> objects;
+  std::unordered_map<std::uint64_t, std::size_t> by_handle;
+  for (const std::string& text : kept.objects) {
+    Object o{&text, {}, 0, 0, {}, 0};
+    std::string name;
+    bool first = true;
+    ForEachGroup(text, [&](int code, std::string_view value) {
+      std::uint64_t h = 0;
+      if (first) o.type = std::string(value);
+      first = false;
+      if (code == 5) ParseHandle(value, &o.handle);
+      if (code == 330 && ParseHandle(value, &h)) {
+        if (o.owner == 0) o.owner = h;
+        o.last_owner = h;
+      }
+      if (code == 3) name = std::string(value);
+      if ((code == 350 || code == 360) && !name.empty() && ParseHandle(value, &h)) {
+        o.entries.emplace_back(name, h);
+        name.clear();
+      }
+    });
+    by_handle[o.handle] = objects.size();
+    objects.push_back(std::move(o));
+  }
+  // Records the writer makes itself are not written back; neither is what
+  // a replaced entry owns. What a replaced dictionary owns is kept, and
+  // becomes the writer's dictionary's.
+  std::unordered_set<std::uint64_t> replaced, gone;
+  auto root = std::find_if(roles.begin(), roles.end(),
+                           [](const auto& r) { return r.second == "ROOT"; });
+  if (root != roles.end() && by_handle.count(root->first) > 0) {
+    const Object& r = objects[by_handle[root->first]];
+    replaced.insert(r.handle);
+    for (const auto& [name, handle] : r.entries) {
+      auto written = WrittenDictionaries().find(UpperAscii(name));
+      if (written == WrittenDictionaries().end()) {
+        kept.dictionary_entries["ROOT"].emplace_back(name, handle);
+        continue;
+      }
+      roles[handle] = written->first;
+      replaced.insert(handle);
+      if (by_handle.count(handle) == 0) continue;
+      for (const auto& [entry, entry_handle] : objects[by_handle[handle]].entries) {
+        std::string role = written->first + " " + UpperAscii(entry);
+        bool is_written = written->second.count(UpperAscii(entry)) > 0;
+        if (written->first == "ACAD_LAYOUT" && by_handle.count(entry_handle) > 0) {
+          // The layout of the file's paper space is the writer's too,
+          // whatever it is called.
+          auto owner = kept.roles.find(objects[by_handle[entry_handle]].last_owner);
+          if (owner != kept.roles.end() && owner->second == "*PAPER_SPACE") {
+            role = "ACAD_LAYOUT PAPER";
+            is_written = true;
+          }
+        }
+        if (is_written) {
+          roles[entry_handle] = role;
+          gone.insert(entry_handle);
+        } else {
+          kept.dictionary_entries[written->first].emplace_back(entry, entry_handle);
+        }
+      }
+    }
+  }
+  for (bool more = !gone.empty(); more;) {
+    more = false;
+    for (const Object& o : objects) {
+      if (gone.count(o.owner) > 0 && gone.insert(o.handle).second) more = true;
+    }
+  }
+  std::vector<std::string> left;
+  for (const Object& o : objects) {
+    if (replaced.count(o.handle) == 0 && gone.count(o.handle) == 0) left.push_back(*o.text);
+  }
+  kept.objects = std::move(left);
+  if (kept.objects.empty()) {
+    kept.counts.erase("objects");
+  } else {
+    kept.counts["objects"] = static_cast<long>(kept.objects.size());
+  }
+}
+
+KeptWriter::KeptWriter(const DxfKept* kept, DxfOutput& out, unsigned long first_handle)
+    : kept_(kept), out_(out) {
+  if (kept_ == nullptr) return;
+  // Every record kept gets a handle of its own, even one whose handle in
+  // the file names a record the writer makes (a table record kept among
+  // the entities of a broken file): references to that handle name the
+  // writer's record, and no two records share one.
+  auto define = [&](std::string_view text) {
+    ForEachGroup(text, [&](int code, std::string_view value) {
+      std::uint64_t handle = 0;
+      if (!IsDefinition(code) || !ParseHandle(value, &handle) || handle == 0 ||
+          fresh_.count(handle) > 0) {
+        return;
+      }
+      fresh_[handle] = first_handle + defined_++;
+    });
+  };
+  define(kept_->header);
+  for (const auto& [name, table] : kept_->tables) define(table.entries);
+  define(kept_->blocks);
+  for (const DxfKept::Entity& e : kept_->entities) define(e.text);
+  for (const std::string& object : kept_->objects) define(object);
+}
+
+void KeptWriter::Map(const std::string& role, unsigned long handle) {
+  if (kept_ == nullptr) return;
+  for (const auto& [original, r] : kept_->roles) {
+    if (r == role) handles_[original] = handle;
+  }
+}
+
+unsigned long KeptWriter::Translate(int code, std::string_view value) const {
+  std::uint64_t handle = 0;
+  return ParseHandle(value, &handle) ? Lookup(code, handle) : 0;
+}
+
+unsigned long KeptWriter::Lookup(int code, std::uint64_t handle) const {
+  if (!IsDefinition(code)) {
+    auto found = handles_.find(handle);
+    if (found != handles_.end()) return found->second;
+  }
+  auto fresh = fresh_.find(handle);
+  return fresh != fresh_.end() ? fresh->second : 0;
+}
+
+void KeptWriter::Write(std::string_view text) {
+  ForEachGroup(text, [&](int code, std::string_view value) {
+    if (IsReference(code) || IsDefinition(code)) {
+      out_.Hex(code, Translate(code, value));
+    } else if (HasHighByte(value)) {
+      out_.Group(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
+    } else {
+      out_.Group(code, value);
+    }
+  });
+}
+
+void KeptWriter::Header() {
+  if (kept_ != nullptr) Write(kept_->header);
+}
+
+bool KeptWriter::HasClasses() const {
+  return kept_ != nullptr && !kept_->classes.empty();
+}
+
+void KeptWriter::Classes() {
+  if (HasClasses()) Write(kept_->classes);
+}
+
+int KeptWriter::TableCount(std::string_view table) const {
+  if (kept_ == nullptr) return 0;
+  auto found = kept_->tables.find(table);
+  return found != kept_->tables.end() ? found->second.count : 0;
+}
+
+void KeptWriter::TableEntries(std::string_view table) {
+  if (kept_ == nullptr) return;
+  auto found = kept_->tables.find(table);
+  if (found != kept_->tables.end()) Write(found->second.entries);
+}
+
+void KeptWriter::Blocks() {
+  if (kept_ != nullptr) Write(kept_->blocks);
+}
+
+void KeptWriter::EntitiesBefore(std::uint64_t handle) {
+  if (kept_ == nullptr) return;
+  while (next_entity_ < kept_->entities.size() &&
+         (handle == 0 || kept_->entities[next_entity_].after < handle)) {
+    Write(kept_->entities[next_entity_++].text);
+  }
+}
+
+void KeptWriter::Xdata(const ZcDbObjectId& id) {
+  if (kept_ == nullptr || kept_->xdata.empty()) return;
+  auto found = kept_->xdata.find(id);
+  if (found != kept_->xdata.end()) Write(found->second);
+}
+
+std::vector<std::pair<std::string, unsigned long>> KeptWriter::DictionaryEntries(
+    const std::string& role) {
+  if (kept_ == nullptr) return {};
+  auto found = kept_->dictionary_entries.find(role);
+  if (found == kept_->dictionary_entries.end()) return {};
+  // Entries are named by their records' new handles; an entry whose
+  // record was not kept is left out.
+  std::vector<std::pair<std::string, unsigned long>> entries;
+  for (const auto& [name, handle] : found->second) {
+    unsigned long translated = Lookup(350, handle);
+    if (translated != 0) entries.emplace_back(name, translated);
+  }
+  return entries;
+}
+
+void KeptWriter::Objects() {
+  if (kept_ == nullptr) return;
+  for (const std::string& object : kept_->objects) Write(object);
+}
+
+void KeptWriter::Thumbnail() {
+  if (kept_ != nullptr) Write(kept_->thumbnail);
+}
+
+}  // namespace cadhost

@@ -77,6 +77,9 @@ class DxfEntityWriter::Impl {
   Impl(DxfOutput& out, KeptWriter* kept, std::unordered_map<ZcDbObjectId, unsigned long>* sources)
       : dw_(out), kept_(kept), sources_(sources) {}
 
+  // The VERTEX records of a long 3D polyline go in parts of this many.
+  static constexpr std::size_t kVertexPart = 4096;
+
   // The layer and linetype names of the last entity, as written: most
   // entities in a row share them.
   struct NameCache {
@@ -253,17 +256,34 @@ class DxfEntityWriter::Impl {
     const std::size_t bound = 2048 + properties.layer->size() + properties.linetype->size();
     const bool once = bound <= DxfOutput::kMaxCapture;
     const std::string common = once ? dw_.Capture(bound, commonGroups) : std::string();
-    poly.forEachVertexPosition([&](const ZcGePoint3d& p) {
-      dw_.Group(0, "VERTEX");
-      dw_.Hex(5, dw_.TakeHandle());
+    auto vertex = [&](DxfOutput& out, const ZcGePoint3d& p) {
+      out.Group(0, "VERTEX");
+      out.Hex(5, out.TakeHandle());
       if (once) {
-        dw_.Lines(common);
+        out.Lines(common);
       } else {
         commonGroups();
       }
-      dw_.Point(10, p.x, p.y, p.z);
-      dw_.Int(70, 32);
-    });
+      out.Point(10, p.x, p.y, p.z);
+      out.Int(70, 32);
+    };
+    // A long polyline is formatted in parts on several cores and written in
+    // order: the same bytes, as every record's handle follows from its place.
+    const std::size_t count = poly.vertexCount();
+    const unsigned threads = DxfWriterThreads();
+    if (once && threads > 1 && count >= 4 * kVertexPart) {
+      const unsigned long first = dw_.getNextHandle();
+      WriteParts(
+          dw_, (count + kVertexPart - 1) / kVertexPart, threads, [](std::size_t) { return false; },
+          [&](std::size_t part) { return first + part * kVertexPart; },
+          [&](std::size_t part, DxfOutput& out) {
+            poly.forEachVertexPosition(part * kVertexPart, (part + 1) * kVertexPart,
+                                       [&](const ZcGePoint3d& p) { vertex(out, p); });
+          });
+      dw_.SetNextHandle(first + count);
+    } else {
+      poly.forEachVertexPosition([&](const ZcGePoint3d& p) { vertex(dw_, p); });
+    }
     Begin("SEQEND", properties);
   }
 

@@ -401,8 +401,21 @@ class ZcDb3dPolyline : public ZcDbCurve {
   std::size_t vertexCount() const;
   template <typename Visit>
   void forEachVertexPosition(Visit&& visit) const {
-    for (std::size_t i = 0; i < points_.size(); ++i)
-      if (!erasedAt(i)) visit(points_[i]);
+    forEachVertexPosition(0, points_.size(), visit);
+  }
+  // The same for the vertices `first` to `last` - 1 of that order, so that
+  // parts of a long polyline can be visited apart.
+  template <typename Visit>
+  void forEachVertexPosition(std::size_t first, std::size_t last, Visit&& visit) const {
+    if (slots_.empty()) {
+      for (std::size_t i = first; i < last && i < points_.size(); ++i) visit(points_[i]);
+      return;
+    }
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points_.size() && k < last; ++i) {
+      if (erasedAt(i)) continue;
+      if (k++ >= first) visit(points_[i]);
+    }
   }
   // Applies `set` to the display properties of every vertex, made or still
   // to be made: the property setters of a 3D polyline reach its vertices.

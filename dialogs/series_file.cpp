@@ -10,7 +10,10 @@
 #include "cad/text.h"
 #include "platform/win32/crt.h"
 #include "platform/win32/input_file.h"
+#include "platform/host/progress.h"
+#include "platform/window/resources.h"
 #include "render/chart_scales.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -153,6 +156,10 @@ class RowReader {
 
   void Add(std::string_view line) {
     seenBytes_ += line.size() + 1;
+    if (seenLines_ % kProgressLines == 0 && expectedBytes_ > 0) {
+      zcedSetStatusBarProgressMeterPos(
+          static_cast<int>(std::min<std::uintmax_t>(seenBytes_ * 1000 / expectedBytes_, 1000)));
+    }
     if (++seenLines_ == kSampleLines && expectedBytes_ > seenBytes_) {
       // No row is shorter than "1;2;3" and its line end, so a sample of
       // blank or short lines cannot ask for more rows than the file holds.
@@ -181,6 +188,8 @@ class RowReader {
   SeriesRowSink& sink_;
   bool first_ = true;
   static constexpr std::uintmax_t kSampleLines = 4096;
+  // How often the progress meter hears how far the file is read.
+  static constexpr std::uintmax_t kProgressLines = 4096;
   static constexpr double kShortestRow = 6.0;
   std::uintmax_t expectedBytes_ = 0;
   std::uintmax_t seenBytes_ = 0;
@@ -215,7 +224,11 @@ bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators
   std::error_code error;
   const std::uintmax_t bytes = std::filesystem::file_size(path, error);
   if (!error) reader.ExpectBytes(bytes);
-  return ForEachLine(path, [&reader](std::string_view line) { reader.Add(line); });
+  // A large file shows how far it is read (on a terminal, in permille).
+  zcedSetStatusBarProgressMeter(LoadResString(IDS_PROGRESS_READING).c_str(), 0, 1000);
+  const bool read = ForEachLine(path, [&reader](std::string_view line) { reader.Add(line); });
+  zcedRestoreStatusBar();
+  return read;
 }
 
 std::optional<SeriesTable> ReadSeriesFile(const std::string& path,

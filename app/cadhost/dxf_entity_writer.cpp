@@ -1,5 +1,6 @@
 #include "app/cadhost/dxf_entity_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <type_traits>
@@ -273,14 +274,21 @@ class DxfEntityWriter::Impl {
     const unsigned threads = DxfWriterThreads();
     if (once && threads > 1 && count >= 4 * kVertexPart) {
       const unsigned long first = dw_.getNextHandle();
-      WriteParts(
-          dw_, (count + kVertexPart - 1) / kVertexPart, threads, [](std::size_t) { return false; },
-          [&](std::size_t part) { return first + part * kVertexPart; },
-          [&](std::size_t part, DxfOutput& out) {
-            poly.forEachVertexPosition(part * kVertexPart, (part + 1) * kVertexPart,
-                                       [&](const ZcGePoint3d& p) { vertex(out, p); });
-          });
-      dw_.SetNextHandle(first + count);
+      const std::size_t parts = (count + kVertexPart - 1) / kVertexPart;
+      // A few waves at a time, so that the progress meter moves between them.
+      const std::size_t step = 16 * static_cast<std::size_t>(threads);
+      for (std::size_t from = 0; from < parts; from += step) {
+        WriteParts(
+            dw_, std::min(step, parts - from), threads, [](std::size_t) { return false; },
+            [&](std::size_t part) { return first + (from + part) * kVertexPart; },
+            [&](std::size_t part, DxfOutput& out) {
+              const std::size_t begin = (from + part) * kVertexPart;
+              poly.forEachVertexPosition(begin, begin + kVertexPart,
+                                         [&](const ZcGePoint3d& p) { vertex(out, p); });
+            });
+        dw_.SetNextHandle(first + std::min(count, (from + step) * kVertexPart));
+        ShowProgress(dw_);
+      }
     } else {
       poly.forEachVertexPosition([&](const ZcGePoint3d& p) { vertex(dw_, p); });
     }

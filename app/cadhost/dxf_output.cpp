@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <exception>
 #include <thread>
 #include <vector>
+
+#include "platform/host/progress.h"
 
 namespace cadhost {
 namespace {
@@ -82,6 +85,14 @@ void AppendReal(std::string& out, double value) {
   }
   char text[40];
   out.append(text, FormatReal(text, value));
+}
+
+int ProgressPosition(unsigned long handle) {
+  return static_cast<int>(std::min<unsigned long>(handle, INT_MAX));
+}
+
+void ShowProgress(const DxfOutput& out) {
+  zcedSetStatusBarProgressMeterPos(ProgressPosition(out.getNextHandle()));
 }
 
 unsigned DxfWriterThreads() {

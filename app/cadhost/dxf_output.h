@@ -129,6 +129,11 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
                 const std::function<unsigned long(std::size_t)>& first_handle,
                 const std::function<void(std::size_t, DxfOutput&)>& format);
 
+// A handle as a position of the host's progress meter, and the meter moved
+// to the next handle of `out` (on the thread that started the meter only).
+int ProgressPosition(unsigned long handle);
+void ShowProgress(const DxfOutput& out);
+
 // The number of threads WriteParts uses on this machine (at least 1).
 unsigned DxfWriterThreads();
 

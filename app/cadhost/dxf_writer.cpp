@@ -138,7 +138,13 @@ class Writer {
     TablesSection(tables);
     BlocksSection();
     dw_.sectionEntities();
+    // Progress in records written (their handles), shown on a terminal for
+    // a large drawing.
+    const unsigned long base = dw_.getNextHandle();
+    zcedSetStatusBarProgressMeter("Saving the DXF drawing", ProgressPosition(base),
+                                  ProgressPosition(base + survey.handles));
     EntitiesSection(ids, survey);
+    zcedRestoreStatusBar();
     dw_.sectionEnd();
     Objects();
     if (FindKept(db_) != nullptr && !FindKept(db_)->thumbnail.empty()) {
@@ -178,6 +184,7 @@ class Writer {
         kept_->EntitiesBefore(ids[i].handle().value());
         entities.Entity(ids[i], *entity);
         entity->close();
+        ShowProgress(dw_);
       }
     };
     if (interleaved || threads < 2 || survey.parts.size() < 4) {
@@ -194,7 +201,10 @@ class Writer {
     }
     WriteParts(
         dw_, parts.size(), threads, [&](std::size_t p) { return parts[p].alone; },
-        [&](std::size_t p) { return first[p]; },
+        [&](std::size_t p) {
+          zcedSetStatusBarProgressMeterPos(ProgressPosition(first[p]));
+          return first[p];
+        },
         [&](std::size_t p, DxfOutput& out) {
           std::size_t begin = p * kPart, end = std::min(ids.size(), begin + kPart);
           if (parts[p].alone) {

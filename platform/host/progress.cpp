@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 namespace zchost::detail {
@@ -72,14 +73,29 @@ ProgressLine& Meter() {
 
 }  // namespace zchost::detail
 
+namespace {
+
+// The thread that started the meter; calls from any other thread (a core
+// formatting part of a file) leave the meter alone.
+std::thread::id meterThread;
+
+bool OnMeterThread() {
+  return std::this_thread::get_id() == meterThread;
+}
+
+}  // namespace
+
 int zcedSetStatusBarProgressMeter(const char* label, int minPos, int maxPos) {
+  meterThread = std::this_thread::get_id();
   return zchost::detail::Meter().Start(label, minPos, maxPos) ? 0 : -1;
 }
 
 int zcedSetStatusBarProgressMeterPos(int pos) {
+  if (!OnMeterThread()) return -1;
   return zchost::detail::Meter().Move(pos) ? 0 : -1;
 }
 
 void zcedRestoreStatusBar() {
+  if (!OnMeterThread()) return;
   zchost::detail::Meter().End();
 }

@@ -17,7 +17,8 @@
 // or -1 (and shows nothing) when maxPos <= minPos or `label` is null.
 int zcedSetStatusBarProgressMeter(const char* label, int minPos, int maxPos);
 // Moves the meter to `pos` (clamped to its range). Returns 0, or -1 when no
-// meter runs. Cheap enough to be called for every item of a large step.
+// meter runs or the call comes from another thread than the one that
+// started it. Cheap enough to be called for every item of a large step.
 int zcedSetStatusBarProgressMeterPos(int pos);
 // Ends the meter and wipes its line.
 void zcedRestoreStatusBar();

@@ -507,9 +507,22 @@ void DxfBuilder::Added(const ZcDbObjectId& id, bool has_handle, std::uint64_t ha
   }
   last_handle_ = id.handle().value();
   if (has_handle) {
-    if (!by_handle_.empty() && handle <= by_handle_.back().first) by_handle_sorted_ = false;
-    by_handle_.emplace_back(handle, id);
+    std::uint64_t host = last_handle_;
+    if (!by_handle_.empty()) {
+      Run& run = by_handle_.back();
+      if (handle == run.file + run.length && host == run.host + run.length) {
+        ++run.length;
+        Kept(id, xdata);
+        return;
+      }
+      if (handle < run.file + run.length) by_handle_sorted_ = false;
+    }
+    by_handle_.push_back({handle, host, 1});
   }
+  Kept(id, xdata);
+}
+
+void DxfBuilder::Kept(const ZcDbObjectId& id, const std::string& xdata) {
   if (!xdata.empty()) {
     kept_.xdata[id] = xdata;
     ++kept_.counts["entities' extended data"];
@@ -519,12 +532,17 @@ void DxfBuilder::Added(const ZcDbObjectId& id, bool has_handle, std::uint64_t ha
 ZcDbObjectId DxfBuilder::FindByHandle(std::uint64_t handle) {
   if (!by_handle_sorted_) {
     std::stable_sort(by_handle_.begin(), by_handle_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const Run& a, const Run& b) { return a.file < b.file; });
     by_handle_sorted_ = true;
   }
-  auto found = std::lower_bound(by_handle_.begin(), by_handle_.end(), handle,
-                                [](const auto& a, std::uint64_t h) { return a.first < h; });
-  return found != by_handle_.end() && found->first == handle ? found->second : ZcDbObjectId();
+  auto after = std::upper_bound(by_handle_.begin(), by_handle_.end(), handle,
+                                [](std::uint64_t h, const Run& run) { return h < run.file; });
+  if (after == by_handle_.begin()) return ZcDbObjectId();
+  const Run& run = *(after - 1);
+  if (handle >= run.file + run.length) return ZcDbObjectId();
+  ZcDbObjectId id;
+  db_->getZcDbObjectId(id, ZcDbHandle(run.host + (handle - run.file)));
+  return id;
 }
 
 void DxfBuilder::FlushPolyline() {

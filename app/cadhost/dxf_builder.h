@@ -165,6 +165,8 @@ class DxfBuilder : public DL_CreationAdapter {
   void Added(const ZcDbObjectId& id, bool has_handle, std::uint64_t handle,
              const std::string& xdata);
   ZcDbObjectId FindByHandle(std::uint64_t handle);
+  // Keeps the extended data read with the entity `id`.
+  void Kept(const ZcDbObjectId& id, const std::string& xdata);
   void FlushPolyline();
   void FlushHatch();
   void FlushLeader();
@@ -182,9 +184,14 @@ class DxfBuilder : public DL_CreationAdapter {
   std::vector<ZcDbObjectId> layer_ids_, linetype_ids_;
   std::vector<bool> layer_done_, linetype_done_;
   std::vector<std::string> layer_names_, linetype_names_;
-  // Entities read so far by their handle in the file, in file order
-  // (sorted while the file's handles rise, sorted again when looked up).
-  std::vector<std::pair<std::uint64_t, ZcDbObjectId>> by_handle_;
+  // Entities read so far by their handle in the file: runs where the
+  // file's handles and the host's rise together (a whole drawing written in
+  // order is one run, whatever its size), sorted by the file's handle when
+  // looked up.
+  struct Run {
+    std::uint64_t file = 0, host = 0, length = 0;
+  };
+  std::vector<Run> by_handle_;
   bool by_handle_sorted_ = true;
   std::vector<double> dashes_;
   std::set<std::string> layers_;

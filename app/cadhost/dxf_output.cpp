@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -95,7 +98,16 @@ void ShowProgress(const DxfOutput& out) {
   zcedSetStatusBarProgressMeterPos(ProgressPosition(out.getNextHandle()));
 }
 
+namespace {
+std::atomic<unsigned> g_writer_threads{0};
+}  // namespace
+
+void SetDxfWriterThreads(unsigned threads) {
+  g_writer_threads = threads;
+}
+
 unsigned DxfWriterThreads() {
+  if (unsigned set = g_writer_threads; set > 0) return set;
   // The formatting is a small part of a machine's work: a few cores are
   // plenty, and leave the rest to others.
   unsigned cores = std::thread::hardware_concurrency();
@@ -107,54 +119,90 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
                 const std::function<unsigned long(std::size_t)>& first_handle,
                 const std::function<void(std::size_t, DxfOutput&)>& format) {
   if (threads <= 1) {
-    for (std::size_t i = 0; i < count; ++i) format(i, out);
+    for (std::size_t i = 0; i < count; ++i) {
+      out.SetNextHandle(first_handle(i));
+      format(i, out);
+    }
     return;
   }
-  // Waves of `threads` parts: the parts that are not alone are formatted
-  // on threads of their own while the calling thread formats and writes
-  // the wave's parts in order. The memory outputs are kept from wave to
-  // wave, so their room is allocated once.
-  std::vector<std::unique_ptr<DxfOutput>> parts(threads);
-  std::vector<std::exception_ptr> errors(threads);
-  for (auto& part : parts) part = std::make_unique<DxfOutput>(DL_Codes::AC1015);
-  for (std::size_t start = 0; start < count; start += threads) {
-    std::size_t end = std::min(count, start + threads);
-    std::vector<std::thread> workers(end - start);
-    for (std::size_t i = start; i < end; ++i) {
-      if (alone(i)) continue;
-      DxfOutput& part = *parts[i - start];
-      part.Clear();
-      part.SetNextHandle(first_handle(i));
-      std::exception_ptr& error = errors[i - start];
-      error = nullptr;
-      workers[i - start] = std::thread([&format, &part, &error, i] {
-        try {
-          format(i, part);
-          part.Flush();
-        } catch (...) {
-          error = std::current_exception();
-        }
-      });
+  // The workers take the parts that are not alone in order, each into a
+  // slot of a ring of memory outputs (part n into slot n % slots, free once
+  // part n - slots is written); the calling thread writes the parts in
+  // order as they are done, formatting the alone ones itself. A couple of
+  // slots more than workers keep them busy while a part is written; the
+  // ring's outputs keep their room from part to part.
+  const std::size_t slots = static_cast<std::size_t>(threads) + 2;
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::unique_ptr<DxfOutput>> ring(slots);
+  for (auto& part : ring) part = std::make_unique<DxfOutput>(DL_Codes::AC1015);
+  std::mutex mutex;
+  // Workers wait for a free slot, the calling thread for the part it
+  // writes next.
+  std::condition_variable slot_freed, part_done;
+  std::vector<std::size_t> done(slots, kNone);  // the part each slot holds, once formatted
+  std::size_t next = 0, written = 0;
+  bool stop = false;
+  std::exception_ptr error;
+  auto work = [&] {
+    for (;;) {
+      std::size_t n;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (next < count && alone(next)) ++next;
+        if (next >= count || stop) return;
+        n = next++;
+        slot_freed.wait(lock, [&] { return n < written + slots || stop; });
+        if (stop) return;
+      }
+      DxfOutput& part = *ring[n % slots];
+      std::exception_ptr failed;
+      try {
+        part.Clear();
+        part.SetNextHandle(first_handle(n));
+        format(n, part);
+        part.Flush();
+      } catch (...) {
+        failed = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      if (failed != nullptr && error == nullptr) error = failed;
+      done[n % slots] = n;
+      part_done.notify_one();
     }
-    for (std::size_t i = start; i < end; ++i) {
-      std::thread& worker = workers[i - start];
-      if (!worker.joinable()) {
+  };
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+  auto finish = [&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+      slot_freed.notify_all();
+    }
+    for (std::thread& worker : workers) worker.join();
+  };
+  try {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (alone(i)) {
         out.SetNextHandle(first_handle(i));
         format(i, out);
-        continue;
-      }
-      worker.join();
-      if (errors[i - start] != nullptr) {
+      } else {
+        std::unique_lock<std::mutex> lock(mutex);
+        part_done.wait(lock, [&] { return done[i % slots] == i || error != nullptr; });
         // What failed on a worker fails the save as it would have failed
-        // on the calling thread, once every worker of the wave is done.
-        for (std::thread& other : workers) {
-          if (other.joinable()) other.join();
-        }
-        std::rethrow_exception(errors[i - start]);
+        // on the calling thread.
+        if (error != nullptr) std::rethrow_exception(error);
+        lock.unlock();
+        out.Append(*ring[i % slots]);
       }
-      out.Append(*parts[i - start]);
+      std::lock_guard<std::mutex> lock(mutex);
+      written = i + 1;
+      slot_freed.notify_all();
     }
+  } catch (...) {
+    finish();
+    throw;
   }
+  finish();
 }
 
 std::string EscapeControlCharacters(std::string_view text) {
@@ -175,10 +223,13 @@ std::string EscapeControlCharacters(std::string_view text) {
 // The library's writer opens a stream on the file name it is given; an empty
 // name opens nothing, and that stream is never used.
 DxfOutput::DxfOutput(std::FILE* file, DL_Codes::version version)
-    : DL_WriterA("", version), file_(file), data_(new char[kCapacity]) {}
+    : DL_WriterA("", version), file_(file), capacity_(kCapacity), data_(new char[kCapacity]) {}
 
 DxfOutput::DxfOutput(DL_Codes::version version)
-    : DL_WriterA("", version), file_(nullptr), data_(new char[kCapacity]) {}
+    : DL_WriterA("", version),
+      file_(nullptr),
+      capacity_(kMemoryCapacity),
+      data_(new char[kMemoryCapacity]) {}
 
 DxfOutput::~DxfOutput() {
   Flush();
@@ -223,7 +274,7 @@ std::string DxfOutput::Capture(std::size_t bound, const std::function<void()>& w
 
 void DxfOutput::Put(std::string_view text) const {
   Room(text.size());
-  if (text.size() > kCapacity) {
+  if (text.size() > capacity_) {
     // A value longer than the whole buffer goes straight to the file.
     if (file_ == nullptr) {
       memory_.append(text);
@@ -284,7 +335,7 @@ void DxfOutput::Hex(int gc, unsigned long value) const {
 }
 
 void DxfOutput::Group(int gc, std::string_view value) const {
-  if (value.size() <= kCapacity - kNumberGroup) {
+  if (value.size() <= capacity_ - kNumberGroup) {
     Room(kNumberGroup + value.size());
     PutCode(gc);
     std::memcpy(data_.get() + size_, value.data(), value.size());

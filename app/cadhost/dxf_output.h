@@ -98,11 +98,13 @@ class DxfOutput : public DL_WriterA {
   // Room enough for any group code line and a number's line.
   static constexpr std::size_t kNumberGroup = 64;
   static constexpr std::size_t kCapacity = 1 << 20;
+  // A memory output's buffer is smaller: it is copied out often.
+  static constexpr std::size_t kMemoryCapacity = 1 << 16;
 
   // Makes room for `bytes` more, writing the buffer out when it is too full;
   // a longer piece than the buffer holds is written directly (see Put).
   void Room(std::size_t bytes) const {
-    if (size_ + bytes > kCapacity) Flush();
+    if (size_ + bytes > capacity_) Flush();
   }
   void Put(std::string_view text) const;
   void PutCode(int gc) const;
@@ -110,6 +112,7 @@ class DxfOutput : public DL_WriterA {
 
   std::FILE* file_;
   mutable std::string memory_;  // what a memory output holds
+  std::size_t capacity_;
   std::unique_ptr<char[]> data_;
   mutable std::size_t size_ = 0;
   mutable bool failed_ = false;
@@ -134,8 +137,12 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
 int ProgressPosition(unsigned long handle);
 void ShowProgress(const DxfOutput& out);
 
-// The number of threads WriteParts uses on this machine (at least 1).
+// The number of threads the DXF writer gives WriteParts: a few of the
+// machine's cores (at least 1), or what SetDxfWriterThreads set.
 unsigned DxfWriterThreads();
+// Sets that number for this process (0: the machine's again); for tests
+// and benchmarks that compare the writer on one thread and on several.
+void SetDxfWriterThreads(unsigned threads);
 
 // Returns `text` with every control character (a line break, a tab...)
 // written in the DXF caret form ("^J", "^I"), so that no value can break the

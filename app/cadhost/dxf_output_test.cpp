@@ -3,11 +3,54 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <limits>
 
 namespace cadhost {
 namespace {
+
+// Parts formatted on several threads come out as on one, in order, with
+// the handles each part starts at; a part that must be alone is formatted
+// on the calling thread in its place.
+TEST(DxfOutput, PartsWrittenOnSeveralThreadsGiveTheBytesOfOne) {
+  auto write = [](unsigned threads) {
+    std::string path = ::testing::TempDir() + "/dxf_output_parts_" + std::to_string(threads);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(file, nullptr);
+    {
+      DxfOutput out(file, DL_Codes::AC1015);
+      out.Group(0, "SECTION");
+      WriteParts(
+          out, 37, threads, [](std::size_t i) { return i % 5 == 3; },
+          [](std::size_t i) { return 0x100 + 1000 * i; },
+          [](std::size_t i, DxfOutput& part) {
+            for (std::size_t k = 0; k < 700; ++k) {
+              part.Group(0, "POINT");
+              part.Hex(5, part.TakeHandle());
+              part.Point(10, static_cast<double>(i), k * 0.1, i % 3 == 0 ? NAN : 1.0);
+            }
+          });
+      out.Group(0, "ENDSEC");
+      EXPECT_TRUE(out.Flush());
+      EXPECT_EQ(out.NonFiniteCount(), 13 * 700);
+    }
+    std::fclose(file);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::string text;
+    char block[4096];
+    while (std::size_t n = std::fread(block, 1, sizeof block, in)) text.append(block, n);
+    std::fclose(in);
+    std::remove(path.c_str());
+    return text;
+  };
+  std::string one = write(1);
+  EXPECT_GT(one.size(), 37u * 700 * 30);
+  EXPECT_NE(one.find("  5\n7CD3\n"), std::string::npos);  // part 31's last handle, 0x100 + 31000 + 699
+  EXPECT_TRUE(one == write(4));
+  EXPECT_TRUE(one == write(16));
+}
 
 TEST(DxfOutput, RealsAreShortestAndReadBackExactly) {
   struct Case {

@@ -422,7 +422,7 @@ class Reader {
     bool added = false;
     for (std::size_t i = 0; i < record.size(); ++i) {
       if (record.code(i) == 67) continue;
-      if (!added && (record.code(i) == 8 || i + 1 == record.size())) {
+      if (!added && i > 0 && record.code(i) == 8) {
         paper_.Add(67, "1", record.line(i));
         added = true;
       }
@@ -437,7 +437,7 @@ class Reader {
     bool refused = false;
     const DxfRecord& checked = Checked(record, &refused);
     kept_.entities.push_back({builder_.last_handle(), checked.Text()});
-    ++kept_.counts[std::string(type)];
+    ++kept_.counts[type.empty() ? "records without a type" : std::string(type)];
   }
 
   void Entity(const DxfRecord& record) {

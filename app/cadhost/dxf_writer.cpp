@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -120,7 +121,11 @@ class Writer {
 
   void Write() {
     Tables tables = ReadTables(db_);
-    std::vector<ZcDbObjectId> ids = zchost::ModelSpaceEntities();
+    // Model space's list of entities, erased ones among them (skipped as
+    // they come), read in place rather than copied.
+    const auto* model_space = zchost::detail::PeekAs<ZcDbBlockTableRecord>(db_.modelSpaceId());
+    static const std::vector<ZcDbObjectId> kNone;
+    const std::vector<ZcDbObjectId>& ids = model_space != nullptr ? model_space->entityIds() : kNone;
     SurveyResult survey = Survey(ids);
     unsigned long handles =
         32 + tables.linetypes.size() + tables.layers.size() + tables.styles.size() + survey.handles;
@@ -159,15 +164,15 @@ class Writer {
   // The entities are written in parts of kPart; a part is written on
   // another core unless one of its entities needs what is shared (another
   // object opened, a hatch's boundary handles, kept records between them).
-  static constexpr std::size_t kPart = 1 << 14;
+  static constexpr std::size_t kPart = 1 << 11;
   struct Part {
     unsigned long handles = 0;  // the handles its records take
     bool alone = false;         // written on the calling thread
   };
   struct SurveyResult {
     ZcDbExtents extents;
-    // An upper bound of the handles the entities take: one per entity, and
-    // a 3D polyline's vertices and end marker.
+    // An upper bound of the handles the entities take: one at least per
+    // entity, and a 3D polyline's vertices and end marker.
     unsigned long handles = 0;
     std::vector<Part> parts;
   };
@@ -216,6 +221,7 @@ class Writer {
           // open protocol (whose counts are the calling thread's).
           DxfEntityWriter part(out, nullptr, nullptr);
           for (std::size_t i = begin; i < end; ++i) {
+            if (ids[i].isErased()) continue;
             if (auto* e = zchost::detail::PeekAs<ZcDbEntity>(ids[i])) part.Entity(ids[i], *e);
           }
         });
@@ -227,34 +233,61 @@ class Writer {
   // associative hatches (whose handles the hatches name).
   SurveyResult Survey(const std::vector<ZcDbObjectId>& ids) {
     SurveyResult survey;
-    survey.handles = ids.size();
-    survey.parts.resize((ids.size() + kPart - 1) / kPart);
-    bool any = false;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      const ZcDbObjectId& id = ids[i];
-      Part& part = survey.parts[i / kPart];
-      ZcDbEntity* entity = nullptr;
-      if (zcdbOpenZcDbEntity(entity, id, ZcDb::kForRead) != Zcad::eOk) {
-        part.alone = true;
-        continue;
-      }
-      ZcDbExtents box;
-      if (entity->getGeomExtents(box) == Zcad::eOk) {
-        survey.extents.addExt(box);
-        any = true;
-      }
-      part.handles += RecordCount(*entity);
-      if (!IsSelfContained(*entity)) part.alone = true;
-      if (auto* poly = ZcDb3dPolyline::cast(entity)) {
-        survey.handles += poly->vertexCount() + 1;
-      } else if (auto* hatch = ZcDbHatch::cast(entity)) {
-        for (int i = 0; i < hatch->numLoops(); ++i) {
-          ZcDbObjectIdArray sources;
-          if (hatch->getAssocObjIdsAt(i, sources) != Zcad::eOk) continue;
-          for (const ZcDbObjectId& source : sources) sources_[source] = 0;
+    std::size_t count = (ids.size() + kPart - 1) / kPart;
+    survey.parts.resize(count);
+    // Each part is surveyed on its own, on several cores for a large
+    // drawing: no one writes to the drawing while it is saved, so the
+    // entities are read where they are.
+    struct Found {
+      ZcDbExtents extents;
+      bool any = false;
+      unsigned long handles = 0;
+      std::vector<ZcDbObjectId> sources;
+    };
+    std::vector<Found> found(count);
+    auto survey_part = [&](std::size_t p) {
+      Found& f = found[p];
+      Part& part = survey.parts[p];
+      for (std::size_t i = p * kPart; i < std::min(ids.size(), (p + 1) * kPart); ++i) {
+        if (ids[i].isErased()) continue;
+        const ZcDbEntity* entity = zchost::detail::PeekAs<ZcDbEntity>(ids[i]);
+        if (entity == nullptr) {
+          part.alone = true;
+          continue;
+        }
+        ZcDbExtents box;
+        if (entity->getGeomExtents(box) == Zcad::eOk) {
+          f.extents.addExt(box);
+          f.any = true;
+        }
+        unsigned long records = RecordCount(*entity);
+        part.handles += records;
+        f.handles += std::max(records, 1ul);
+        if (!IsSelfContained(*entity)) part.alone = true;
+        if (auto* hatch = ZcDbHatch::cast(entity)) {
+          for (int k = 0; k < hatch->numLoops(); ++k) {
+            ZcDbObjectIdArray sources;
+            if (hatch->getAssocObjIdsAt(k, sources) != Zcad::eOk) continue;
+            for (const ZcDbObjectId& source : sources) f.sources.push_back(source);
+          }
         }
       }
-      entity->close();
+    };
+    unsigned threads = count >= 4 ? DxfWriterThreads() : 1;
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; ++t) {
+      workers.emplace_back([&, t] {
+        for (std::size_t p = t; p < count; p += threads) survey_part(p);
+      });
+    }
+    for (std::size_t p = 0; p < count; p += threads) survey_part(p);
+    for (std::thread& worker : workers) worker.join();
+    bool any = false;
+    for (const Found& f : found) {
+      if (f.any) survey.extents.addExt(f.extents);
+      any = any || f.any;
+      survey.handles += f.handles;
+      for (const ZcDbObjectId& source : f.sources) sources_[source] = 0;
     }
     if (!any) survey.extents.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(0, 0, 0));
     // A hatch's boundary notes the handle it is written with.

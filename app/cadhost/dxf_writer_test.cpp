@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/cadhost/dxf_output.h"
 #include "platform/host/zcad.h"
 
 namespace cadhost {
@@ -61,6 +62,54 @@ TEST(DxfWriter, EntitiesNameOnlyThePropertiesThatAreNotTheDefaults) {
                 std::to_string(orange.colorIndex()) +
                 "\n420 16744448\n6 ByLayer\n100 AcDbPoint\n10 7.0\n20 8.0\n30 9.0\n");
   std::remove(path.c_str());
+}
+
+// A drawing large enough to be written in parts on several cores gives
+// the bytes it gives on one: lines, 3D polylines, texts and an associative
+// hatch whose boundary lies parts before it.
+TEST(DxfWriter, ALargeDrawingWrittenOnSeveralCoresIsTheSameFile) {
+  zchost::NewDrawing();
+  auto* square = new ZcDbPolyline();
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}})
+    square->addVertexAt(square->numVerts(), ZcGePoint2d(x, y));
+  square->setClosed(true);
+  ZcDbObjectId square_id = zchost::AppendEntity(square);
+  for (int i = 0; i < 90000; ++i) {
+    double x = i * 0.1;
+    if (i >= 20000 && i < 20005) {
+      auto* text = new ZcDbMText();
+      text->setContents("T" + std::to_string(i));
+      zchost::AppendEntity(text);
+    } else if (i % 101 == 0) {
+      ZcGePoint3dArray points;
+      for (int k = 0; k < 3; ++k) points.append(ZcGePoint3d(x, k, k));
+      zchost::AppendEntity(new ZcDb3dPolyline(ZcDb::k3dSimplePoly, points));
+    } else {
+      zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(x, 0, 0), ZcGePoint3d(x, 1, 0)));
+    }
+  }
+  auto* hatch = new ZcDbHatch();
+  hatch->setPattern(ZcDbHatch::kPreDefined, "SOLID");
+  hatch->setAssociative(true);
+  ASSERT_EQ(hatch->appendLoop(ZcDbHatch::kExternal, ZcDbObjectIdArray{square_id}), Zcad::eOk);
+  zchost::AppendEntity(hatch);
+  ZcDbDatabase& db = *zcdbHostApplicationServices()->workingDatabase();
+  std::string texts[2];
+  for (unsigned threads : {1u, 4u}) {
+    SetDxfWriterThreads(threads);
+    std::string path = ::testing::TempDir() + "/dxf_writer_cores.dxf";
+    std::string error, warning;
+    ASSERT_TRUE(WriteDxf(db, path, &error, &warning)) << error;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    texts[threads == 1 ? 0 : 1] = text.str();
+    std::remove(path.c_str());
+  }
+  SetDxfWriterThreads(0);
+  EXPECT_GT(texts[0].size(), 90000u * 100);
+  EXPECT_NE(texts[0].find("\n 71\n1\n"), std::string::npos);  // the hatch stays associative
+  EXPECT_TRUE(texts[0] == texts[1]);
 }
 
 // The dimension style names its text style by the handle that style's

@@ -206,10 +206,7 @@ class Writer {
     }
     WriteParts(
         dw_, parts.size(), threads, [&](std::size_t p) { return parts[p].alone; },
-        [&](std::size_t p) {
-          zcedSetStatusBarProgressMeterPos(ProgressPosition(first[p]));
-          return first[p];
-        },
+        [&](std::size_t p) { return first[p]; },
         [&](std::size_t p, DxfOutput& out) {
           std::size_t begin = p * kPart, end = std::min(ids.size(), begin + kPart);
           if (parts[p].alone) {

@@ -8,7 +8,7 @@ command, whose own time --timing prints; the peer is a separate Python
 process that loads the binary file and times only its computation (shapely
 splitting the curve at the X axis and measuring every part; numpy.polyfit
 on the points). Both sides' peak memory is that of their whole process
-(from wait4). The results are checked on every run: each area piece and the
+(from /usr/bin/time). The results are checked on every run: each area piece and the
 total against shapely's, the fitted slope and intercept against numpy's.
 
 The curve is a sine of growing amplitude above a rising parabola, so that
@@ -69,14 +69,15 @@ print(json.dumps({"seconds": seconds, "a": a, "b": b}))
 
 def run_with_rss(argv):
     """Runs argv and returns (stdout, stderr, return code, peak RSS in MB)
-    of that one process, read with wait4."""
-    with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
-        proc = subprocess.Popen(argv, stdout=out, stderr=err, text=True)
-        _, status, usage = os.wait4(proc.pid, 0)
-        proc.returncode = os.waitstatus_to_exitcode(status)
-        out.seek(0)
-        err.seek(0)
-        return out.read(), err.read(), proc.returncode, usage.ru_maxrss / 1024.0
+    of that one process. /usr/bin/time measures it: the resource use a
+    child of this (large) Python process reports would start from the
+    parent's size at the fork."""
+    with tempfile.NamedTemporaryFile("r", suffix=".rss") as rss:
+        done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss.name] + argv,
+                              capture_output=True, text=True, timeout=3600)
+        text = rss.read().split()
+        peak = int(text[-1]) / 1024.0 if text else float("nan")
+        return done.stdout, done.stderr, done.returncode, peak
 
 
 def write_drawing(path, polyline=None, points=None):

@@ -127,12 +127,14 @@ echo "file sizes: cadhost $(stat -c %s "$tmp/cadhost.dxf") B, full floor $(stat 
 if [ -n "${SIZES:-}" ]; then
   echo "per line, one run each:  size  saving(us)  save peak(B)  --in/--out(us)  --in/--out peak(B)"
   for n in $SIZES; do
-    : >"$tmp/save" ; : >"$tmp/save.saving"; : >"$tmp/reopen"
-    save_run "$n" "$tmp/grow.dxf"
-    reopen_run "$tmp/grow.dxf" "$tmp/grow_back.dxf"
-    read -r ss _ < <(tail -1 "$tmp/save.saving")
-    read -r _ sp < "$tmp/save"
-    read -r rs rp < "$tmp/reopen"
+    rm -f "$tmp/grow_save" "$tmp/grow_save.saving" "$tmp/grow_reopen"
+    printf 'MANYLINES\n%d\n' "$n" >"$tmp/grow_script"
+    timed grow_save "$bin/cadhost" --module "$module" --timing --out "$tmp/grow.dxf" "$tmp/grow_script"
+    step grow_save "saving the DXF drawing" saving
+    timed grow_reopen "$bin/cadhost" --module "$module" --timing --in "$tmp/grow.dxf" --out "$tmp/grow_back.dxf"
+    read -r ss < "$tmp/grow_save.saving"
+    read -r _ sp < "$tmp/grow_save"
+    read -r rs rp < "$tmp/grow_reopen"
     awk -v n="$n" -v ss="$ss" -v sp="$sp" -v rs="$rs" -v rp="$rp" \
       'BEGIN { printf "  %10d %10.3f %12.0f %14.3f %16.0f\n", n, ss * 1e6 / n, sp * 1024 / n, rs * 1e6 / n, rp * 1024 / n }'
   done

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/cadhost/dxf_ocs.h"
 #include "app/cadhost/hatch_edges.h"
 
 namespace cadhost {
@@ -34,20 +35,8 @@ void SetColor(ZcDbEntity& entity, int index, int rgb) {
   }
 }
 
-// Seen from the negative Z axis, the object coordinate system's X axis is
-// the world's -X (and its Z the world's -Z): what lies at x lies at -x, an
-// angle a is the angle pi - a, and arcs turn the other way.
+// The normal of an entity drawn from below (see dxf_ocs.h).
 const ZcGeVector3d kMirroredNormal(0.0, 0.0, -1.0);
-
-// `value` times `sign` (1 or -1), with no negative zero: a mirrored 0 is
-// written "0.0" as any other 0.
-double Signed(double sign, double value) {
-  return sign < 0.0 ? 0.0 - value : value;
-}
-
-double MirroredAngle(double radians) {
-  return std::numbers::pi - radians;
-}
 
 }  // namespace
 
@@ -75,7 +64,8 @@ std::string DxfBuilder::Finish() {
 }
 
 void DxfBuilder::Problem(const std::string& what) {
-  if (problems_.size() < 20 && std::find(problems_.begin(), problems_.end(), what) == problems_.end())
+  if (problems_.size() < 20 &&
+      std::find(problems_.begin(), problems_.end(), what) == problems_.end())
     problems_.push_back(what);
 }
 
@@ -123,8 +113,9 @@ void DxfBuilder::addLayer(const DL_LayerData& data) {
 void DxfBuilder::addTextStyle(const DL_StyleData& data) {
   std::string name = Text(data.name);
   if (name.empty()) return;
-  double size =
-      std::isfinite(data.fixedTextHeight) && data.fixedTextHeight > 0.0 ? data.fixedTextHeight : 0.0;
+  double size = std::isfinite(data.fixedTextHeight) && data.fixedTextHeight > 0.0
+                    ? data.fixedTextHeight
+                    : 0.0;
   if (zchost::AddTextStyle(name, size) != Zcad::eOk) Problem("text style '" + name + "' refused");
 }
 
@@ -145,7 +136,8 @@ void DxfBuilder::addLine(const DL_LineData& d) {
 
 void DxfBuilder::addArc(const DL_ArcData& d) {
   DxfEntityFacts facts = Begin();
-  Add(new ZcDbArc(ZcGePoint3d(d.cx, d.cy, d.cz), d.radius, d.angle1 * kRadians, d.angle2 * kRadians),
+  Add(new ZcDbArc(ZcGePoint3d(d.cx, d.cy, d.cz), d.radius, d.angle1 * kRadians,
+                  d.angle2 * kRadians),
       getAttributes(), facts);
 }
 
@@ -271,8 +263,8 @@ void DxfBuilder::addHatchEdge(const DL_HatchEdgeData& edge) {
     double sweep = std::fmod(edge.angle2 - edge.angle1, 2.0 * std::numbers::pi);
     if (sweep <= 0.0) sweep += 2.0 * std::numbers::pi;
     double start = edge.ccw ? edge.angle1 : -edge.angle1;
-    loop.points.append(
-        ZcGePoint2d(edge.cx + edge.radius * std::cos(start), edge.cy + edge.radius * std::sin(start)));
+    loop.points.append(ZcGePoint2d(edge.cx + edge.radius * std::cos(start),
+                                   edge.cy + edge.radius * std::sin(start)));
     loop.bulges.append(BulgeOf(edge.ccw ? sweep : -sweep));
   } else if (edge.type == 3 || edge.type == 4) {
     // Ellipse and spline edges become the polygon through points along
@@ -399,8 +391,8 @@ void DxfBuilder::AddSimple(const DxfSimple& s) {
       entity = new ZcDbPoint(ZcGePoint3d(v[0], v[1], v[2]));
       break;
     case DxfSimple::kCircle: {
-      auto* circle =
-          new ZcDbCircle(ZcGePoint3d(Signed(sign, v[0]), v[1], Signed(sign, v[2])), ZcGeVector3d::kZAxis, v[3]);
+      auto* circle = new ZcDbCircle(ZcGePoint3d(Signed(sign, v[0]), v[1], Signed(sign, v[2])),
+                                    ZcGeVector3d::kZAxis, v[3]);
       if (s.mirrored) circle->setNormal(kMirroredNormal);
       entity = circle;
       break;
@@ -414,7 +406,8 @@ void DxfBuilder::AddSimple(const DxfSimple& s) {
         end = MirroredAngle(start);
         start = world_start;
       }
-      auto* arc = new ZcDbArc(ZcGePoint3d(Signed(sign, v[0]), v[1], Signed(sign, v[2])), v[3], start, end);
+      auto* arc =
+          new ZcDbArc(ZcGePoint3d(Signed(sign, v[0]), v[1], Signed(sign, v[2])), v[3], start, end);
       if (s.mirrored) arc->setNormal(kMirroredNormal);
       entity = arc;
       break;
@@ -592,8 +585,8 @@ void DxfBuilder::FlushHatch() {
   std::erase_if(h.loops,
                 [](const HatchLoop& loop) { return loop.points.isEmpty() && !loop.unsupported; });
   bool associated = false;
-  const auto& sources = h.facts.associative ? h.facts.sources
-                                            : std::vector<std::vector<std::uint64_t>>();
+  const auto& sources =
+      h.facts.associative ? h.facts.sources : std::vector<std::vector<std::uint64_t>>();
   for (std::size_t i = 0; i < h.loops.size(); ++i) {
     // An associative loop is rebuilt from its boundary entities when they
     // were all read before it; otherwise the loop keeps its recorded
@@ -633,7 +626,8 @@ void DxfBuilder::FlushLeader() {
   LeaderData l = std::move(leader_);
   auto* leader = new ZcDbLeader();
   for (const DL_LeaderVertexData& v : l.vertices) leader->appendVertex(ZcGePoint3d(v.x, v.y, v.z));
-  if (std::isfinite(l.data.dimScale) && l.data.dimScale >= 0.0) leader->setDimscale(l.data.dimScale);
+  if (std::isfinite(l.data.dimScale) && l.data.dimScale >= 0.0)
+    leader->setDimscale(l.data.dimScale);
   if (std::isfinite(l.dimasz) && l.dimasz >= 0.0) leader->setDimasz(l.dimasz);
   if (l.data.arrowHeadFlag == 0) leader->disableArrowHead();
   Add(leader, l.attributes, l.facts);

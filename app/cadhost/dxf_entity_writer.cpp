@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/cadhost/dxf_ocs.h"
 #include "app/cadhost/dxf_text.h"
 #include "app/cadhost/entity_kinds.h"
 #include "app/cadhost/hatch_definition.h"
@@ -14,12 +15,6 @@ namespace cadhost {
 namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
-
-// `value` times `sign` (1 or -1), with no negative zero: a mirrored 0 is
-// written "0.0" as any other 0.
-double Signed(double sign, double value) {
-  return sign < 0.0 ? 0.0 - value : value;
-}
 
 // An angle in [0, 2*pi).
 double NormalAngle(double radians) {
@@ -173,8 +168,8 @@ class DxfEntityWriter::Impl {
     bool below = arc.normal().z < 0.0;
     if (below) {
       c = ZcGePoint3d(Signed(-1.0, c.x), c.y, Signed(-1.0, c.z));
-      double ocs_start = std::numbers::pi - end;
-      end = std::numbers::pi - start;
+      double ocs_start = MirroredAngle(end);
+      end = MirroredAngle(start);
       start = ocs_start;
     }
     Begin("ARC", arc);
@@ -333,8 +328,8 @@ class DxfEntityWriter::Impl {
     // x and z mirrored, angles measured from the mirrored X axis.
     bool below = hatch.normal().z < 0.0;
     double sign = below ? -1.0 : 1.0;
-    double pattern_angle = below ? NormalAngle(std::numbers::pi - hatch.patternAngle())
-                                 : hatch.patternAngle();
+    double pattern_angle =
+        below ? NormalAngle(MirroredAngle(hatch.patternAngle())) : hatch.patternAngle();
     Begin("HATCH", hatch);
     dw_.String(100, "AcDbHatch");
     dw_.Point(10, 0.0, 0.0, Signed(sign, hatch.elevation()));

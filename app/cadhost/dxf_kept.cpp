@@ -94,6 +94,8 @@ DxfKept& NewKept(const ZcDbDatabase& db) {
 }
 
 bool ParseHandle(std::string_view text, std::uint64_t* handle) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *handle, 16);
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
@@ -138,8 +140,8 @@ void SettleKeptObjects(DxfKept& kept) {
   // a replaced entry owns. What a replaced dictionary owns is kept, and
   // becomes the writer's dictionary's.
   std::unordered_set<std::uint64_t> replaced, gone;
-  auto root = std::find_if(roles.begin(), roles.end(),
-                           [](const auto& r) { return r.second == "ROOT"; });
+  auto root =
+      std::find_if(roles.begin(), roles.end(), [](const auto& r) { return r.second == "ROOT"; });
   if (root != roles.end() && by_handle.count(root->first) > 0) {
     const Object& r = objects[by_handle[root->first]];
     replaced.insert(r.handle);

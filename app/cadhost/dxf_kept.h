@@ -55,7 +55,7 @@ struct DxfKept {
   // dictionary's role ("ROOT", "ACAD_GROUP"...): name and the file's
   // handle.
   std::map<std::string, std::vector<std::pair<std::string, std::uint64_t>>> dictionary_entries;
-  std::string thumbnail;             // the THUMBNAILIMAGE section's records
+  std::string thumbnail;  // the THUMBNAILIMAGE section's records
 
   // The file's handles of the records the writer makes itself, and what
   // they are: "*MODEL_SPACE", "*PAPER_SPACE" (block records), "ROOT" (the

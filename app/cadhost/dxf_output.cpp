@@ -6,9 +6,9 @@
 #include <climits>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -128,10 +128,10 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
   // The workers take the parts that are not alone in order, each into a
   // slot of a ring of memory outputs (part n into slot n % slots, free once
   // part n - slots is written); the calling thread writes the parts in
-  // order as they are done, formatting the alone ones itself. A couple of
-  // slots more than workers keep them busy while a part is written; the
-  // ring's outputs keep their room from part to part.
-  const std::size_t slots = static_cast<std::size_t>(threads) + 2;
+  // order as they are done, formatting the alone ones itself. Two slots a
+  // worker keep them busy while parts are written; the ring's outputs keep
+  // their room from part to part.
+  const std::size_t slots = 2 * static_cast<std::size_t>(threads);
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::unique_ptr<DxfOutput>> ring(slots);
   for (auto& part : ring) part = std::make_unique<DxfOutput>(DL_Codes::AC1015);

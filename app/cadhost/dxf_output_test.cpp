@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <string>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace cadhost {
 namespace {
@@ -47,7 +47,8 @@ TEST(DxfOutput, PartsWrittenOnSeveralThreadsGiveTheBytesOfOne) {
   };
   std::string one = write(1);
   EXPECT_GT(one.size(), 37u * 700 * 30);
-  EXPECT_NE(one.find("  5\n7CD3\n"), std::string::npos);  // part 31's last handle, 0x100 + 31000 + 699
+  EXPECT_NE(one.find("  5\n7CD3\n"),
+            std::string::npos);  // part 31's last handle, 0x100 + 31000 + 699
   EXPECT_TRUE(one == write(4));
   EXPECT_TRUE(one == write(16));
 }

@@ -4,14 +4,14 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <numbers>
-#include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <numbers>
 #include <sstream>
 #include <thread>
 
@@ -33,6 +33,13 @@ bool WrittenVariable(std::string_view name) {
     if (name == written) return true;
   }
   return false;
+}
+
+// A table's name without the spaces around it.
+std::string_view TrimmedName(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  return name;
 }
 
 bool IsSimpleKind(std::string_view type) {
@@ -326,9 +333,7 @@ class Reader {
     if (!what.empty()) ++kept_.counts[what];
   }
 
-  void EndSection() {
-    sequence_ = Sequence::kNone;
-  }
+  void EndSection() { sequence_ = Sequence::kNone; }
 
   // Hands the groups of `record` to the library, then the start of a record
   // it does not read, so that it reports the entity at once. (The library
@@ -353,7 +358,8 @@ class Reader {
       if (version_ >= "AC1021") kept_.code_page = DxfCodePage::kUtf8;
       builder_.SetCodePage(kept_.code_page);
     }
-    if (record.code(0) == 9 && !WrittenVariable(name)) Keep(record, &kept_.header, "header variables");
+    if (record.code(0) == 9 && !WrittenVariable(name))
+      Keep(record, &kept_.header, "header variables");
   }
 
   void Table(const DxfRecord& record) {
@@ -361,12 +367,13 @@ class Reader {
     std::uint64_t handle = 0;
     bool has_handle = ParseHandle(record.Find(type == "DIMSTYLE" ? 105 : 5), &handle);
     if (type == "TABLE") {
-      table_ = std::string(record.Find(2));
+      table_ = UpperAscii(std::string(TrimmedName(record.Find(2))));
       if (has_handle) kept_.roles[handle] = "TABLE " + table_;
       return;
     }
     if (type == "ENDTAB") return;
-    std::string name = UpperAscii(std::string(record.Find(2)));
+    // Names as the host spells them, for the writer's records of the same names.
+    std::string name = UpperAscii(DecodeDxfText(record.Find(2), kept_.code_page));
     if (table_ == "LAYER" || table_ == "LTYPE" || table_ == "STYLE") {
       if (has_handle) kept_.roles[handle] = table_ + " " + name;
       bool refused = false;
@@ -396,7 +403,9 @@ class Reader {
     std::string_view type = record.type();
     if (type == "BLOCK") {
       std::string name = UpperAscii(std::string(record.Find(2)));
-      block_ = name == "*MODEL_SPACE" ? Space::kModel : name == "*PAPER_SPACE" ? Space::kPaper : Space::kBlock;
+      block_ = name == "*MODEL_SPACE"   ? Space::kModel
+               : name == "*PAPER_SPACE" ? Space::kPaper
+                                        : Space::kBlock;
       if (block_ == Space::kBlock) ++kept_.counts["blocks"];
     }
     if (block_ == Space::kBlock) {
@@ -408,8 +417,8 @@ class Reader {
       } else if (block_ == Space::kPaper) {
         KeepEntity(InPaperSpace(record), type);
       } else {
-        scanner_.Warn(record.line(0), "'" + std::string(type.substr(0, 40)) +
-                                          "' outside any block left out");
+        scanner_.Warn(record.line(0),
+                      "'" + std::string(type.substr(0, 40)) + "' outside any block left out");
       }
     }
     if (type == "ENDBLK") block_ = Space::kNone;
@@ -417,7 +426,7 @@ class Reader {
 
   // `record` with the paper space flag (67) set, before its layer.
   const DxfRecord& InPaperSpace(const DxfRecord& record) {
-    if (record.Find(67) == "1") return record;
+    if (Flag(record, 67)) return record;
     paper_.Clear();
     bool added = false;
     for (std::size_t i = 0; i < record.size(); ++i) {
@@ -451,17 +460,17 @@ class Reader {
     sequence_ = Sequence::kNone;
     bool refused = false;
     const DxfRecord& checked = Checked(record, &refused);
-    bool paper = checked.Find(67) == "1";
+    bool paper = Flag(checked, 67);
     Normal normal = NormalOf(checked);
-    bool follows = type == "POLYLINE" || (type == "INSERT" && checked.Find(66) == "1");
+    bool follows = type == "POLYLINE" || (type == "INSERT" && Flag(checked, 66));
     if (refused) {
       // An entity with a number that does not fit is left out whole.
       ++left_out_;
       if (follows) sequence_ = Sequence::kDrop;
       return;
     }
-    bool modelled = !paper && normal != Normal::kOther &&
-                    (IsSimpleKind(type) || IsLibraryKind(type));
+    bool modelled =
+        !paper && normal != Normal::kOther && (IsSimpleKind(type) || IsLibraryKind(type));
     if (type == "POLYLINE") {
       long long flags = 0;
       ParseDxfInteger(70, checked.Find(70, "0"), &flags);
@@ -501,11 +510,18 @@ class Reader {
 
   enum class Normal { kUp, kMirrored, kOther };
 
+  // Whether the flag group `code` of `record` is set.
+  static bool Flag(const DxfRecord& record, int code) {
+    long long n = 0;
+    return ParseDxfInteger(code, record.Find(code, "0"), &n) && n != 0;
+  }
+
   static Normal NormalOf(const DxfRecord& record) {
     double n[3] = {0.0, 0.0, 1.0};
     for (std::size_t i = 0; i < record.size(); ++i) {
       int code = record.code(i);
-      if (code == 210 || code == 220 || code == 230) ParseDxfReal(record.value(i), &n[(code - 210) / 10]);
+      if (code == 210 || code == 220 || code == 230)
+        ParseDxfReal(record.value(i), &n[(code - 210) / 10]);
     }
     return NormalOf(n);
   }

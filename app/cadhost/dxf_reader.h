@@ -1,8 +1,13 @@
 // Opening a DXF drawing: its linetypes, layers and text styles, and the
 // entities of model space — lines, arcs, circles, lightweight polylines
-// (bulges, widths, closed flag), 2D and 3D polylines, points, multiline
-// texts, single-line texts (as multiline texts), hatches and leaders —
-// become objects of the working drawing, in file order.
+// (bulges, widths, closed flag), 2D polylines (with their widths) and 3D
+// polylines, points, multiline texts, single-line texts (as multiline
+// texts), hatches and leaders — become objects of the working drawing, in
+// file order, those drawn from below (normal -Z) where they are in the
+// world. Everything else is kept as read (dxf_kept.h) and written back
+// when the drawing is saved. The file is read in blocks and its simple
+// entities on a thread of their own, so a large drawing is never held
+// whole beside the objects made of it.
 #ifndef RIRUDIR_APP_CADHOST_DXF_READER_H_
 #define RIRUDIR_APP_CADHOST_DXF_READER_H_
 
@@ -12,10 +17,10 @@ namespace cadhost {
 
 // Reads `path` into the working drawing. Returns true, or false with
 // "path: what" (or "path:line: what") in *error when the file cannot be read
-// or is not an ASCII DXF drawing; then nothing has been added. What the file
-// holds that the host has no place for (blocks, paper space, other entity
-// kinds) is left out and listed in *warning (empty when nothing was left
-// out).
+// or is not an ASCII DXF drawing; then the working drawing is a new, empty
+// one. *warning (empty when there is nothing to say) names what was kept
+// untouched, the slips stepped over and the numbers refused (see
+// dxf_scan.h), and what was left out.
 bool ReadDxf(const std::string& path, std::string* error, std::string* warning);
 
 }  // namespace cadhost

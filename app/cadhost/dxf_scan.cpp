@@ -42,22 +42,23 @@ DxfValueKind ValueKindOf(int code) {
       (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059)) {
     return DxfValueKind::kReal;
   }
-  if ((code >= 60 && code <= 99) || (code >= 160 && code <= 179) ||
-      (code >= 270 && code <= 299) || (code >= 370 && code <= 389) ||
-      (code >= 400 && code <= 409) || (code >= 420 && code <= 459) ||
-      (code >= 1060 && code <= 1071)) {
+  if ((code >= 60 && code <= 99) || (code >= 160 && code <= 179) || (code >= 270 && code <= 299) ||
+      (code >= 370 && code <= 389) || (code >= 400 && code <= 409) ||
+      (code >= 420 && code <= 459) || (code >= 1060 && code <= 1071)) {
     return DxfValueKind::kInteger;
   }
   return DxfValueKind::kText;
 }
 
 bool ParseDxfReal(std::string_view value, double* result) {
+  value = Trim(value);
   if (!value.empty() && value.front() == '+') value.remove_prefix(1);
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), *result);
   return ec == std::errc() && end == value.data() + value.size() && std::isfinite(*result);
 }
 
 bool ParseDxfInteger(int code, std::string_view value, long long* result) {
+  value = Trim(value);
   if (!value.empty() && value.front() == '+') value.remove_prefix(1);
   long long n = 0;
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -137,7 +138,8 @@ std::vector<std::string> DxfScanner::warnings() const {
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> out;
-  for (const auto& [line, what] : sorted) out.push_back("line " + std::to_string(line) + ": " + what);
+  for (const auto& [line, what] : sorted)
+    out.push_back("line " + std::to_string(line) + ": " + what);
   return out;
 }
 
@@ -203,7 +205,10 @@ bool DxfScanner::ReadGroup() {
   if (!NextLine(&value)) return Fail(line, "file ends after group code " + std::to_string(code));
   code_ = code;
   group_line_ = line;
-  value_ = Trim(value);
+  // A text value keeps its spaces (a text may end in one); record types
+  // and variable names, and numbers when they are read, do not.
+  if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+  value_ = code == 0 || code == 9 ? Trim(value) : value;
   have_group_ = true;
   return true;
 }
@@ -237,7 +242,7 @@ bool DxfScanner::Next(DxfRecord* record, std::string* section) {
       section_.clear();
       if (ReadGroup()) {
         if (code_ == 2) {
-          section_ = std::string(value_);
+          section_ = std::string(Trim(value_));
           have_group_ = false;
         } else {
           Warn(group_line_, "a section without a name");

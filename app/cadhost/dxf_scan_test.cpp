@@ -65,7 +65,8 @@ TEST(DxfScan, StepsOverStructuralSlipsWithAWarning) {
       {"  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nENDSEC\n  0\nEOF\n",
        {"ENTITIES/LINE: 10=1"},
        {"line 11: ENDSEC without a section stepped over"}},
-      {"  0\nSECTION\n  2\nTABLES\n  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nEOF\n",
+      {"  0\nSECTION\n  2\nTABLES\n  0\nSECTION\n  2\nENTITIES\n" + line +
+           "  0\nENDSEC\n  0\nEOF\n",
        {"ENTITIES/LINE: 10=1"},
        {"line 5: a section opened inside the TABLES section; that one ends here"}},
       {"  0\nSECTION\n  2\nENTITIES\n" + line,
@@ -78,8 +79,13 @@ TEST(DxfScan, StepsOverStructuralSlipsWithAWarning) {
       {line + "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nEOF\n",
        {"ENTITIES/LINE: 10=1"},
        {"line 1: 'LINE' outside any section left out"}},
+      // A text keeps its spaces; a record's type does not.
+      {"  0\nSECTION\n  2\nENTITIES\n  0\nTEXT \n  1\n ab \n  0\nENDSEC\n  0\nEOF\n",
+       {"ENTITIES/TEXT: 1= ab "},
+       {}},
       // Comments anywhere, a byte-order mark, CR LF line ends.
-      {"\xEF\xBB\xBF  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n999\r\nx\r\n"
+      {"\xEF\xBB\xBF  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  "
+       "1\r\nAC1015\r\n999\r\nx\r\n"
        "  9\r\n$EXTMIN\r\n 10\r\n0\r\n 20\r\n1\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
        {"HEADER/$ACADVER: 1=AC1015", "HEADER/$EXTMIN: 10=0 20=1"},
        {}},
@@ -128,11 +134,20 @@ TEST(DxfScan, NumbersThatDoNotFitTheirGroupAreRefused) {
     long long integer;
   };
   const Case integers[] = {
-      {62, "1", true, 1},          {62, "+7", true, 7},        {62, "256.0", true, 256},
-      {62, "1e10", false, 0},      {62, "nan", false, 0},      {62, "70000", false, 0},
-      {62, "-32768", true, -32768}, {62, "0.5", false, 0},     {62, "", false, 0},
-      {90, "70000", true, 70000},  {90, "4294967296", false, 0}, {420, "16711680", true, 16711680},
-      {1071, "-2147483648", true, -2147483648LL}, {160, "1e10", true, 10000000000LL},
+      {62, "1", true, 1},
+      {62, "+7", true, 7},
+      {62, "256.0", true, 256},
+      {62, "1e10", false, 0},
+      {62, "nan", false, 0},
+      {62, "70000", false, 0},
+      {62, "-32768", true, -32768},
+      {62, "0.5", false, 0},
+      {62, "", false, 0},
+      {90, "70000", true, 70000},
+      {90, "4294967296", false, 0},
+      {420, "16711680", true, 16711680},
+      {1071, "-2147483648", true, -2147483648LL},
+      {160, "1e10", true, 10000000000LL},
       {70, "9223372036854775808", false, 0},
   };
   for (const Case& c : integers) {

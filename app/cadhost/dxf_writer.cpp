@@ -125,7 +125,8 @@ class Writer {
     // they come), read in place rather than copied.
     const auto* model_space = zchost::detail::PeekAs<ZcDbBlockTableRecord>(db_.modelSpaceId());
     static const std::vector<ZcDbObjectId> kNone;
-    const std::vector<ZcDbObjectId>& ids = model_space != nullptr ? model_space->entityIds() : kNone;
+    const std::vector<ZcDbObjectId>& ids =
+        model_space != nullptr ? model_space->entityIds() : kNone;
     SurveyResult survey = Survey(ids);
     unsigned long handles =
         32 + tables.linetypes.size() + tables.layers.size() + tables.styles.size() + survey.handles;

@@ -16,8 +16,9 @@ bool Finite(std::initializer_list<double> values) {
 
 // The point of the B-spline at `t` (de Boor), rational when weights are
 // given; `span` is the knot span holding t.
-ZcGePoint2d DeBoor(const std::vector<std::vector<double>>& control, const std::vector<double>& knots,
-                   const std::vector<double>& weights, std::size_t degree, std::size_t span, double t) {
+ZcGePoint2d DeBoor(const std::vector<std::vector<double>>& control,
+                   const std::vector<double>& knots, const std::vector<double>& weights,
+                   std::size_t degree, std::size_t span, double t) {
   std::vector<double> x(degree + 1), y(degree + 1), w(degree + 1);
   for (std::size_t j = 0; j <= degree; ++j) {
     std::size_t i = span - degree + j;
@@ -70,7 +71,8 @@ std::vector<ZcGePoint2d> SplineEdgePoints(const DL_HatchEdgeData& e) {
   const auto& control = e.controlPoints;
   const auto& knots = e.knots;
   std::size_t degree = e.degree;
-  bool valid = degree >= 1 && control.size() > degree && knots.size() == control.size() + degree + 1;
+  bool valid =
+      degree >= 1 && control.size() > degree && knots.size() == control.size() + degree + 1;
   for (std::size_t i = 0; valid && i < control.size(); ++i) {
     valid = control[i].size() >= 2 && Finite({control[i][0], control[i][1]});
   }
@@ -85,7 +87,8 @@ std::vector<ZcGePoint2d> SplineEdgePoints(const DL_HatchEdgeData& e) {
       double a = knots[span], b = knots[span + 1];
       if (!(b > a)) continue;
       for (std::size_t k = 0; k < per_span; ++k) {
-        points.push_back(DeBoor(control, knots, e.weights, degree, span, a + (b - a) * k / per_span));
+        points.push_back(
+            DeBoor(control, knots, e.weights, degree, span, a + (b - a) * k / per_span));
       }
     }
     if (!points.empty()) return points;

@@ -320,7 +320,8 @@ class Picture {
     // side of its direction.
     const char* flip = text.normal().z < 0.0 ? " scale(1,-1)" : "";
     out_ += "<g transform=\"translate(" + P(top_left.x, top_left.y) + ") rotate(" + Number(angle) +
-            ")" + flip + "\" font-family=\"DejaVu Sans Mono, monospace\" fill=\"" + Color(text) + "\">\n";
+            ")" + flip + "\" font-family=\"DejaVu Sans Mono, monospace\" fill=\"" + Color(text) +
+            "\">\n";
     for (std::size_t i = 0; i < lines.size(); ++i) {
       double line_width = 0.0;
       for (std::size_t k = 0; k < lines[i].runs.size(); ++k) {

@@ -115,8 +115,8 @@ TEST_F(SvgWriterTest, ATextSeenFromBehindIsDrawnMirrored) {
   std::string picture = Picture();
   // Its top left corner is 2 above the location; the block runs from there
   // to the left, with its lines below the turned and flipped baseline.
-  std::string group = "<g transform=\"translate(" + X(50) + "," + Y(52) +
-                      ") rotate(-180) scale(1,-1)\"";
+  std::string group =
+      "<g transform=\"translate(" + X(50) + "," + Y(52) + ") rotate(-180) scale(1,-1)\"";
   EXPECT_NE(picture.find(group), std::string::npos) << group << "\n" << picture;
 }
 

@@ -165,7 +165,7 @@ class Writer {
   // The entities are written in parts of kPart; a part is written on
   // another core unless one of its entities needs what is shared (another
   // object opened, a hatch's boundary handles, kept records between them).
-  static constexpr std::size_t kPart = 1 << 11;
+  static constexpr std::size_t kPart = 1 << 10;
   struct Part {
     unsigned long handles = 0;  // the handles its records take
     bool alone = false;         // written on the calling thread

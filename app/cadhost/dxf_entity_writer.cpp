@@ -73,8 +73,11 @@ class DxfEntityWriter::Impl {
   Impl(DxfOutput& out, KeptWriter* kept, std::unordered_map<ZcDbObjectId, unsigned long>* sources)
       : dw_(out), kept_(kept), sources_(sources) {}
 
-  // The VERTEX records of a long 3D polyline go in parts of this many.
+  // The VERTEX records of a long 3D polyline go in parts of this many, on
+  // several cores from this many on (below it the ring of part outputs
+  // would cost more memory than the time it saves).
   static constexpr std::size_t kVertexPart = 4096;
+  static constexpr std::size_t kParallelVertices = 1 << 18;
 
   // The layer and linetype names of the last entity, as written: most
   // entities in a row share them.
@@ -267,7 +270,7 @@ class DxfEntityWriter::Impl {
     // order: the same bytes, as every record's handle follows from its place.
     const std::size_t count = poly.vertexCount();
     const unsigned threads = DxfWriterThreads();
-    if (once && threads > 1 && count >= 4 * kVertexPart) {
+    if (once && threads > 1 && count >= kParallelVertices) {
       const unsigned long first = dw_.getNextHandle();
       const std::size_t parts = (count + kVertexPart - 1) / kVertexPart;
       // A few waves at a time, so that the progress meter moves between them.

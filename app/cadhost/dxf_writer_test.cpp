@@ -176,7 +176,7 @@ TEST(DxfWriter, ALongPolylineWrittenInPartsKeepsItsVerticesAndHandlesInOrder) {
     SCOPED_TRACE(eraseSome ? "with erased vertices" : "every vertex");
     zchost::NewDrawing();
     ZcGePoint3dArray points;
-    constexpr int kCount = 40000;
+    constexpr int kCount = 300000;  // past the count written on several cores
     for (int i = 0; i < kCount; ++i) points.append(ZcGePoint3d(i, i % 7 - 3.5, 0));
     auto* poly = new ZcDb3dPolyline(ZcDb::k3dSimplePoly, points);
     poly->setColorIndex(3);
@@ -189,13 +189,13 @@ TEST(DxfWriter, ALongPolylineWrittenInPartsKeepsItsVerticesAndHandlesInOrder) {
       std::unique_ptr<ZcDbObjectIterator> it(open->vertexIterator());
       open->close();
       for (int k = 0; !it->done(); it->step(), ++k) {
-        if (k != 5 && k != 30000) continue;
+        if (k != 5 && k != 270000) continue;
         ZcDbObject* vertex = nullptr;
         ASSERT_EQ(zcdbOpenObject(vertex, it->objectId(), ZcDb::kForWrite), Zcad::eOk);
         vertex->erase();
         vertex->close();
       }
-      kept.erase(kept.begin() + 30000);
+      kept.erase(kept.begin() + 270000);
       kept.erase(kept.begin() + 5);
     }
 
@@ -220,14 +220,15 @@ TEST(DxfWriter, ALongPolylineWrittenInPartsKeepsItsVerticesAndHandlesInOrder) {
           {100, "AcDbEntity"},    {8, "0"},
           {62, "3"},              {6, "ByLayer"},
           {100, "AcDbVertex"},    {100, "AcDb3dPolylineVertex"},
-          {10, std::to_string(i) + ".0"},
-          {20, ""},  // y, compared as a number below
+          {10, ""},  // x and y, compared as numbers below
+          {20, ""},
           {30, "0.0"},            {70, "32"}};
       ASSERT_LE(at + want.size(), groups.size()) << "vertex " << i;
       for (std::size_t k = 0; k < want.size(); ++k) {
-        if (want[k].first == 20) continue;  // checked below
+        if (want[k].first == 10 || want[k].first == 20) continue;
         ASSERT_EQ(groups[at + k], want[k]) << "vertex " << i << " group " << k;
       }
+      ASSERT_EQ(std::stod(groups[at + 8].second), i) << "vertex " << i;
       ASSERT_EQ(std::stod(groups[at + 9].second), i % 7 - 3.5) << "vertex " << i;
       at += want.size();
     }

@@ -1,5 +1,6 @@
 #include "commands/approximation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -16,13 +17,15 @@ namespace {
 
 constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
 
-// Relative size below which n * Sxx - Sx^2 (n times the sum of squared
-// deviations) counts as zero: the values are all equal and only rounding of
-// the sums is left.
-constexpr double kDegenerate = 1e-12;
+// A spread of values no larger than this many units of the last place of
+// the largest value is rounding only: the values are one value.
+constexpr double kRoundingUlps = 8;
 
-bool IsDegenerate(double spread, double n, double sumOfSquares) {
-  return !(spread > kDegenerate * n * sumOfSquares);
+// True when values whose widest deviation from their mean is
+// `widestDeviation` cannot be told apart from one value of size `largest`:
+// all deviations zero, or none beyond the rounding of the values themselves.
+bool IsDegenerate(double widestDeviation, double largest) {
+  return !(widestDeviation > kRoundingUlps * std::numeric_limits<double>::epsilon() * largest);
 }
 
 constexpr int kMiddleCenter = 5;
@@ -31,35 +34,48 @@ constexpr int kBottomCenter = 8;
 
 }  // namespace
 
+// The formulas of the least-squares line, evaluated about the mean of the
+// points: n·Sxx − Sx² is n·Σ(x − x̄)², n·Sxy − Sx·Sy is n·Σ(x − x̄)(y − ȳ),
+// and b = ȳ − a·x̄. Summing squares of raw coordinates far from the origin
+// (survey lines at x ≈ 5.5·10^6) cancels away all the digits of the
+// spread; deviations keep them. The points are first taken relative to the
+// first one, which is exact for points near each other, so that a set of one
+// x gives deviations of exactly 0.
 LineFit FitLine(const PointList& points) {
   const double n = points.length();
-  double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  const ZcGePoint3d origin = points.isEmpty() ? ZcGePoint3d() : points[0];
+  double sx = 0, sy = 0, largestX = 0, largestY = 0;
   for (const ZcGePoint3d& p : points) {
-    sx += p.x;
-    sy += p.y;
-    sxx += p.x * p.x;
-    syy += p.y * p.y;
-    sxy += p.x * p.y;
+    sx += p.x - origin.x;
+    sy += p.y - origin.y;
+    largestX = std::max(largestX, std::fabs(p.x));
+    largestY = std::max(largestY, std::fabs(p.y));
   }
-  const double dxx = n * sxx - sx * sx;
-  const double dyy = n * syy - sy * sy;
-  const bool xDegenerate = IsDegenerate(dxx, n, sxx);
-  const bool yDegenerate = IsDegenerate(dyy, n, syy);
+  const double mx = sx / n, my = sy / n;  // the means, relative to the origin
+  double dxx = 0, dyy = 0, dxy = 0, widestX = 0, widestY = 0;
+  for (const ZcGePoint3d& p : points) {
+    const double dx = (p.x - origin.x) - mx, dy = (p.y - origin.y) - my;
+    dxx += dx * dx;
+    dyy += dy * dy;
+    dxy += dx * dy;
+    widestX = std::max(widestX, std::fabs(dx));
+    widestY = std::max(widestY, std::fabs(dy));
+  }
 
   LineFit fit;
-  if (xDegenerate) {
+  if (IsDegenerate(widestX, largestX)) {
     fit.a = fit.b = fit.r = fit.s = kUndefined;
     return fit;
   }
-  fit.a = (n * sxy - sx * sy) / dxx;
-  fit.b = (sy * sxx - sx * sxy) / dxx;
-  fit.r = yDegenerate ? kUndefined : (n * sxy - sx * sy) / (std::sqrt(dxx) * std::sqrt(dyy));
+  fit.a = dxy / dxx;
+  fit.b = (origin.y + my) - fit.a * (origin.x + mx);
+  fit.r = IsDegenerate(widestY, largestY) ? kUndefined : dxy / (std::sqrt(dxx) * std::sqrt(dyy));
   if (points.length() <= 2) {
     fit.s = kUndefined;
   } else {
     double residuals = 0;
     for (const ZcGePoint3d& p : points) {
-      const double e = p.y - fit.b - fit.a * p.x;
+      const double e = ((p.y - origin.y) - my) - fit.a * ((p.x - origin.x) - mx);
       residuals += e * e;
     }
     fit.s = std::sqrt((1.0 / (n - 2)) * residuals);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,7 @@ TEST(FitLine, MatchesIndependentLeastSquares) {
     PointList points;
     for (const ZcGePoint3d& p : c.points) points.append(p);
     const LineFit fit = FitLine(points);
-    // Relative to the size of the value: the far case loses digits to the
-    // sums of squares, as any evaluation of these formulas does.
+    // Relative to the size of the value.
     EXPECT_NEAR(fit.a, c.a, 1e-9 * std::max(1.0, std::fabs(c.a)));
     EXPECT_NEAR(fit.b, c.b, 1e-9 * std::max(1.0, std::fabs(c.b)));
     EXPECT_NEAR(fit.r, c.r, 1e-9);
@@ -85,6 +85,57 @@ TEST(FitLine, UndefinedValuesAreNaN) {
   EXPECT_DOUBLE_EQ(flat.b, 3.0);
   EXPECT_TRUE(std::isnan(flat.r));
   EXPECT_DOUBLE_EQ(flat.s, 0.0);
+}
+
+// A survey line in national grid coordinates: 21 points 1 unit apart at
+// x ≈ 5.5·10^6, y ≈ 6.1·10^6. Raw sums of squares there keep 4 of 16
+// digits (b came out 700 units off and r above 1); sums about the mean keep
+// the result as exact as near the origin. Expected values: exact rational
+// arithmetic on the same doubles (Python fractions).
+TEST(FitLine, FarFromTheOriginIsAsExactAsNearIt) {
+  const double noise[5] = {0.01, -0.02, 0.015, 0.0, -0.01};
+  PointList points;
+  for (int i = 0; i <= 20; ++i)
+    points.append({5512300.0 + i, 6104200.25 + 0.5 * i + noise[i % 5], 0});
+  const LineFit fit = FitLine(points);
+  EXPECT_NEAR(fit.a, 0.5000389610380902, 1e-12);
+  EXPECT_NEAR(fit.b, 3347835.4842039347, 1e-5);
+  EXPECT_NEAR(fit.r, 0.999991185726335, 1e-12);
+  EXPECT_NEAR(fit.s, 0.013365448605979576, 1e-9);
+}
+
+// Only a truly vertical set is refused: all x equal, or a spread within the
+// rounding of x (8 units of the last place of the largest x). Spreads just
+// inside and just outside that bound, near 1 and near 5.5·10^6.
+TEST(FitLine, OnlyATrulyVerticalSetIsRefused) {
+  const double eps = std::numeric_limits<double>::epsilon();
+  const double ulpFar = std::nextafter(5.5e6, 1e7) - 5.5e6;
+  struct Case {
+    const char* name;
+    std::vector<ZcGePoint3d> points;
+    bool vertical;
+  };
+  const Case cases[] = {
+      {"a unit spread at 10^6", {{1e6, 0, 0}, {1e6 + 0.5, 0.5, 0}, {1e6 + 1, 1, 0}}, false},
+      {"one x", {{0.1, 1, 0}, {0.1, 2, 0}, {0.1, 4, 0}}, true},
+      {"4 ulps near 1", {{1, 0, 0}, {1 + 4 * eps, 1, 0}}, true},
+      {"32 ulps near 1", {{1, 0, 0}, {1 + 32 * eps, 1, 0}}, false},
+      {"1 ulp at 5.5e6", {{5.5e6, 0, 0}, {5.5e6 + ulpFar, 1, 0}, {5.5e6, 2, 0}}, true},
+      {"1e-7 at 5.5e6", {{5.5e6, 0, 0}, {5.5e6 + 1e-7, 1, 0}, {5.5e6, 2, 0}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PointList points;
+    for (const ZcGePoint3d& p : c.points) points.append(p);
+    const LineFit fit = FitLine(points);
+    EXPECT_EQ(std::isnan(fit.a), c.vertical);
+    EXPECT_EQ(std::isnan(fit.b), c.vertical);
+  }
+  const LineFit unit = FitLine({{1e6, 0, 0}, {1e6 + 0.5, 0.5, 0}, {1e6 + 1, 1, 0}});
+  EXPECT_DOUBLE_EQ(unit.a, 1.0);
+  EXPECT_NEAR(unit.b, -1e6, 1e-9);
+  EXPECT_DOUBLE_EQ(unit.r, 1.0);
+  EXPECT_NEAR(unit.s, 0.0, 1e-12);
 }
 
 TEST(FitLine, FormatsValuesAndUndefined) {

@@ -163,8 +163,13 @@ bool LoadSeries(UIGraph& chart, int index, const std::string& path) {
   return true;
 }
 
+// How many answers the Tak/Nie question refuses before the command fails,
+// as the host's own prompts do, so that a script's lines are not all eaten.
+constexpr int kLogScaleTries = 5;
+
 // Tak or Nie (without regard to case, the first letter is enough); Enter is
-// Nie. Asks again after any other answer. False on cancel.
+// Nie. Asks again after any other answer, up to kLogScaleTries answers.
+// False on cancel and when every answer was refused (the command failed).
 bool AskLogScale(bool& logScale) {
   const std::string yes = LoadResString(IDS_CLI_YES);
   const std::string no = LoadResString(IDS_CLI_NO);
@@ -172,7 +177,7 @@ bool AskLogScale(bool& logScale) {
     return !answer.empty() && answer.size() <= word.size() &&
            _strnicmp(answer.c_str(), word.c_str(), answer.size()) == 0;
   };
-  for (;;) {
+  for (int tries = 1;; ++tries) {
     std::string answer;
     if (!AskText(IDS_CLI_LOG_SCALE_PROMPT, answer)) return false;
     answer = CleanPath(answer);
@@ -183,6 +188,10 @@ bool AskLogScale(bool& logScale) {
     if (matches(answer, yes)) {
       logScale = true;
       return true;
+    }
+    if (tries == kLogScaleTries) {
+      PrintFailure(LoadResString(IDS_CLI_YES_NO));
+      return false;
     }
     PrintMessage(LoadResString(IDS_CLI_YES_NO));
   }

@@ -10,15 +10,17 @@
 
 namespace {
 
-bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool Same(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 void Compare(const SeriesTable& a, const SeriesTable& b) {
   if (a.rows.size() != b.rows.size() || a.captions.GetSize() != b.captions.GetSize()) std::abort();
   for (std::size_t i = 0; i < a.rows.size(); ++i) {
     const SeriesRow& r = a.rows[i];
     const SeriesRow& s = b.rows[i];
-    if (!Same(r.point.x, s.point.x) || !Same(r.point.y, s.point.y) ||
-        !Same(r.point.z, s.point.z) || r.description != s.description)
+    if (!Same(r.point.x, s.point.x) || !Same(r.point.y, s.point.y) || !Same(r.point.z, s.point.z) ||
+        r.description != s.description)
       std::abort();
   }
 }

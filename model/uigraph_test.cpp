@@ -118,7 +118,57 @@ TEST(UIGraphTest, NewModelHasTheDefaults) {
   EXPECT_EQ(m.auxGridLinetypeZ + m.mainGridLinetypeZ, "DOTHIDDEN");
 }
 
-// A model that differs from the defaults in every field.
+// The settings fields CopyFrom copies, by name, for checks that cover every
+// one of them (the series count, the series lists and the range points are
+// checked apart).
+template <typename T>
+struct Field {
+  const char* name;
+  T UIGraph::*member;
+};
+const Field<std::int32_t> kIntFields[] = {
+    {"logScale", &UIGraph::logScale},           {"drawAxisX", &UIGraph::drawAxisX},
+    {"drawAxisY", &UIGraph::drawAxisY},         {"drawAxisZ", &UIGraph::drawAxisZ},
+    {"drawAxisNameX", &UIGraph::drawAxisNameX}, {"drawAxisNameY", &UIGraph::drawAxisNameY},
+    {"drawAxisNameZ", &UIGraph::drawAxisNameZ}, {"rangeModeX", &UIGraph::rangeModeX},
+    {"rangeModeY", &UIGraph::rangeModeY},       {"rangeModeZ", &UIGraph::rangeModeZ},
+    {"axisColorX", &UIGraph::axisColorX},       {"axisColorY", &UIGraph::axisColorY},
+    {"axisColorZ", &UIGraph::axisColorZ},       {"mainGridColorX", &UIGraph::mainGridColorX},
+    {"auxGridColorX", &UIGraph::auxGridColorX}, {"mainGridColorY", &UIGraph::mainGridColorY},
+    {"auxGridColorY", &UIGraph::auxGridColorY}, {"mainGridColorZ", &UIGraph::mainGridColorZ},
+    {"auxGridColorZ", &UIGraph::auxGridColorZ}, {"drawAuxGridX", &UIGraph::drawAuxGridX},
+    {"drawMainGridX", &UIGraph::drawMainGridX}, {"drawAuxGridY", &UIGraph::drawAuxGridY},
+    {"drawMainGridY", &UIGraph::drawMainGridY}, {"drawAuxGridZ", &UIGraph::drawAuxGridZ},
+    {"drawMainGridZ", &UIGraph::drawMainGridZ}, {"drawLegend", &UIGraph::drawLegend},
+    {"precisionX", &UIGraph::precisionX},       {"precisionY", &UIGraph::precisionY},
+    {"precisionZ", &UIGraph::precisionZ},
+};
+const Field<double> kDoubleFields[] = {
+    {"mainUnitX", &UIGraph::mainUnitX}, {"auxUnitX", &UIGraph::auxUnitX},
+    {"mainUnitY", &UIGraph::mainUnitY}, {"auxUnitY", &UIGraph::auxUnitY},
+    {"mainUnitZ", &UIGraph::mainUnitZ}, {"auxUnitZ", &UIGraph::auxUnitZ},
+};
+const Field<std::string> kStringFields[] = {
+    {"axisLayerX", &UIGraph::axisLayerX},
+    {"axisLayerY", &UIGraph::axisLayerY},
+    {"axisLayerZ", &UIGraph::axisLayerZ},
+    {"mainGridLayerX", &UIGraph::mainGridLayerX},
+    {"auxGridLayerX", &UIGraph::auxGridLayerX},
+    {"mainGridLayerY", &UIGraph::mainGridLayerY},
+    {"auxGridLayerY", &UIGraph::auxGridLayerY},
+    {"auxGridLayerZ", &UIGraph::auxGridLayerZ},
+    {"mainGridLayerZ", &UIGraph::mainGridLayerZ},
+    {"auxGridLinetypeX", &UIGraph::auxGridLinetypeX},
+    {"mainGridLinetypeX", &UIGraph::mainGridLinetypeX},
+    {"auxGridLinetypeY", &UIGraph::auxGridLinetypeY},
+    {"mainGridLinetypeY", &UIGraph::mainGridLinetypeY},
+    {"auxGridLinetypeZ", &UIGraph::auxGridLinetypeZ},
+    {"mainGridLinetypeZ", &UIGraph::mainGridLinetypeZ},
+};
+
+// A model that differs from the defaults in every field: a few chosen
+// values that the profile tests read back, then a value of its own for
+// every other settings field.
 void FillEverything(UIGraph& m) {
   m.logScale = 1;
   m.drawAxisY = 0;
@@ -136,6 +186,19 @@ void FillEverything(UIGraph& m) {
   m.mainUnitY = 25.5;
   m.precisionZ = 3;
   m.mainGridLinetypeX = "DASHED";
+  const UIGraph defaults;
+  int k = 0;
+  for (const auto& f : kIntFields) {
+    ++k;
+    if (m.*f.member == defaults.*f.member) m.*f.member = 100 + k;
+  }
+  for (const auto& f : kDoubleFields) {
+    ++k;
+    if (m.*f.member == defaults.*f.member) m.*f.member = 100.25 + k;
+  }
+  for (const auto& f : kStringFields) {
+    if (m.*f.member == defaults.*f.member) m.*f.member = std::string("w_") + f.name;
+  }
   m.columnSeparator = '\t';
   m.decimalSeparator = '.';
   m.seriesPoints[1].append(ZcGePoint3d(1, 2, 3));
@@ -149,12 +212,31 @@ void FillEverything(UIGraph& m) {
   m.extents.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 1, 1));
 }
 
+// Every settings field differs from the defaults in the source and arrives
+// in the copy: a field dropped from CopyFrom fails here by name.
+template <typename T, std::size_t N>
+void ExpectCopied(const Field<T> (&fields)[N], const UIGraph& source, const UIGraph& target) {
+  const UIGraph defaults;
+  for (const Field<T>& f : fields) {
+    EXPECT_NE(source.*f.member, defaults.*f.member) << f.name << " is not set by the fixture";
+    EXPECT_EQ(target.*f.member, source.*f.member) << f.name << " is not copied";
+  }
+}
+
 TEST(UIGraphTest, CopyFromCopiesValuesButNotSeparatorsAxisNamesOrEntityLists) {
   UIGraph source;
   FillEverything(source);
   source.entityIds.Append(ZcDbObjectId());
+  source.legendIds.Append(ZcDbObjectId());
+  source.seriesIds.Append(ZcDbObjectId());
   UIGraph target;
   target.CopyFrom(source);
+  ExpectCopied(kIntFields, source, target);
+  ExpectCopied(kDoubleFields, source, target);
+  ExpectCopied(kStringFields, source, target);
+  EXPECT_TRUE(target.rangeMin.isEqualTo(ZcGePoint3d(-1, -2, -3)));
+  EXPECT_TRUE(target.rangeMax.isEqualTo(ZcGePoint3d(4, 5, 6)));
+  EXPECT_FALSE(target.extents.isEmpty());
 
   // Changing the source afterwards does not reach the copy.
   source.seriesPoints[1][0] = ZcGePoint3d(9, 9, 9);
@@ -168,28 +250,13 @@ TEST(UIGraphTest, CopyFromCopiesValuesButNotSeparatorsAxisNamesOrEntityLists) {
   EXPECT_EQ(target.seriesNames.GetSize(), 4);
   EXPECT_EQ(target.seriesNames[0], "pomiar");
   EXPECT_EQ(target.seriesLayers[2], "seria");
-  EXPECT_EQ(target.logScale, 1);
-  EXPECT_EQ(target.drawAxisY, 0);
-  EXPECT_EQ(target.drawAxisNameZ, 0);
-  EXPECT_EQ(target.rangeModeX, 2);
-  EXPECT_TRUE(target.rangeMin.isEqualTo(ZcGePoint3d(-1, -2, -3)));
-  EXPECT_TRUE(target.rangeMax.isEqualTo(ZcGePoint3d(4, 5, 6)));
-  EXPECT_EQ(target.axisColorZ, 5);
-  EXPECT_EQ(target.auxGridColorY, 7);
-  EXPECT_EQ(target.axisLayerX, "osie");
-  EXPECT_EQ(target.mainGridLayerZ, "siatkaZ");
-  EXPECT_EQ(target.auxGridLayerZ, "pomZ");
-  EXPECT_EQ(target.drawAuxGridX, 1);
-  EXPECT_EQ(target.drawLegend, 0);
-  EXPECT_EQ(target.mainUnitY, 25.5);
-  EXPECT_EQ(target.precisionZ, 3);
-  EXPECT_EQ(target.mainGridLinetypeX, "DASHED");
-  EXPECT_FALSE(target.extents.isEmpty());
 
   EXPECT_EQ(target.columnSeparator, ';');
   EXPECT_EQ(target.decimalSeparator, ',');
   EXPECT_EQ(target.axisNames[0], "X");
   EXPECT_TRUE(target.entityIds.isEmpty());
+  EXPECT_TRUE(target.legendIds.isEmpty());
+  EXPECT_TRUE(target.seriesIds.isEmpty());
 }
 
 TEST_F(ProfileTest, DefaultProfileIsExactlyTheListedBytes) {

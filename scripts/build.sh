@@ -2,7 +2,8 @@
 # Configures and builds the project in BUILD_DIR (default: build).
 # SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer;
 # WERROR=1 makes compiler warnings errors (CI does); BUILD_TYPE sets the
-# build type of a new build folder; CXX=clang++ builds with clang.
+# build type of a new build folder; CXX=clang++ builds with clang; JOBS sets
+# the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -17,4 +18,4 @@ if [ "${SANITIZE:-0}" = 1 ]; then
           "-DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=address,undefined")
 fi
 cmake -S . -B "$BUILD_DIR" "${flags[@]}" >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"

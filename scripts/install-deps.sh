@@ -8,6 +8,7 @@ packages=(
   libdxflib-dev
   python3 python3-ezdxf python3-numpy python3-shapely
   librsvg2-bin gnuplot-nox
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do

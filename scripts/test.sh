@@ -6,4 +6,4 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 cd "$BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "${JOBS:-$(nproc)}"

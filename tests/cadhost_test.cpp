@@ -313,6 +313,17 @@ TEST(CadhostTest, ThePictureRenders) {
   auto render = RunProgram({"/usr/bin/rsvg-convert", "-o", png, svg}, "");
   EXPECT_EQ(render.exit_code, 0) << Describe(render);
   EXPECT_GT(ReadFile(png).size(), 1000u);
+  // The same entities in a drawing spread over 1e200 and over the largest
+  // doubles render as well.
+  for (const char* far : {"1e200", "1.7976931348623157e308"}) {
+    SCOPED_TRACE(far);
+    const std::string f = far;
+    auto spread = RunCadhost(Args({"--svg", svg}),
+                             "KINDS\nLINE\n-" + f + ",-" + f + "\n" + f + "," + f + "\n\n");
+    ASSERT_EQ(spread.exit_code, 0) << Describe(spread);
+    auto rendered = RunProgram({"/usr/bin/rsvg-convert", "-o", png, svg}, "");
+    EXPECT_EQ(rendered.exit_code, 0) << Describe(rendered) << ReadFile(svg).substr(0, 300);
+  }
 }
 
 TEST(CadhostTest, ABadDrawingIsRefusedAndNothingIsSaved) {
@@ -413,8 +424,8 @@ TEST(CadhostTest, SavesRespectTheFileTheyReplace) {
   const std::string dir = ScratchDir();
   const std::string kept = dir + "/kept.dxf", locked = dir + "/locked.svg";
   WriteFile(kept, "old");
-  std::filesystem::permissions(kept, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      kept, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::filesystem::create_symlink(kept, dir + "/link.dxf");
   WriteFile(locked, "old picture");
   std::filesystem::permissions(locked, std::filesystem::perms::owner_read);

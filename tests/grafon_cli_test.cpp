@@ -171,6 +171,10 @@ TEST_F(GrafonCliE2eTest, FailuresDrawNothing) {
        "Nie można odczytać pliku: ", 1},
       {"no data at all", "; a comment line counts\n-Grafon\n\n\n\n\n" + rest,
        "Brak danych do narysowania.", 1},
+      {"yes or no refused five times",
+       "; a comment line counts\n-Grafon\n\n" + Scratch("pomiar.csv") +
+           "\n\n\na\nb\nc\nd\ne\nLINE\n0,0\n5,5\n\n",
+       "Odpowiedz Tak lub Nie.", 1},
       {"point refused", "-Grafon\n\n" + Scratch("pomiar.csv") + "\n\n\nNie\nESC\n", "", 0},
       {"density question cancelled",
        "-Grafon\n" + Scratch("drobna.swc") + "\n" + Scratch("pomiar.csv") +
@@ -185,9 +189,10 @@ TEST_F(GrafonCliE2eTest, FailuresDrawNothing) {
     EXPECT_NE(run.out.find(c.shows), std::string::npos) << Describe(run);
     EXPECT_EQ(run.out.find("Command: LINE"), std::string::npos) << Describe(run);
     if (c.exit_code != 0) {
-      EXPECT_NE(run.err.find("standard input:2: command -Grafon failed, so the script stops here: " +
-                             std::string(c.shows)),
-                std::string::npos)
+      EXPECT_NE(
+          run.err.find("standard input:2: command -Grafon failed, so the script stops here: " +
+                       std::string(c.shows)),
+          std::string::npos)
           << Describe(run);
     }
     const auto audit = RunPython(kAuditDxf, {dxf});

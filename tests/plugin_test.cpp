@@ -128,7 +128,8 @@ TEST(PluginE2eTest, EscClosesADialogAndAFailedSnapshotStopsTheScript) {
       RunCadhost({}, "Oznacz\nsnapshot " + dir + "/no/such/folder.svg\nclick 2\nREGEN\n");
   EXPECT_EQ(failed.exit_code, 1) << Describe(failed);
   EXPECT_NE(failed.err.find("standard input:1: command Oznacz failed, so the script stops here: "
-                            "snapshot " + dir + "/no/such/folder.svg: cannot write"),
+                            "snapshot " +
+                            dir + "/no/such/folder.svg: cannot write"),
             std::string::npos)
       << Describe(failed);
   EXPECT_EQ(failed.out.find("Command: REGEN"), std::string::npos) << Describe(failed);

@@ -584,6 +584,9 @@ void DxfBuilder::FlushHatch() {
   // without any edge holds nothing to keep.
   std::erase_if(h.loops,
                 [](const HatchLoop& loop) { return loop.points.isEmpty() && !loop.unsupported; });
+  // The library reports the edges of the hatch before it for a hatch that
+  // has no loops of its own.
+  if (h.facts.type == "HATCH" && h.facts.loops == 0) h.loops.clear();
   bool associated = false;
   const auto& sources =
       h.facts.associative ? h.facts.sources : std::vector<std::vector<std::uint64_t>>();

@@ -40,6 +40,7 @@ struct DxfEntityFacts {
   // A hatch's associativity and the handles of its boundary entities.
   bool associative = false;
   std::vector<std::vector<std::uint64_t>> sources;  // per boundary loop
+  int loops = 0;  // boundary loops the record holds (its 92 groups)
   // A 2D polyline's default widths, or a vertex's widths.
   double start_width = 0.0, end_width = 0.0;
   std::string xdata;  // extended data, as group lines

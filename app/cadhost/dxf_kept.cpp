@@ -243,7 +243,7 @@ void KeptWriter::Write(std::string_view text) {
     if (IsReference(code) || IsDefinition(code)) {
       out_.Hex(code, Translate(code, value));
     } else if (HasHighByte(value)) {
-      out_.Group(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
+      out_.String(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
     } else {
       out_.Group(code, value);
     }

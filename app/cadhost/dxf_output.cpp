@@ -36,10 +36,18 @@ char* FormatReal(char* out, double value) {
   return end + 2;
 }
 
+// True for a caret that a reader would take for the start of a caret form
+// ("^J"): it is written "^ ".
+bool IsCaretForm(std::string_view text, std::size_t i) {
+  if (text[i] != '^' || i + 1 >= text.size()) return false;
+  char next = text[i + 1];
+  return next == ' ' || next == '?' || (next >= '@' && next <= '_');
+}
+
 bool HasControlCharacter(std::string_view text) {
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) return true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto u = static_cast<unsigned char>(text[i]);
+    if (u < 0x20 || u == 0x7f || IsCaretForm(text, i)) return true;
   }
   return false;
 }
@@ -208,11 +216,14 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
 std::string EscapeControlCharacters(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7f) {
       out += '^';
       out += u == 0x7f ? '?' : static_cast<char>(u + 0x40);
+    } else if (IsCaretForm(text, i)) {
+      out += "^ ";
     } else {
       out += c;
     }

@@ -146,7 +146,8 @@ void SetDxfWriterThreads(unsigned threads);
 
 // Returns `text` with every control character (a line break, a tab...)
 // written in the DXF caret form ("^J", "^I"), so that no value can break the
-// line structure of the file.
+// line structure of the file, and a caret that would read as such a form
+// ("^J" typed as two characters) as "^ ", the caret's own form.
 std::string EscapeControlCharacters(std::string_view text);
 
 }  // namespace cadhost

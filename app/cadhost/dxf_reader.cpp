@@ -585,6 +585,7 @@ class Reader {
       ParseDxfInteger(71, record.Find(71, "0"), &associative);
       facts.associative = associative != 0;
       for (std::size_t i = 0; i < record.size(); ++i) {
+        if (record.code(i) == 92) ++facts.loops;
         if (record.code(i) == 97) {
           ParseDxfInteger(97, record.value(i), &left);
           facts.sources.emplace_back();

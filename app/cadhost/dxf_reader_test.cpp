@@ -113,6 +113,30 @@ TEST(DxfReader, SlipsAndNumbersThatDoNotFitAreReportedAndTheRestRead) {
                          "3 entities with numbers that do not fit their groups left out");
 }
 
+// A hatch without loops of its own does not take the loops of the hatch
+// before it (the library reports them again).
+TEST(DxfReader, AHatchWithoutLoopsStaysWithoutLoops) {
+  const char kFile[] =
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nHATCH\n 10\n0\n 20\n0\n 30\n0\n  2\nSOLID\n 70\n1\n 71\n0\n 91\n1\n"
+      " 92\n3\n 72\n0\n 73\n1\n 93\n3\n 10\n0\n 20\n0\n 10\n4\n 20\n0\n 10\n4\n 20\n4\n"
+      " 97\n0\n 75\n0\n 76\n1\n 98\n0\n"
+      "  0\nHATCH\n 10\n0\n 20\n0\n 30\n0\n  2\nSOLID\n 70\n1\n 71\n0\n 91\n0\n"
+      " 75\n0\n 76\n1\n 98\n0\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  std::string path = ::testing::TempDir() + "/dxf_reader_hatches.dxf";
+  { std::ofstream(path, std::ios::binary) << kFile; }
+  zchost::NewDrawing();
+  std::string error, warning;
+  ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+  std::remove(path.c_str());
+  std::string loops;
+  zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
+    if (auto* h = ZcDbHatch::cast(&e)) loops += std::to_string(h->numLoops()) + " ";
+  });
+  EXPECT_EQ(loops, "1 0 ");
+}
+
 // A saved associative hatch opens with its one loop still tied to its
 // boundary, and a leader with its dimension scale and arrow size.
 TEST(DxfReader, HatchLoopsAndLeaderScalesSurviveSavingAndOpening) {

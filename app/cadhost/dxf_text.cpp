@@ -166,7 +166,7 @@ std::string DecodeDxfText(std::string_view text, DxfCodePage page) {
         if (low >= 0xDC00 && low < 0xE000) {
           i += 7;
           zcwin32::AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                              (static_cast<char32_t>(low) - 0xDC00));
+                                       (static_cast<char32_t>(low) - 0xDC00));
           continue;
         }
       }
@@ -174,6 +174,16 @@ std::string DecodeDxfText(std::string_view text, DxfCodePage page) {
       continue;
     }
     auto b = static_cast<unsigned char>(text[i]);
+    if (b == '^' && i + 1 < text.size()) {
+      // The caret form of a control character ("^J" a line feed, "^?"
+      // DEL) and of the caret itself ("^ ").
+      char next = text[i + 1];
+      if (next == ' ' || next == '?' || (next >= '@' && next <= '_')) {
+        out += next == ' ' ? '^' : next == '?' ? '\x7f' : static_cast<char>(next - '@');
+        i += 2;
+        continue;
+      }
+    }
     if (b < 0x80) {
       out += text[i++];
       continue;

@@ -30,8 +30,9 @@ enum class DxfCodePage { kUtf8, kWindows1250, kWindows1252 };
 DxfCodePage CodePageFromName(std::string_view name);
 
 // A DXF text value to UTF-8: "\U+XXXX" escapes (and surrogate pairs) become
-// their characters and bytes of 0x80 and above are read in `page` (invalid
-// UTF-8 as U+FFFD). Other escapes are left as they are.
+// their characters, the caret forms of control characters ("^J", "^?") and
+// of the caret ("^ ") theirs, and bytes of 0x80 and above are read in `page`
+// (invalid UTF-8 as U+FFFD). Other escapes are left as they are.
 std::string DecodeDxfText(std::string_view text, DxfCodePage page);
 
 // `s` with ASCII letters in upper case (symbol table names compare so).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/cadhost/dxf_output.h"
+
 namespace cadhost {
 namespace {
 
@@ -49,6 +51,24 @@ TEST(DxfText, DecodesBytesInTheFilesCodePage) {
       {"\\U+D83D", DxfCodePage::kUtf8, "\xEF\xBF\xBD"},  // half a pair
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeDxfText(c.text, c.page), c.utf8) << c.text;
+}
+
+// Control characters travel in caret form and come back as they were; a
+// caret typed before such a letter travels as "^ ", one before anything
+// else as it is (the stacking "\S2^;" of a multiline text).
+TEST(DxfText, CaretFormsComeBackAsTheCharactersTheyStandFor) {
+  struct Case {
+    std::string text, written;
+  };
+  const Case cases[] = {
+      {"a\nb\tc", "a^Jb^Ic"}, {"\x13Lustro\x7f", "^SLustro^?"},
+      {"x^Jy", "x^ Jy"},      {"^ ^@", "^  ^ @"},
+      {"\\S2^;", "\\S2^;"},   {"a^", "a^"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EscapeControlCharacters(c.text), c.written) << c.text;
+    EXPECT_EQ(DecodeDxfText(c.written, DxfCodePage::kWindows1250), c.text) << c.written;
+  }
 }
 
 TEST(DxfText, CodePageNames) {

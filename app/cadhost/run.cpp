@@ -229,7 +229,8 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
       if (result == zchost::CommandResult::kUnknown) {
         failure = "\"" + name + "\" is no command, so the script stops here";
       } else if (result == zchost::CommandResult::kFailed) {
-        failure = "command " + name + " failed, so the script stops here: " + zchost::CommandFailure();
+        failure =
+            "command " + name + " failed, so the script stops here: " + zchost::CommandFailure();
       }
     } catch (const std::bad_alloc&) {
       // Out of memory nothing can be trusted to go on, not even a terminal
@@ -240,8 +241,10 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
       break;
     } catch (const std::exception& e) {
       failure = "command " + name + " ended with an error, so the script stops here: " + e.what();
+      if (interactive) Report("command " + name + " ended with an error: " + e.what());
     } catch (...) {
       failure = "command " + name + " ended with an unknown error, so the script stops here";
+      if (interactive) Report("command " + name + " ended with an unknown error");
     }
     if (!name.empty()) ReportTime(options, name, MillisecondsSince(start));
     if (!zchost::CheckOpenObjects(true).empty()) {

@@ -22,9 +22,15 @@ constexpr double kPictureSize = 1000.0;
 // Strokes of lineweight "default" and thinner, in pixels.
 constexpr double kHairline = 1.0;
 
+// Numbers of the picture beyond this size (the radius of a nearly straight
+// arc, say) are written as this size: far beyond the sheet either way, and
+// within what every SVG reader takes.
+constexpr double kLargestNumber = 1e9;
+
 std::string Number(double v) {
   char text[32];
-  if (std::fabs(v) < 0.0005) v = 0.0;
+  if (std::fabs(v) < 0.0005 || std::isnan(v)) v = 0.0;
+  v = std::clamp(v, -kLargestNumber, kLargestNumber);
   std::snprintf(text, sizeof text, "%.3f", v);
   std::string s = text;
   while (s.back() == '0') s.pop_back();
@@ -74,17 +80,23 @@ class Picture {
     ZcDbExtents extents;
     zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
       ZcDbExtents box;
-      if (!Hidden(e) && e.getGeomExtents(box) == Zcad::eOk) extents.addExt(box);
+      if (!Hidden(e) && e.getGeomExtents(box) == Zcad::eOk && Finite(box)) extents.addExt(box);
     });
     if (extents.isEmpty()) extents.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 1, 0));
-    double width = extents.maxPoint().x - extents.minPoint().x;
-    double height = extents.maxPoint().y - extents.minPoint().y;
-    double side = std::max({width, height, 1e-9});
-    double margin = side * 0.05;
-    scale_ = kPictureSize / (side + 2 * margin);
-    left_ = extents.minPoint().x - margin;
-    top_ = extents.maxPoint().y + margin;
-    double w = (width + 2 * margin) * scale_, h = (height + 2 * margin) * scale_;
+    // Halves of the spans: a drawing from -1e308 to 1e308 has a span beyond
+    // the largest double, but half of it is a number, and so is every size
+    // derived from it below.
+    const ZcGePoint3d& lo = extents.minPoint();
+    const ZcGePoint3d& hi = extents.maxPoint();
+    double half_width = hi.x / 2 - lo.x / 2, half_height = hi.y / 2 - lo.y / 2;
+    // The larger side with a margin of 5 % on each end fills the picture.
+    double half_side = std::max({half_width, half_height, 0.5e-9});
+    scale_ = (kPictureSize / 2.2) / half_side;
+    margin_ = 0.1 * half_side * scale_;
+    left_ = lo.x;
+    top_ = hi.y;
+    double w = half_width * scale_ * 2 + 2 * margin_;
+    double h = half_height * scale_ * 2 + 2 * margin_;
 
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(w) + "\" height=\"" +
@@ -144,8 +156,19 @@ class Picture {
 
   bool Hidden(const ZcDbEntity& e) { return Layer(e).hidden; }
 
-  double X(double x) const { return (x - left_) * scale_; }
-  double Y(double y) const { return (top_ - y) * scale_; }
+  double X(double x) const { return Scaled(x, left_) + margin_; }
+  double Y(double y) const { return Scaled(top_, y) + margin_; }
+  // (a - b) in pixels; a difference that overflows is taken apart, as each
+  // product is a number.
+  double Scaled(double a, double b) const {
+    double d = a - b;
+    return std::isfinite(d) ? d * scale_ : a * scale_ - b * scale_;
+  }
+  static bool Finite(const ZcDbExtents& box) {
+    const ZcGePoint3d& a = box.minPoint();
+    const ZcGePoint3d& b = box.maxPoint();
+    return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
+  }
   std::string P(double x, double y) const { return Number(X(x)) + "," + Number(Y(y)); }
 
   std::string Color(const ZcDbEntity& e) {
@@ -433,7 +456,8 @@ class Picture {
   std::map<std::string, LayerStyle> layers_;
   std::map<std::string, std::vector<double>> linetypes_;
   double ltscale_ = 1.0;
-  double scale_ = 1.0, left_ = 0.0, top_ = 0.0;
+  double scale_ = 1.0, left_ = 0.0, top_ = 0.0;  // pixels per unit; the drawing's corner
+  double margin_ = 0.0;                          // pixels round the drawing
   std::string out_;
 };
 

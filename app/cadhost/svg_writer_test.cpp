@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 
 #include "platform/host/zcad.h"
@@ -118,6 +120,37 @@ TEST_F(SvgWriterTest, ATextSeenFromBehindIsDrawnMirrored) {
   std::string group =
       "<g transform=\"translate(" + X(50) + "," + Y(52) + ") rotate(-180) scale(1,-1)\"";
   EXPECT_NE(picture.find(group), std::string::npos) << group << "\n" << picture;
+}
+
+// A drawing spread over the whole range of doubles still makes a picture
+// of finite, sane sizes: no "nan" or "inf", nothing beyond the sheet but
+// the radius of a nearly straight arc, and that bounded too.
+TEST(SvgSizes, StayFiniteForDrawingsSpreadOverTheRangeOfDoubles) {
+  for (double far : {1e200, 1e308, std::numeric_limits<double>::max()}) {
+    SCOPED_TRACE(far);
+    zchost::NewDrawing();
+    zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(-far, -far, 0), ZcGePoint3d(far, far, 0)));
+    zchost::AppendEntity(new ZcDbCircle(ZcGePoint3d(0, 0, 0), ZcGeVector3d(0, 0, 1), 1.0));
+    auto* pline = new ZcDbPolyline();
+    pline->addVertexAt(0, ZcGePoint2d(0, 0), 1e-300);
+    pline->addVertexAt(1, ZcGePoint2d(far / 2, 0));
+    zchost::AppendEntity(pline);
+    const std::string picture = SvgPicture(*zcdbHostApplicationServices()->workingDatabase());
+    EXPECT_NE(picture.find("width=\"1000\" height=\"1000\""), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("nan"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("inf"), std::string::npos) << picture;
+    // Every number: the longest has at most ten digits before the point.
+    std::size_t run = 0, longest = 0;
+    for (char c : picture) {
+      if (c >= '0' && c <= '9') {
+        ++run;
+      } else {
+        longest = std::max(longest, run);
+        run = 0;
+      }
+    }
+    EXPECT_LE(longest, 10u) << picture;
+  }
 }
 
 TEST(XmlText, EscapesMarkupAndRepairsBytes) {

@@ -28,6 +28,7 @@ TEST_F(OpenProtocolTest, SecondOpenIsRefusedOrGranted) {
       {ZcDb::kForWrite, ZcDb::kForWrite, Zcad::eWasOpenForWrite},
       {ZcDb::kForNotify, ZcDb::kForWrite, Zcad::eWasOpenForNotify},
       {ZcDb::kForNotify, ZcDb::kForRead, Zcad::eOk},
+      {ZcDb::kForNotify, ZcDb::kForNotify, Zcad::eWasOpenForNotify},
   };
   for (const TwoOpens& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);

@@ -175,7 +175,8 @@ int MenuLoad(Answers& answers) {
   std::string path = zcwin32::NativePath(text);  // menu paths come Windows style
   std::string found = zchost::FindSupportFile(path);
   std::ifstream probe(found);
-  if (found.empty() || !probe || !zcwin32::CheckInputFile(found, zcwin32::kMenuFileLimit, nullptr)) {
+  if (found.empty() || !probe ||
+      !zcwin32::CheckInputFile(found, zcwin32::kMenuFileLimit, nullptr)) {
     zcutPrintf("\nUnable to open menu file \"%s\".", text.c_str());
     return RTERROR;
   }

@@ -22,12 +22,12 @@ namespace zchost {
 void NewDrawing();
 
 enum class CommandResult {
-  kEmpty,    // a blank line: nothing ran
-  kModule,   // a command of the command stack ran
-  kHost,     // a host command ran
-  kUnknown,  // no such command: `Unknown command "XYZ".  Press F1 for help.` was printed
+  kEmpty,      // a blank line: nothing ran
+  kModule,     // a command of the command stack ran
+  kHost,       // a host command ran
+  kUnknown,    // no such command: `Unknown command "XYZ".  Press F1 for help.` was printed
   kCancelled,  // a host command was cancelled (Escape, or the input ended)
-  kFailed,   // the command failed: CommandFailure() says why (its message was printed)
+  kFailed,     // the command failed: CommandFailure() says why (its message was printed)
 };
 
 // Runs one typed line. The first word is the command name (any case; a

@@ -45,9 +45,9 @@ std::FILE* AtomicFile::Open(std::string* error) {
                                  fs::perms::others_write)) == fs::perms::none)
       return fail("the file is read-only; not replaced");
     if (::access(target.c_str(), W_OK) != 0)
-      return fail(errno == EACCES || errno == EROFS ? "the file is read-only; not replaced"
-                                                    : std::string("cannot write: ") +
-                                                          std::strerror(errno));
+      return fail(errno == EACCES || errno == EROFS
+                      ? "the file is read-only; not replaced"
+                      : std::string("cannot write: ") + std::strerror(errno));
   }
   target_ = target.string();
   // mkstemp makes a name nobody else holds, beside the destination so that

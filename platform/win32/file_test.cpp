@@ -121,7 +121,8 @@ TEST_F(FileTest, ReadOnlyAndSpecialTargetsAreRefusedAndLeftAlone) {
   EXPECT_EQ(Save(path, "new"), path + ": the file is read-only; not replaced");
   EXPECT_EQ(Read(path), "keep");
   fs::create_directories(dir_ / "folder.svg");
-  EXPECT_EQ(Save(Path("folder.svg"), "x"), Path("folder.svg") + ": not a regular file; not replaced");
+  EXPECT_EQ(Save(Path("folder.svg"), "x"),
+            Path("folder.svg") + ": not a regular file; not replaced");
   EXPECT_EQ(Listing().find(".part"), std::string::npos) << Listing();
 }
 

@@ -11,10 +11,10 @@
 namespace zcwin32 {
 
 // The limits of the readers, in bytes.
-inline constexpr std::uintmax_t kDrawingFileLimit = std::uintmax_t{1} << 30;  // --in DXF, 1 GiB
-inline constexpr std::uintmax_t kSeriesFileLimit = std::uintmax_t{1} << 30;   // *.csv, 1 GiB
-inline constexpr std::uintmax_t kScriptFileLimit = std::uintmax_t{256} << 20;  // 256 MiB
-inline constexpr std::uintmax_t kProfileFileLimit = std::uintmax_t{1} << 20;   // *.swc, 1 MiB
+inline constexpr std::uintmax_t kDrawingFileLimit = std::uintmax_t{1} << 30;    // --in DXF, 1 GiB
+inline constexpr std::uintmax_t kSeriesFileLimit = std::uintmax_t{1} << 30;     // *.csv, 1 GiB
+inline constexpr std::uintmax_t kScriptFileLimit = std::uintmax_t{256} << 20;   // 256 MiB
+inline constexpr std::uintmax_t kProfileFileLimit = std::uintmax_t{1} << 20;    // *.swc, 1 MiB
 inline constexpr std::uintmax_t kRegistryFileLimit = std::uintmax_t{16} << 20;  // *.reg, 16 MiB
 inline constexpr std::uintmax_t kMenuFileLimit = std::uintmax_t{16} << 20;      // *.mnu, 16 MiB
 

@@ -314,7 +314,8 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type
   if (data != nullptr && dataSize == nullptr) return ERROR_INVALID_PARAMETER;
   auto k = Keys().find(path);
   if (k == Keys().end()) {
-    if (path.find('\\') == std::string::npos || KeyExists(Keys(), path)) return ERROR_FILE_NOT_FOUND;
+    if (path.find('\\') == std::string::npos || KeyExists(Keys(), path))
+      return ERROR_FILE_NOT_FOUND;
     return ERROR_KEY_DELETED;
   }
   auto v = k->second.values.find(Lower(valueName ? valueName : ""));

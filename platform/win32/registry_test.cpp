@@ -235,13 +235,14 @@ bool Opens(const std::string& path) {
 // begins with its name.
 TEST(RegistryFileTest, ParentKeysExistAndRemovalTakesOnlyTheSubtree) {
   std::string err;
-  ASSERT_TRUE(zcwin32::LoadRegistryText("REGEDIT4\n"
-                                        "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n\"V\"=\"c\"\n"
-                                        "[HKEY_LOCAL_MACHINE\\A\\Bc]\n\"V\"=\"bc\"\n"
-                                        "[HKEY_LOCAL_MACHINE\\A\\B!]\n"
-                                        "[HKEY_LOCAL_MACHINE\\X]\n"
-                                        "[-HKEY_LOCAL_MACHINE\\X]\n",
-                                        "t.reg", &err))
+  ASSERT_TRUE(
+      zcwin32::LoadRegistryText("REGEDIT4\n"
+                                "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n\"V\"=\"c\"\n"
+                                "[HKEY_LOCAL_MACHINE\\A\\Bc]\n\"V\"=\"bc\"\n"
+                                "[HKEY_LOCAL_MACHINE\\A\\B!]\n"
+                                "[HKEY_LOCAL_MACHINE\\X]\n"
+                                "[-HKEY_LOCAL_MACHINE\\X]\n",
+                                "t.reg", &err))
       << err;
   EXPECT_TRUE(Opens("A"));
   EXPECT_TRUE(Opens("a\\b"));
@@ -254,12 +255,13 @@ TEST(RegistryFileTest, ParentKeysExistAndRemovalTakesOnlyTheSubtree) {
   EXPECT_EQ(RegQueryValueExA(parent, "V", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(RegCloseKey(parent), ERROR_SUCCESS);
 
-  ASSERT_TRUE(zcwin32::LoadRegistryText("REGEDIT4\n"
-                                        "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n"
-                                        "[HKEY_LOCAL_MACHINE\\A\\Bc]\n"
-                                        "[HKEY_LOCAL_MACHINE\\A\\B!]\n"
-                                        "[-HKEY_LOCAL_MACHINE\\A\\B]\n",
-                                        "t.reg", &err))
+  ASSERT_TRUE(
+      zcwin32::LoadRegistryText("REGEDIT4\n"
+                                "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n"
+                                "[HKEY_LOCAL_MACHINE\\A\\Bc]\n"
+                                "[HKEY_LOCAL_MACHINE\\A\\B!]\n"
+                                "[-HKEY_LOCAL_MACHINE\\A\\B]\n",
+                                "t.reg", &err))
       << err;
   EXPECT_FALSE(Opens("A\\B"));
   EXPECT_FALSE(Opens("A\\B\\C"));
@@ -275,8 +277,8 @@ TEST(RegistryFileTest, ADeepKeyPathIsReadWhole) {
   std::string path = "HKEY_LOCAL_MACHINE";
   for (int i = 0; i < 80000; ++i) path += "\\k";
   std::string err;
-  ASSERT_TRUE(zcwin32::LoadRegistryText("REGEDIT4\n[" + path + "]\n\"V\"=\"deep\"\n", "deep.reg",
-                                        &err))
+  ASSERT_TRUE(
+      zcwin32::LoadRegistryText("REGEDIT4\n[" + path + "]\n\"V\"=\"deep\"\n", "deep.reg", &err))
       << err;
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.substr(19).c_str(), 0, KEY_READ, &key),

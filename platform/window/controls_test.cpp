@@ -182,9 +182,19 @@ TEST_F(ControlsTest, DropDownListOpensAndChooses) {
   EXPECT_TRUE(combo->GetDroppedState());
   // The open list lies over the controls below the combo box: its last
   // shown entry is drawn after them.
+  // Every text is looked for first: a missing one (npos) would pass any
+  // "drawn after" comparison.
   std::string svg = SnapshotSvg(&dlg());
-  EXPECT_GT(svg.find(">trzy</text>"), svg.find(">Ręczna</text>"));
-  EXPECT_GT(svg.find(">trzy</text>"), svg.rfind("<rect", svg.find(">Anuluj</text>")));
+  const std::size_t entry = svg.find(">trzy</text>");
+  const std::size_t below = svg.find(">Ręczna</text>");
+  const std::size_t cancel = svg.find(">Anuluj</text>");
+  ASSERT_NE(entry, std::string::npos) << svg;
+  ASSERT_NE(below, std::string::npos) << svg;
+  ASSERT_NE(cancel, std::string::npos) << svg;
+  const std::size_t cancelFrame = svg.rfind("<rect", cancel);
+  ASSERT_NE(cancelFrame, std::string::npos) << svg;
+  EXPECT_GT(entry, below);
+  EXPECT_GT(entry, cancelFrame);
   Act({"click 1006"});
   EXPECT_FALSE(combo->GetDroppedState());
   // Entry 6 lies below the rows the list shows: the action scrolls to it.

@@ -221,6 +221,35 @@ TEST_F(WndTest, MessagesThatEchoForEverAreCutOff) {
       << "and is reported again";
 }
 
+// At the bottom of the recursion it sends twice: both are dropped.
+class TwiceAtTheBottomWnd : public CWnd {
+ public:
+  int dropped = 0;
+
+ protected:
+  LRESULT OnEcho(WPARAM, LPARAM) {
+    if (SendMessage(WM_APP + 2) != 0) return 1;
+    // The message just sent was dropped (0): send one more, dropped too.
+    dropped += 1 + (SendMessage(WM_APP + 2) == 0 ? 1 : 0);
+    return 1;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TwiceAtTheBottomWnd, CWnd)
+ON_MESSAGE(WM_APP + 2, OnEcho)
+END_MESSAGE_MAP()
+
+TEST_F(WndTest, MessagesNestedTooDeepAreReportedOncePerOverflow) {
+  TwiceAtTheBottomWnd echo;
+  ASSERT_TRUE(echo.Create("echo", "", WS_CHILD, CRect(0, 0, 1, 1), &frame, 6));
+  echo.SendMessage(WM_APP + 2);
+  ASSERT_EQ(echo.dropped, 2);
+  std::size_t first = transcript.find("messages nested too deep");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(transcript.find("messages nested too deep", first + 1), std::string::npos)
+      << transcript;
+}
+
 }  // namespace
 }  // namespace zcwin::testing
 

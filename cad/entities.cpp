@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <utility>
 
 #include "cad/symbol_tables.h"
 #include "cad/view.h"
@@ -30,22 +31,6 @@ template <typename T>
 T* AppendAndKeepOpen(std::unique_ptr<T> entity) {
   if (!AppendToModelSpace(entity.get())) return nullptr;
   return entity.release();
-}
-
-// Applies `set` to an entity open for write and to its sub-entities (the
-// vertices of a 3D polyline, which carry display properties of their own).
-template <typename Setter>
-void SetWithSubEntities(ZcDbEntity* entity, Setter set) {
-  set(entity);
-  const ZcDb3dPolyline* polyline = ZcDb3dPolyline::cast(entity);
-  if (polyline == nullptr) return;
-  std::unique_ptr<ZcDbObjectIterator> vertices(polyline->vertexIterator());
-  for (; vertices != nullptr && !vertices->done(); vertices->step()) {
-    ZcDbEntity* vertex = nullptr;
-    if (zcdbOpenZcDbEntity(vertex, vertices->objectId(), ZcDb::kForWrite) != Zcad::eOk) continue;
-    set(vertex);
-    vertex->close();
-  }
 }
 
 }  // namespace
@@ -83,13 +68,13 @@ ZcDbObjectId CreatePolyline2d(const Point2dList& points) {
 
 ZcDbObjectId CreatePolyline3d(const PointList& points) {
   if (points.length() < 2) return ZcDbObjectId();
-  auto polyline = std::make_unique<ZcDb3dPolyline>();
-  for (const ZcGePoint3d& point : points) {
-    auto vertex = std::make_unique<ZcDb3dPolylineVertex>(point);
-    if (polyline->appendVertex(vertex.get()) != Zcad::eOk) return ZcDbObjectId();
-    vertex.release();  // the polyline owns it now
-  }
-  return AppendAndClose(std::move(polyline));
+  // A non-finite point would silently change the shape; the host refuses
+  // such a polyline, and nothing is created.
+  ZcGePoint3dArray vertices;
+  vertices.setLogicalLength(points.length());
+  for (int i = 0; i < points.length(); ++i) vertices[i] = points[i];
+  return AppendAndClose(
+      std::make_unique<ZcDb3dPolyline>(ZcDb::k3dSimplePoly, std::move(vertices), false));
 }
 
 ZcDbObjectId CreatePointEntity(const ZcGePoint3d& point) {
@@ -168,28 +153,26 @@ void SetPolylineClosed(const ZcDbObjectId& id, bool closed) {
   entity->close();
 }
 
+// The host's property setters carry a 3D polyline's properties on to its
+// vertices, so they are not opened one by one.
 void CopyEntityProperties(const ZcDbEntity* source, ZcDbEntity* target) {
-  SetWithSubEntities(target, [source](ZcDbEntity* e) {
-    e->setLayer(source->layer());
-    e->setColor(source->color());
-    e->setLinetype(source->linetype());
-    e->setLinetypeScale(source->linetypeScale());
-    e->setLineWeight(source->lineWeight());
-  });
+  target->setLayer(source->layer());
+  target->setColor(source->color());
+  target->setLinetype(source->linetype());
+  target->setLinetypeScale(source->linetypeScale());
+  target->setLineWeight(source->lineWeight());
 }
 
 void SetEntityProperties(const ZcDbObjectId& id, const std::string& layer, int colorIndex,
                          const std::string& linetype) {
   ZcDbEntity* entity = nullptr;
   if (zcdbOpenZcDbEntity(entity, id, ZcDb::kForWrite) != Zcad::eOk) return;
-  SetWithSubEntities(entity, [&](ZcDbEntity* e) {
-    // Indices past the palette are refused here rather than wrapped into it.
-    if (colorIndex >= 0 && colorIndex <= ZcCmEntityColor::kACIbyLayer) {
-      e->setColorIndex(static_cast<std::uint16_t>(colorIndex));
-    }
-    if (!layer.empty()) e->setLayer(layer);
-    if (!linetype.empty()) e->setLinetype(linetype);
-  });
+  // Indices past the palette are refused here rather than wrapped into it.
+  if (colorIndex >= 0 && colorIndex <= ZcCmEntityColor::kACIbyLayer) {
+    entity->setColorIndex(static_cast<std::uint16_t>(colorIndex));
+  }
+  if (!layer.empty()) entity->setLayer(layer);
+  if (!linetype.empty()) entity->setLinetype(linetype);
   entity->close();
 }
 

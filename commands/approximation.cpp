@@ -99,6 +99,7 @@ PointList SelectPointEntities(const std::string& prompt) {
 
   std::int32_t length = 0;
   if (zcedSSLength(set, &length) != RTNORM) length = 0;
+  points.reserve(length);
   for (std::int32_t i = 0; i < length; ++i) {
     ads_name name = {0, 0};
     ZcDbObjectId id;

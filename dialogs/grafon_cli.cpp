@@ -1,7 +1,8 @@
 #include "dialogs/grafon_cli.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,28 +111,52 @@ std::unique_ptr<UIGraph> StartModel(const std::string& profile) {
   return nullptr;
 }
 
+// Takes the rows of a data file straight into a series' points and labels.
+// The labels list is filled only once a row has a description: a series
+// without any keeps no list of empty texts, which draws the same (a label
+// list shorter than the points draws no labels).
+class SeriesLoader : public SeriesRowSink {
+ public:
+  SeriesLoader(PointList& points, CStringArray& labels)
+      : points_(points), labels_(labels), firstPoint_(points.length()),
+        firstLabel_(labels.GetSize()) {}
+
+  void Reserve(size_t moreRows) override {
+    const size_t total = static_cast<size_t>(points_.length()) + moreRows;
+    points_.reserve(static_cast<int>(std::min<size_t>(total, INT_MAX)));
+  }
+
+  void Row(const ZcGePoint3d& point, std::string_view description) override {
+    const int row = points_.length() - firstPoint_;
+    points_.append(point);
+    if (description.empty()) return;
+    labels_.SetSize(firstLabel_ + row);
+    labels_.Add(std::string(description));
+  }
+
+  // Pads the labels to one per point once any row had a description.
+  void Finish() {
+    if (labels_.GetSize() > firstLabel_)
+      labels_.SetSize(firstLabel_ + points_.length() - firstPoint_);
+  }
+
+ private:
+  PointList& points_;
+  CStringArray& labels_;
+  const int firstPoint_;
+  const int firstLabel_;
+};
+
 // Fills series `index` from the data file at `path`; false when the file
 // cannot be read.
 bool LoadSeries(UIGraph& chart, int index, const std::string& path) {
-  std::optional<SeriesTable> table = ReadSeriesFile(path, std::string(1, chart.columnSeparator),
-                                                    std::string(1, chart.decimalSeparator));
-  if (!table) {
+  SeriesLoader loader(chart.seriesPoints[index], chart.seriesLabels[index]);
+  if (!ReadSeriesRows(path, std::string(1, chart.columnSeparator),
+                      std::string(1, chart.decimalSeparator), loader)) {
     ReportUnreadable(path);
     return false;
   }
-  PointList& points = chart.seriesPoints[index];
-  CStringArray& labels = chart.seriesLabels[index];
-  // Both lists are sized once for the whole file; the descriptions are
-  // moved, not copied.
-  const int first = labels.GetSize();
-  const int count = static_cast<int>(table->rows.size());
-  points.reserve(points.length() + count);
-  labels.SetSize(first + count);
-  for (int i = 0; i < count; ++i) {
-    SeriesRow& row = table->rows[static_cast<size_t>(i)];
-    points.append(row.point);
-    labels.ElementAt(first + i) = std::move(row.description);
-  }
+  loader.Finish();
   chart.seriesNames[index] = SeriesNameOf(path);
   return true;
 }

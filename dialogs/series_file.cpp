@@ -1,5 +1,6 @@
 #include "dialogs/series_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -7,9 +8,12 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/host/progress.h"
 #include "platform/win32/input_file.h"
 #include "platform/win32/path.h"
 #include "platform/window/boxes.h"
+#include "platform/window/resources.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -113,15 +117,37 @@ bool PromptFileName(const std::string& defaultExt, const std::string& title, boo
   return true;
 }
 
+namespace {
+
+// How often, in lines, the progress meter hears how far a file is read.
+constexpr std::uintmax_t kProgressLines = 4096;
+
+}  // namespace
+
+bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators,
+                    const std::string& decimalSeparator, SeriesRowSink& sink) {
+  SeriesLineParser parser(columnSeparators, decimalSeparator, sink);
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(zcwin32::NativePath(path), error);
+  if (!error) parser.ExpectBytes(bytes);
+  // A large file shows how far it is read (on a terminal, in permille).
+  zcedSetStatusBarProgressMeter(LoadResString(IDS_PROGRESS_READING).c_str(), 0, 1000);
+  std::uintmax_t lines = 0;
+  const bool read = ForEachLine(path, [&](std::string_view line) {
+    if (lines++ % kProgressLines == 0 && !error && bytes > 0) {
+      zcedSetStatusBarProgressMeterPos(
+          static_cast<int>(std::min<std::uintmax_t>(parser.SeenBytes() * 1000 / bytes, 1000)));
+    }
+    parser.Add(line);
+  });
+  zcedRestoreStatusBar();
+  return read;
+}
+
 std::optional<SeriesTable> ReadSeriesFile(const std::string& path,
                                           const std::string& columnSeparators,
                                           const std::string& decimalSeparator) {
-  SeriesLineParser builder(columnSeparators, decimalSeparator);
-  std::error_code error;
-  const std::uintmax_t bytes = std::filesystem::file_size(zcwin32::NativePath(path), error);
-  if (!error) builder.ExpectBytes(bytes);
-  if (!ForEachLine(path, [&builder](std::string_view line) { builder.Add(line); })) {
-    return std::nullopt;
-  }
-  return builder.Take();
+  SeriesTableSink sink;
+  if (!ReadSeriesRows(path, columnSeparators, decimalSeparator, sink)) return std::nullopt;
+  return std::move(sink.table);
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/series_lines.h"
@@ -31,6 +32,13 @@ bool WriteLines(const std::vector<std::string>& lines, const std::string& path);
 // path in `path` when the user confirms; false, `path` untouched, otherwise.
 bool PromptFileName(const std::string& defaultExt, const std::string& title, bool open,
                     const std::string& filter, std::string& path);
+
+// The rows ParseSeriesLines gives for the lines of the file at `path`,
+// handed to `sink` in file order as the file is read block by block, so
+// that neither the lines nor the rows are kept. False when the file cannot
+// be read (then the sink may have had some rows).
+bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators,
+                    const std::string& decimalSeparator, SeriesRowSink& sink);
 
 // ParseSeriesLines over the lines of the file at `path`, read block by
 // block without keeping the lines. Nothing when ReadLines would give nothing.

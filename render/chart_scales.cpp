@@ -235,63 +235,58 @@ std::string DecadeLabel(int base, int exponent) {
 double ParseLeadingNumber(std::string_view text) {
   // Only a plain decimal number counts: blanks, an optional sign, digits
   // with an optional point, an optional exponent. strtod alone would also
-  // take "inf", "nan" and hexadecimal forms.
-  size_t i = 0;
-  const size_t n = text.size();
-  auto digit = [&](size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
-  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  // take "inf", "nan" and hexadecimal forms. The digits are gathered in the
+  // same pass that finds where the number ends.
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto digitAt = [end](const char* q) { return q < end && *q >= '0' && *q <= '9'; };
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const size_t start = i;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  const char* const start = p;
+  // Significant digits start at the first non-zero one; past 19 the
+  // mantissa is not needed (the number goes to strtod), so it stops growing.
+  std::uint64_t mantissa = 0;
+  int significant = 0, scale = 0;
   bool digits = false;
-  while (digit(i)) ++i, digits = true;
-  if (i < n && text[i] == '.') {
-    ++i;
-    while (digit(i)) ++i, digits = true;
+  auto take = [&](char c) {
+    if (significant == 0 && c == '0') return;
+    if (significant < 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    ++significant;
+  };
+  for (; digitAt(p); ++p) {
+    digits = true;
+    take(*p);
+  }
+  if (p < end && *p == '.') {
+    for (++p; digitAt(p); ++p) {
+      digits = true;
+      take(*p);
+      --scale;
+    }
   }
   if (!digits) return 0.0;
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    size_t k = i + 1;
-    if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
-    if (digit(k)) {
-      while (digit(k)) ++k;
-      i = k;
+  int exponent = 0;
+  bool exponentFits = true;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    const bool negativeExponent = q < end && *q == '-';
+    if (q < end && (*q == '+' || *q == '-')) ++q;
+    if (digitAt(q)) {
+      for (; digitAt(q); ++q) {
+        if (exponent > 10000) {
+          exponentFits = false;
+        } else {
+          exponent = exponent * 10 + (*q - '0');
+        }
+      }
+      if (negativeExponent) exponent = -exponent;
+      p = q;
     }
   }
   // Up to 15 significant digits times a power of ten up to 10^22 are both
   // exact doubles, so one multiplication or division rounds correctly
   // (Clinger's fast path); anything else goes to strtod.
-  std::uint64_t mantissa = 0;
-  int significant = 0, scale = 0;
-  bool leading = true;
-  size_t k = start;
-  for (; k < i && text[k] != 'e' && text[k] != 'E'; ++k) {
-    if (text[k] == '.') {
-      for (size_t f = k + 1; f < i && digit(f); ++f) --scale;
-      continue;
-    }
-    if (leading && text[k] == '0') continue;
-    leading = false;
-    mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[k] - '0');
-    ++significant;
-  }
-  // Leading zeros after the point still count towards the scale (handled
-  // above); digits before the point never change it.
-  int exponent = 0;
-  bool exponentFits = true;
-  if (k < i) {
-    size_t e = k + 1;
-    bool negativeExponent = e < i && text[e] == '-';
-    if (e < i && (text[e] == '+' || text[e] == '-')) ++e;
-    for (; e < i; ++e) {
-      if (exponent > 10000) {
-        exponentFits = false;
-        break;
-      }
-      exponent = exponent * 10 + (text[e] - '0');
-    }
-    if (negativeExponent) exponent = -exponent;
-  }
   static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -301,7 +296,7 @@ double ParseLeadingNumber(std::string_view text) {
     value = static_cast<double>(mantissa);
     value = power >= 0 ? value * kPowers[power] : value / kPowers[-power];
   } else {
-    value = _strtod_l(std::string(text.substr(start, i - start)).c_str(), nullptr, CLocale());
+    value = _strtod_l(std::string(start, p).c_str(), nullptr, CLocale());
   }
   return negative ? -value : value;
 }

@@ -8,9 +8,12 @@
 #include "cad/symbol_tables.h"
 #include "cad/view.h"
 #include "model/uigraph.h"
+#include "platform/host/progress.h"
+#include "platform/window/resources.h"
 #include "render/chart_layout.h"
 #include "render/chart_scales.h"
 #include "render/draw_helpers.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -93,13 +96,17 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
 
   const double h = ChartTextSize(*this);
   if (pointLabels.GetSize() >= p.length()) {
+    // Many labels take a while: the host's progress meter shows how far.
+    zcedSetStatusBarProgressMeter(LoadResString(IDS_PROGRESS_DRAWING).c_str(), 0, p.length());
     for (int k = 0; k < p.length(); ++k) {
+      if (k % 1024 == 0) zcedSetStatusBarProgressMeterPos(k);
       if (pointLabels[k].empty()) continue;
       ZcDbObjectId id = MakeStyledText(pointLabels[k], p[k], h, 5, 0.0, layer, color);
       if (id.isNull()) continue;
       entityIds.Append(id);
       seriesIds.Append(id);
     }
+    zcedRestoreStatusBar();
   }
 
   if (!drawLegend) return;

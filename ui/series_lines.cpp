@@ -75,8 +75,8 @@ std::string ColumnSeparatorText(const std::string& text) {
 }
 
 SeriesLineParser::SeriesLineParser(const std::string& columnSeparators,
-                                   const std::string& decimalSeparator)
-    : columns_(columnSeparators), decimal_(decimalSeparator) {
+                                   const std::string& decimalSeparator, SeriesRowSink& sink)
+    : columns_(columnSeparators), decimal_(decimalSeparator), sink_(sink) {
   for (char c : columnSeparators) separator_[static_cast<unsigned char>(c)] = true;
 }
 
@@ -86,27 +86,26 @@ void SeriesLineParser::Add(std::string_view line) {
     const double perLine =
         std::max(static_cast<double>(seenBytes_) / static_cast<double>(seenLines_), kShortestRow);
     const double rest = static_cast<double>(expectedBytes_ - seenBytes_) / perLine;
-    table_.rows.reserve(table_.rows.size() + static_cast<size_t>(rest * 1.05) + 16);
+    sink_.Reserve(static_cast<size_t>(rest * 1.05) + 16);
   }
   if (first_) {
-    table_.captions = SplitString(line, columns_);
+    sink_.Captions(SplitString(line, columns_));
     first_ = false;
     return;
   }
   std::string_view fields[4];
   const int n = SplitFields(line, separator_, fields, 4);
   if (n <= 2) return;
-  SeriesRow row;
-  row.point = ZcGePoint3d(ReadField(fields[0], decimal_), ReadField(fields[1], decimal_),
-                          ReadField(fields[2], decimal_));
-  if (n > 3) row.description = std::string(fields[3]);
-  table_.rows.push_back(std::move(row));
+  sink_.Row(ZcGePoint3d(ReadField(fields[0], decimal_), ReadField(fields[1], decimal_),
+                        ReadField(fields[2], decimal_)),
+            n > 3 ? fields[3] : std::string_view());
 }
 
 SeriesTable ParseSeriesLines(const std::vector<std::string>& lines,
                              const std::string& columnSeparators,
                              const std::string& decimalSeparator) {
-  SeriesLineParser parser(columnSeparators, decimalSeparator);
+  SeriesTableSink sink;
+  SeriesLineParser parser(columnSeparators, decimalSeparator, sink);
   for (const std::string& line : lines) parser.Add(line);
-  return parser.Take();
+  return std::move(sink.table);
 }

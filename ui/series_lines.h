@@ -31,8 +31,34 @@ struct SeriesTable {
   std::vector<SeriesRow> rows;
 };
 
-// Builds a table line by line. Every line is split at any character of
-// `columnSeparators`, a run of them counting as one and empty fields
+// Receives the rows of a data file one by one, as SeriesLineParser reads
+// them.
+class SeriesRowSink {
+ public:
+  virtual ~SeriesRowSink() = default;
+  // The captions of line 1; called once, before any row.
+  virtual void Captions(CStringArray) {}
+  // About how many more rows the input holds (an estimate from its size), so
+  // that the lists can be sized once; called at most once.
+  virtual void Reserve(size_t) {}
+  // One row: its point and its description (empty when there is none). The
+  // description's bytes are valid only during the call.
+  virtual void Row(const ZcGePoint3d& point, std::string_view description) = 0;
+};
+
+// The sink that keeps every row in a table.
+class SeriesTableSink : public SeriesRowSink {
+ public:
+  void Captions(CStringArray captions) override { table.captions = std::move(captions); }
+  void Reserve(size_t moreRows) override { table.rows.reserve(table.rows.size() + moreRows); }
+  void Row(const ZcGePoint3d& point, std::string_view description) override {
+    table.rows.push_back(SeriesRow{point, std::string(description)});
+  }
+  SeriesTable table;
+};
+
+// Reads lines one by one into a sink. Every line is split at any character
+// of `columnSeparators`, a run of them counting as one and empty fields
 // vanishing. Line 1 gives the captions. Every further line with more than
 // two fields gives a row: X, Y and Z read from the first three fields after
 // each occurrence of `decimalSeparator` is replaced by "." (a decimal number
@@ -41,25 +67,28 @@ struct SeriesTable {
 // skipped; the rows keep the order of the lines.
 class SeriesLineParser {
  public:
-  // REQUIRES: both separators outlive the parser.
-  SeriesLineParser(const std::string& columnSeparators, const std::string& decimalSeparator);
+  // REQUIRES: both separators and the sink outlive the parser.
+  SeriesLineParser(const std::string& columnSeparators, const std::string& decimalSeparator,
+                   SeriesRowSink& sink);
 
   // The size of the whole input in bytes, when known: once a first sample of
-  // lines is in, the row list is sized for the rest at the same bytes per
-  // line, so that a large input is not copied again and again as it grows.
+  // lines is in, the sink is told how many rows to expect for the rest at
+  // the same bytes per line, so that a large input is not copied again and
+  // again as its lists grow.
   void ExpectBytes(std::uintmax_t bytes) { expectedBytes_ = bytes; }
   void Add(std::string_view line);
-  SeriesTable Take() { return std::move(table_); }
+  // How far the input is read, in bytes (line ends counted as one byte).
+  std::uintmax_t SeenBytes() const { return seenBytes_; }
 
  private:
   const std::string& columns_;
   bool separator_[256] = {};
   const std::string& decimal_;
+  SeriesRowSink& sink_;
   bool first_ = true;
   std::uintmax_t expectedBytes_ = 0;
   std::uintmax_t seenBytes_ = 0;
   std::uintmax_t seenLines_ = 0;
-  SeriesTable table_;
 };
 
 // SeriesLineParser over `lines`.

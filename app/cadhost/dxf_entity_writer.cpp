@@ -1,5 +1,6 @@
 #include "app/cadhost/dxf_entity_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <type_traits>
@@ -64,7 +65,7 @@ unsigned long RecordCount(const ZcDbEntity& e) {
   VisitEntity(e, [&count](const auto& entity) {
     count = 1;
     if constexpr (std::is_same_v<std::decay_t<decltype(entity)>, ZcDb3dPolyline>)
-      count += entity.vertexPositions().size() + 1;
+      count += entity.vertexCount() + 1;
   });
   return count;
 }
@@ -73,6 +74,12 @@ class DxfEntityWriter::Impl {
  public:
   Impl(DxfOutput& out, KeptWriter* kept, std::unordered_map<ZcDbObjectId, unsigned long>* sources)
       : dw_(out), kept_(kept), sources_(sources) {}
+
+  // The VERTEX records of a long 3D polyline go in parts of this many, on
+  // several cores from this many on (below it the ring of part outputs
+  // would cost more memory than the time it saves).
+  static constexpr std::size_t kVertexPart = 4096;
+  static constexpr std::size_t kParallelVertices = 1 << 18;
 
   // The layer and linetype names of the last entity, as written: most
   // entities in a row share them.
@@ -119,6 +126,11 @@ class DxfEntityWriter::Impl {
       WriteReactors(dw_, *linked_, *reactor_handles_);
       linked_ = nullptr;
     }
+    CommonGroups(p);
+  }
+
+  // The groups every entity record has after its type and handle.
+  void CommonGroups(const Properties& p) {
     dw_.Lines("100\nAcDbEntity\n");
     dw_.Group(8, *p.layer);
     if (p.color != 256 || p.color24 >= 0) dw_.Int(62, p.color);
@@ -246,11 +258,50 @@ class DxfEntityWriter::Impl {
     dw_.Point(10, 0.0, 0.0, 0.0);
     dw_.Int(70, 8 | (poly.isClosed() ? 1 : 0));
     Xdata(current_);
-    for (const ZcGePoint3d& p : poly.vertexPositions()) {
-      Begin("VERTEX", properties);
+    // The VERTEX records differ only in their handles and positions: the
+    // groups between the two are formatted once and copied into each.
+    // (Names too long to copy cheaply are written record by record.)
+    auto commonGroups = [&] {
+      CommonGroups(properties);
       dw_.Lines("100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n");
-      dw_.Point(10, p.x, p.y, p.z);
-      dw_.Int(70, 32);
+    };
+    const std::size_t bound = 2048 + properties.layer->size() + properties.linetype->size();
+    const bool once = bound <= DxfOutput::kMaxCapture;
+    const std::string common = once ? dw_.Capture(bound, commonGroups) : std::string();
+    auto vertex = [&](DxfOutput& out, const ZcGePoint3d& p) {
+      out.Group(0, "VERTEX");
+      out.Hex(5, out.TakeHandle());
+      if (once) {
+        out.Lines(common);
+      } else {
+        commonGroups();
+      }
+      out.Point(10, p.x, p.y, p.z);
+      out.Int(70, 32);
+    };
+    // A long polyline is formatted in parts on several cores and written in
+    // order: the same bytes, as every record's handle follows from its place.
+    const std::size_t count = poly.vertexCount();
+    const unsigned threads = DxfWriterThreads();
+    if (once && threads > 1 && count >= kParallelVertices) {
+      const unsigned long first = dw_.getNextHandle();
+      const std::size_t parts = (count + kVertexPart - 1) / kVertexPart;
+      // A few waves at a time, so that the progress meter moves between them.
+      const std::size_t step = 16 * static_cast<std::size_t>(threads);
+      for (std::size_t from = 0; from < parts; from += step) {
+        WriteParts(
+            dw_, std::min(step, parts - from), threads, [](std::size_t) { return false; },
+            [&](std::size_t part) { return first + (from + part) * kVertexPart; },
+            [&](std::size_t part, DxfOutput& out) {
+              const std::size_t begin = (from + part) * kVertexPart;
+              poly.forEachVertexPosition(begin, begin + kVertexPart,
+                                         [&](const ZcGePoint3d& p) { vertex(out, p); });
+            });
+        dw_.SetNextHandle(first + std::min(count, (from + step) * kVertexPart));
+        ShowProgress(dw_);
+      }
+    } else {
+      poly.forEachVertexPosition([&](const ZcGePoint3d& p) { vertex(dw_, p); });
     }
     Begin("SEQEND", properties);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/host/progress.h"
 
 namespace cadhost {
 namespace {
@@ -93,6 +96,14 @@ void AppendReal(std::string& out, double value) {
   }
   char text[40];
   out.append(text, FormatReal(text, value));
+}
+
+int ProgressPosition(unsigned long handle) {
+  return static_cast<int>(std::min<unsigned long>(handle, INT_MAX));
+}
+
+void ShowProgress(const DxfOutput& out) {
+  zcedSetStatusBarProgressMeterPos(ProgressPosition(out.getNextHandle()));
 }
 
 namespace {
@@ -259,6 +270,17 @@ bool DxfOutput::Flush() const {
   size_ = 0;
   if (!failed_ && std::fflush(file_) != 0) failed_ = true;
   return !failed_;
+}
+
+// Once there is room for `bound` bytes, the groups `write` adds cannot make
+// the buffer go to the file before they are taken back out.
+std::string DxfOutput::Capture(std::size_t bound, const std::function<void()>& write) const {
+  Room(std::min(bound, kMaxCapture));
+  const std::size_t from = size_;
+  write();
+  std::string out(data_.get() + from, size_ - from);
+  size_ = from;
+  return out;
 }
 
 void DxfOutput::Put(std::string_view text) const {

@@ -79,6 +79,13 @@ class DxfOutput : public DL_WriterA {
   // The handle the next call to handle() or TakeHandle() will use.
   void SetNextHandle(unsigned long handle) { m_handle = handle; }
 
+  // Runs `write` and hands back the bytes it wrote instead of keeping them
+  // for the file, so that a run of groups repeated in many records is
+  // formatted once. REQUIRES: `write` writes less than `bound` bytes, and
+  // bound <= kMaxCapture.
+  static constexpr std::size_t kMaxCapture = 1 << 18;
+  std::string Capture(std::size_t bound, const std::function<void()>& write) const;
+
   // Writes what is buffered. Returns false when the file refused a write
   // (disk full, closed pipe); later writes are then dropped.
   bool Flush() const;
@@ -124,6 +131,11 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
                 const std::function<bool(std::size_t)>& alone,
                 const std::function<unsigned long(std::size_t)>& first_handle,
                 const std::function<void(std::size_t, DxfOutput&)>& format);
+
+// A handle as a position of the host's progress meter, and the meter moved
+// to the next handle of `out` (on the thread that started the meter only).
+int ProgressPosition(unsigned long handle);
+void ShowProgress(const DxfOutput& out);
 
 // The number of threads the DXF writer gives WriteParts: a few of the
 // machine's cores (at least 1), or what SetDxfWriterThreads set.

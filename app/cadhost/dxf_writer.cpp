@@ -152,7 +152,13 @@ class Writer {
     TablesSection(tables);
     BlocksSection();
     dw_.sectionEntities();
+    // Progress in records written (their handles), shown on a terminal for
+    // a large drawing.
+    const unsigned long base = dw_.getNextHandle();
+    zcedSetStatusBarProgressMeter("Saving the DXF drawing", ProgressPosition(base),
+                                  ProgressPosition(base + survey.handles));
     EntitiesSection(ids, survey);
+    zcedRestoreStatusBar();
     dw_.sectionEnd();
     Objects();
     if (FindKept(db_) != nullptr && !FindKept(db_)->thumbnail.empty()) {
@@ -193,6 +199,7 @@ class Writer {
         kept_->EntitiesBefore(ids[i].handle().value());
         entities.Entity(ids[i], *entity);
         entity->close();
+        ShowProgress(dw_);
       }
     };
     if (interleaved || threads < 2 || survey.parts.size() < 4) {

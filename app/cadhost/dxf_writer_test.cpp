@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -141,6 +143,104 @@ TEST(DxfWriter, TheDimensionStyleNamesTheStandardTextStyle) {
   }
   EXPECT_FALSE(style_handle.empty());
   EXPECT_EQ(text_style, style_handle);
+}
+
+}  // namespace
+}  // namespace cadhost
+
+namespace cadhost {
+namespace {
+
+// The records of a DXF file's ENTITIES section as (code, value) pairs.
+std::vector<std::pair<int, std::string>> EntityGroups(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string code, value;
+  std::vector<std::pair<int, std::string>> out;
+  bool inside = false;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    const int gc = std::stoi(code);
+    if (gc == 2 && value == "ENTITIES") {
+      inside = true;
+      continue;
+    }
+    if (!inside) continue;
+    if (gc == 0 && value == "ENDSEC") break;
+    out.emplace_back(gc, value);
+  }
+  return out;
+}
+
+// A polyline long enough to be written in parts on several cores gets the
+// records one thread would write: every vertex in order with the next
+// handle, the polyline's properties, and the end marker after them; erased
+// vertices are left out.
+TEST(DxfWriter, ALongPolylineWrittenInPartsKeepsItsVerticesAndHandlesInOrder) {
+  for (bool eraseSome : {false, true}) {
+    SCOPED_TRACE(eraseSome ? "with erased vertices" : "every vertex");
+    zchost::NewDrawing();
+    ZcGePoint3dArray points;
+    constexpr int kCount = 300000;  // past the count written on several cores
+    for (int i = 0; i < kCount; ++i) points.append(ZcGePoint3d(i, i % 7 - 3.5, 0));
+    auto* poly = new ZcDb3dPolyline(ZcDb::k3dSimplePoly, points);
+    poly->setColorIndex(3);
+    const ZcDbObjectId id = zchost::AppendEntity(poly);
+    std::vector<int> kept;
+    for (int i = 0; i < kCount; ++i) kept.push_back(i);
+    if (eraseSome) {
+      ZcDb3dPolyline* open = nullptr;
+      ASSERT_EQ(zcdbOpenObject(open, id, ZcDb::kForRead), Zcad::eOk);
+      std::unique_ptr<ZcDbObjectIterator> it(open->vertexIterator());
+      open->close();
+      for (int k = 0; !it->done(); it->step(), ++k) {
+        if (k != 5 && k != 270000) continue;
+        ZcDbObject* vertex = nullptr;
+        ASSERT_EQ(zcdbOpenObject(vertex, it->objectId(), ZcDb::kForWrite), Zcad::eOk);
+        vertex->erase();
+        vertex->close();
+      }
+      kept.erase(kept.begin() + 270000);
+      kept.erase(kept.begin() + 5);
+    }
+
+    const std::string path = ::testing::TempDir() + "/dxf_writer_parts_test.dxf";
+    std::string error, warning;
+    ASSERT_TRUE(WriteDxf(*zcdbHostApplicationServices()->workingDatabase(), path, &error,
+                         &warning))
+        << error;
+    const auto groups = EntityGroups(path);
+    std::remove(path.c_str());
+    ASSERT_GE(groups.size(), 2u);
+    ASSERT_EQ(groups[0], std::make_pair(0, std::string("POLYLINE")));
+    unsigned long handle = std::stoul(groups[1].second, nullptr, 16);
+    std::size_t at = 2;
+    while (at < groups.size() && groups[at].first != 0) ++at;
+    for (int i : kept) {
+      ++handle;
+      std::ostringstream hex;
+      hex << std::uppercase << std::hex << handle;
+      const std::vector<std::pair<int, std::string>> want = {
+          {0, "VERTEX"},          {5, hex.str()},
+          {100, "AcDbEntity"},    {8, "0"},
+          {62, "3"},              {6, "ByLayer"},
+          {100, "AcDbVertex"},    {100, "AcDb3dPolylineVertex"},
+          {10, ""},  // x and y, compared as numbers below
+          {20, ""},
+          {30, "0.0"},            {70, "32"}};
+      ASSERT_LE(at + want.size(), groups.size()) << "vertex " << i;
+      for (std::size_t k = 0; k < want.size(); ++k) {
+        if (want[k].first == 10 || want[k].first == 20) continue;
+        ASSERT_EQ(groups[at + k], want[k]) << "vertex " << i << " group " << k;
+      }
+      ASSERT_EQ(std::stod(groups[at + 8].second), i) << "vertex " << i;
+      ASSERT_EQ(std::stod(groups[at + 9].second), i % 7 - 3.5) << "vertex " << i;
+      at += want.size();
+    }
+    ASSERT_LT(at + 1, groups.size());
+    EXPECT_EQ(groups[at], std::make_pair(0, std::string("SEQEND")));
+    std::ostringstream next;
+    next << std::uppercase << std::hex << handle + 1;
+    EXPECT_EQ(groups[at + 1].second, next.str());
+  }
 }
 
 }  // namespace

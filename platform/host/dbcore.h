@@ -147,6 +147,10 @@ class ZcArray {
   auto end() const { return items_.end(); }
   bool operator==(const ZcArray&) const = default;
 
+  // Host internals: the elements, handed over to a host object that keeps
+  // them; the array is left empty.
+  std::vector<T> takeItems() { return std::move(items_); }
+
  private:
   std::vector<T> items_;
 };

@@ -505,9 +505,9 @@ void SelectByWindow(const ZcDbExtents& box, bool crossing, std::vector<ZcDbObjec
 
 // Adds to `set` the ids of `more` it does not hold yet. Every list a
 // selection step finds is free of repeats, so the first one is taken whole.
-void AddUnique(std::vector<ZcDbObjectId>& set, const std::vector<ZcDbObjectId>& more) {
+void AddUnique(std::vector<ZcDbObjectId>& set, std::vector<ZcDbObjectId>&& more) {
   if (set.empty()) {
-    set = more;
+    set = std::move(more);
     return;
   }
   // A hash of what the set holds keeps "ALL" over a large drawing linear.
@@ -579,9 +579,10 @@ int Interactive(std::vector<ZcDbObjectId>& chosen, bool single) {
       }
       continue;
     }
-    std::size_t before = chosen.size();
-    AddUnique(chosen, found);
-    zcutPrintf("\n%d found", static_cast<int>(found.size()));
+    const std::size_t before = chosen.size();
+    const std::size_t count = found.size();
+    AddUnique(chosen, std::move(found));
+    zcutPrintf("\n%d found", static_cast<int>(count));
     if (single && chosen.size() > before) return RTNORM;
   }
 }
@@ -607,15 +608,15 @@ int zcedSSGet(const char* mode, const void* pt1, const void* pt2, const resbuf* 
   } else {
     return RTERROR;
   }
-  std::vector<ZcDbObjectId> kept;
-  for (const ZcDbObjectId& id : chosen) {
+  // Filtered in place: a selection of a large drawing is not copied again.
+  std::erase_if(chosen, [filter](const ZcDbObjectId& id) {
     const auto* e = PeekAs<ZcDbEntity>(id);
-    if (e != nullptr && !id.isErased() && PassesFilter(e, filter)) kept.push_back(id);
-  }
-  if (kept.empty()) return RTERROR;
+    return e == nullptr || id.isErased() || !PassesFilter(e, filter);
+  });
+  if (chosen.empty()) return RTERROR;
   SessionState& s = Session();
   std::int64_t key = s.nextSelectionSet++;
-  s.selectionSets[key] = std::move(kept);
+  s.selectionSets[key] = std::move(chosen);
   ss[0] = key;
   ss[1] = 0;
   return RTNORM;

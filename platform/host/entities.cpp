@@ -6,6 +6,7 @@
 #include "platform/host/curve_math.h"
 #include "platform/host/host_state.h"
 #include "platform/host/store.h"
+#include "platform/host/unique_points.h"
 
 using namespace zchost::detail;
 
@@ -52,12 +53,6 @@ double ZOnPiece(const ZcDbEntity::PathPiece& p, const ZcGePoint2d& q) {
   if (len2 == 0) return p.start.z;
   double t = (q - p.start.convert2d()).dotProduct(d) / len2;
   return p.start.z + t * (p.end.z - p.start.z);
-}
-
-void AddUnique(ZcGePoint3dArray& points, const ZcGePoint3d& p) {
-  for (const ZcGePoint3d& q : points)
-    if (q.isEqualTo(p, 1e-9)) return;
-  points.append(p);
 }
 
 // A box that holds every point Intersect can report on a piece, with room
@@ -160,6 +155,14 @@ std::vector<Piece> PlanarPieces(const ZcDbEntity* e, const std::vector<ZcDbEntit
 
 // ---------------------------------------------------------------- entity
 
+// A 3D polyline's property setters reach its vertices, which carry display
+// properties of their own (as a real host's setters do by default).
+void ZcDbEntity::alsoOnSubEntities(const std::function<void(ZcDbEntity&)>& set) {
+  // No class derives from the 3D polyline, so the class itself is compared:
+  // every setter of every entity passes here.
+  if (isA() == ZcDb3dPolyline::desc()) static_cast<ZcDb3dPolyline*>(this)->setVertexProperties(set);
+}
+
 ZcDbObjectId ZcDbEntity::layerId() const {
   ZcDbDatabase* db = DatabaseOf(this);
   return FindRecord(db->layerTableId(), layer_);
@@ -170,6 +173,7 @@ Zcad::ErrorStatus ZcDbEntity::setLayer(const std::string& name) {
   ZcDbObjectId id = FindRecord(DatabaseOf(this)->layerTableId(), name);
   if (id.isNull()) return Zcad::eKeyNotFound;
   layer_ = RecordName(id);
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.layer_ = layer_; });
   return Zcad::eOk;
 }
 
@@ -178,11 +182,14 @@ Zcad::ErrorStatus ZcDbEntity::setLayer(const ZcDbObjectId& layerId) {
   if (!layerId.isValid() || PeekAs<ZcDbLayerTableRecord>(layerId) == nullptr)
     return Zcad::eInvalidLayer;
   layer_ = RecordName(layerId);
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.layer_ = layer_; });
   return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDbEntity::setColor(const ZcCmColor& color) {
-  return setField(color_, color);
+  if (Zcad::ErrorStatus es = setField(color_, color); es != Zcad::eOk) return es;
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.color_ = color_; });
+  return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDbEntity::setColorIndex(std::uint16_t index) {
@@ -190,6 +197,7 @@ Zcad::ErrorStatus ZcDbEntity::setColorIndex(std::uint16_t index) {
   ZcCmColor c;
   if (!c.setColorIndex(index)) return Zcad::eOutOfRange;
   color_ = c;
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.color_ = color_; });
   return Zcad::eOk;
 }
 
@@ -202,6 +210,7 @@ Zcad::ErrorStatus ZcDbEntity::setLinetype(const std::string& name) {
   ZcDbObjectId id = FindRecord(DatabaseOf(this)->linetypeTableId(), name);
   if (id.isNull()) return Zcad::eUndefinedLineType;
   linetype_ = RecordName(id);
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.linetype_ = linetype_; });
   return Zcad::eOk;
 }
 
@@ -210,17 +219,23 @@ Zcad::ErrorStatus ZcDbEntity::setLinetype(const ZcDbObjectId& linetypeId) {
   if (!linetypeId.isValid() || PeekAs<ZcDbLinetypeTableRecord>(linetypeId) == nullptr)
     return Zcad::eUndefinedLineType;
   linetype_ = RecordName(linetypeId);
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.linetype_ = linetype_; });
   return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDbEntity::setLinetypeScale(double scale) {
-  return setField(linetypeScale_, scale, Finite(scale) && scale > 0);
+  if (Zcad::ErrorStatus es = setField(linetypeScale_, scale, Finite(scale) && scale > 0);
+      es != Zcad::eOk)
+    return es;
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.linetypeScale_ = linetypeScale_; });
+  return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDbEntity::setLineWeight(ZcDb::LineWeight weight) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
   if (weight < ZcDb::kLnWtByLwDefault || weight > ZcDb::kLnWt211) return Zcad::eOutOfRange;
   lineWeight_ = weight;
+  alsoOnSubEntities([this](ZcDbEntity& e) { e.lineWeight_ = lineWeight_; });
   return Zcad::eOk;
 }
 
@@ -271,16 +286,17 @@ Zcad::ErrorStatus ZcDbEntity::intersectWith(const ZcDbEntity* other, ZcDb::Inter
   getPathPieces(mine);
   other->getPathPieces(theirs);
   if (mine.empty() || theirs.empty()) return Zcad::eNotApplicable;
+  UniquePoints found(points, 1e-9);
   // A point meets whatever passes through it.
   if (const ZcDbPoint* p = ZcDbPoint::cast(this)) {
-    if (other->distanceTo2d(p->position()) <= 1e-9) AddUnique(points, p->position());
+    if (other->distanceTo2d(p->position()) <= 1e-9) found.Add(p->position());
     return Zcad::eOk;
   }
   if (const ZcDbPoint* p = ZcDbPoint::cast(other)) {
     if (distanceTo2d(p->position()) <= 1e-9) {
       ZcGePoint3d at = p->position();
       at.z = mine.front().start.z;
-      AddUnique(points, at);
+      found.Add(at);
     }
     return Zcad::eOk;
   }
@@ -298,7 +314,7 @@ Zcad::ErrorStatus ZcDbEntity::intersectWith(const ZcDbEntity* other, ZcDb::Inter
       if (!mineBox.Meets(boxes[j])) continue;
       hits.clear();
       Intersect(a[i], b[j], hits);
-      for (const ZcGePoint2d& h : hits) AddUnique(points, {h.x, h.y, ZOnPiece(mine[i], h)});
+      for (const ZcGePoint2d& h : hits) found.Add({h.x, h.y, ZOnPiece(mine[i], h)});
     }
   }
   return Zcad::eOk;

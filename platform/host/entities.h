@@ -11,6 +11,7 @@
 #define RIRUDIR_PLATFORM_HOST_ENTITIES_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,8 @@
 #include "platform/host/dbcore.h"
 
 // Every drawing entity: display properties, transformation, extents and
-// intersections.
+// intersections. The display property setters of a 3D polyline set the
+// property of its vertices too.
 class ZcDbEntity : public ZcDbObject {
  public:
   ZCRX_DECLARE_MEMBERS(ZcDbEntity)
@@ -95,6 +97,8 @@ class ZcDbEntity : public ZcDbObject {
   void copyPropertiesTo(ZcDbEntity& target) const;
 
  private:
+  void alsoOnSubEntities(const std::function<void(ZcDbEntity&)>& set);
+
   std::string layer_ = "0";
   ZcCmColor color_;
   std::string linetype_ = "ByLayer";
@@ -346,14 +350,21 @@ namespace ZcDb {
 enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
 }
 
-// A 3D polyline of straight segments through vertex objects. While the
-// polyline is not in a database it owns the vertices directly; when appended,
-// every vertex becomes a database object of its own.
+// A 3D polyline of straight segments through vertex objects. The positions
+// are kept in one array; a vertex object is made only when it is needed (a
+// vertex appended as an object, or the ids asked for by vertexIterator), so a
+// long polyline that nobody opens vertex by vertex costs its points alone.
+// While the polyline is not in a database it owns the vertex objects; once it
+// is, the database does, and every vertex object has an id of its own.
 class ZcDb3dPolyline : public ZcDbCurve {
  public:
   ZCRX_DECLARE_MEMBERS(ZcDb3dPolyline)
   ZcDb3dPolyline() = default;
   ZcDb3dPolyline(ZcDb::Poly3dType type, const ZcGePoint3dArray& vertices, bool closed = false);
+  // The same, taking the points of `vertices` over instead of copying them
+  // (`vertices` is left empty), so that a long polyline is built without a
+  // second copy of its points.
+  ZcDb3dPolyline(ZcDb::Poly3dType type, ZcGePoint3dArray&& vertices, bool closed = false);
   ZcDb3dPolyline(const ZcDb3dPolyline& other);
   ~ZcDb3dPolyline() override;
 
@@ -382,23 +393,52 @@ class ZcDb3dPolyline : public ZcDbCurve {
   ZcRxObject* clone() const override { return new ZcDb3dPolyline(*this); }
 
   // Host internals: called when the polyline joins a database, so that its
-  // vertices get ids.
+  // vertices get ids when they are asked for.
   void addVerticesToDatabase(ZcDbDatabase* db);
   bool hasInvalidInput() const override { return invalid_; }
+  // The number of vertices that are not erased, and each of their
+  // positions in order, without a copy.
+  std::size_t vertexCount() const;
+  template <typename Visit>
+  void forEachVertexPosition(Visit&& visit) const {
+    forEachVertexPosition(0, points_.size(), visit);
+  }
+  // The same for the vertices `first` to `last` - 1 of that order, so that
+  // parts of a long polyline can be visited apart.
+  template <typename Visit>
+  void forEachVertexPosition(std::size_t first, std::size_t last, Visit&& visit) const {
+    if (slots_.empty()) {
+      for (std::size_t i = first; i < last && i < points_.size(); ++i) visit(points_[i]);
+      return;
+    }
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points_.size() && k < last; ++i) {
+      if (erasedAt(i)) continue;
+      if (k++ >= first) visit(points_[i]);
+    }
+  }
+  // Applies `set` to the display properties of every vertex, made or still
+  // to be made: the property setters of a 3D polyline reach its vertices.
+  void setVertexProperties(const std::function<void(ZcDbEntity&)>& set);
 
  private:
   friend class ZcDb3dPolylineVertex;
   // Takes `vertex` in as the last one.
   void attach(ZcDb3dPolylineVertex* vertex);
   bool erasedAt(std::size_t i) const;
+  // Makes the missing vertex objects and, in a database, gives each an id.
+  void makeVertexObjects() const;
 
-  // The vertices in order. While the polyline is not in a database it owns
-  // them; once it is, the database does (a vertex never leaves the
-  // polyline). points_[i] is the position of vertices_[i]; slots_[i] its
-  // database slot, once there is one (for the erased flag).
-  std::vector<ZcDb3dPolylineVertex*> vertices_;
+  // points_[i] is the position of vertex i. vertices_ is empty while no
+  // vertex object exists, else as long as points_, with null for a vertex
+  // not made yet; slots_ is empty until the vertices have ids, then as long
+  // as points_ (for the erased flag). The properties of the vertices not
+  // made yet are those of `prototype_`, taken from the polyline when it
+  // joined its database.
   std::vector<ZcGePoint3d> points_;
-  std::vector<zchost::detail::ObjectSlot*> slots_;
+  mutable std::vector<ZcDb3dPolylineVertex*> vertices_;
+  mutable std::vector<zchost::detail::ObjectSlot*> slots_;
+  std::unique_ptr<ZcDb3dPolylineVertex> prototype_;
   bool closed_ = false;
   bool invalid_ = false;
 };

@@ -287,20 +287,20 @@ Zcad::ErrorStatus ZcDb3dPolylineVertex::getGeomExtents(ZcDbExtents& extents) con
 
 // ---------------------------------------------------------------- 3D polyline
 
-ZcDb3dPolyline::ZcDb3dPolyline(ZcDb::Poly3dType, const ZcGePoint3dArray& vertices, bool closed)
-    : closed_(closed) {
-  vertices_.reserve(static_cast<std::size_t>(vertices.length()));
-  points_.reserve(static_cast<std::size_t>(vertices.length()));
-  for (const ZcGePoint3d& p : vertices) {
+ZcDb3dPolyline::ZcDb3dPolyline(ZcDb::Poly3dType type, const ZcGePoint3dArray& vertices,
+                               bool closed)
+    : ZcDb3dPolyline(type, ZcGePoint3dArray(vertices), closed) {}
+
+ZcDb3dPolyline::ZcDb3dPolyline(ZcDb::Poly3dType, ZcGePoint3dArray&& vertices, bool closed)
+    : points_(vertices.takeItems()), closed_(closed) {
+  for (const ZcGePoint3d& p : points_)
     if (!p.isFinite()) invalid_ = true;
-    attach(new ZcDb3dPolylineVertex(p));
-  }
 }
 
 ZcDb3dPolyline::ZcDb3dPolyline(const ZcDb3dPolyline& other)
     : ZcDbCurve(other), closed_(other.closed_), invalid_(other.invalid_) {
-  for (std::size_t i = 0; i < other.points_.size(); ++i)
-    if (!other.erasedAt(i)) attach(new ZcDb3dPolylineVertex(other.points_[i]));
+  points_.reserve(other.vertexCount());
+  other.forEachVertexPosition([this](const ZcGePoint3d& p) { points_.push_back(p); });
 }
 
 ZcDb3dPolyline::~ZcDb3dPolyline() {
@@ -309,6 +309,7 @@ ZcDb3dPolyline::~ZcDb3dPolyline() {
 }
 
 void ZcDb3dPolyline::attach(ZcDb3dPolylineVertex* vertex) {
+  if (vertices_.size() < points_.size()) vertices_.resize(points_.size(), nullptr);
   vertex->index_ = points_.size();
   points_.push_back(vertex->position_);
   vertex->polyline_ = this;
@@ -319,13 +320,46 @@ bool ZcDb3dPolyline::erasedAt(std::size_t i) const {
   return i < slots_.size() && slots_[i]->erased;
 }
 
+std::size_t ZcDb3dPolyline::vertexCount() const {
+  if (slots_.empty()) return points_.size();
+  std::size_t n = 0;
+  for (const ObjectSlot* s : slots_)
+    if (!s->erased) ++n;
+  return n;
+}
+
+void ZcDb3dPolyline::makeVertexObjects() const {
+  auto* self = const_cast<ZcDb3dPolyline*>(this);
+  vertices_.resize(points_.size(), nullptr);
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    if (vertices_[i] != nullptr) continue;
+    auto* v = new ZcDb3dPolylineVertex(points_[i]);
+    v->polyline_ = self;
+    v->index_ = i;
+    if (prototype_) prototype_->copyPropertiesTo(*v);
+    vertices_[i] = v;
+  }
+  if (database() == nullptr || slots_.size() == points_.size()) return;
+  Store& store = database()->store();
+  slots_.reserve(points_.size());
+  for (std::size_t i = slots_.size(); i < points_.size(); ++i) {
+    ZcDbObjectId id = store.Add(vertices_[i], objectId());
+    vertices_[i]->close();
+    slots_.push_back(id.slot());
+  }
+}
+
 Zcad::ErrorStatus ZcDb3dPolyline::appendVertex(ZcDb3dPolylineVertex* vertex) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
   if (vertex == nullptr) return Zcad::eNullObjectPointer;
   if (!vertex->position().isFinite()) return Zcad::eInvalidInput;
   if (!vertex->isNewObject() || vertex->polyline_ != nullptr) return Zcad::eAlreadyInDb;
+  // In a database the new vertex gets an id at once, so the others are
+  // given theirs first and the ids stay in vertex order.
+  if (database() != nullptr) makeVertexObjects();
   attach(vertex);
   if (database() != nullptr) {
+    if (prototype_) prototype_->copyPropertiesTo(*vertex);
     ZcDbObjectId id = database()->store().Add(vertex, objectId());
     vertex->close();
     slots_.push_back(id.slot());
@@ -333,22 +367,31 @@ Zcad::ErrorStatus ZcDb3dPolyline::appendVertex(ZcDb3dPolylineVertex* vertex) {
   return Zcad::eOk;
 }
 
-void ZcDb3dPolyline::addVerticesToDatabase(ZcDbDatabase* db) {
-  Store& store = db->store();
-  slots_.reserve(vertices_.size());
-  for (ZcDb3dPolylineVertex* v : vertices_) {
-    copyPropertiesTo(*v);
-    ZcDbObjectId id = store.Add(v, objectId());
-    v->close();
-    slots_.push_back(id.slot());
-  }
+// The vertices take the polyline's properties as they are when it joins the
+// drawing; vertex objects that exist already get their ids now, the others
+// when they are made.
+void ZcDb3dPolyline::addVerticesToDatabase(ZcDbDatabase*) {
+  prototype_ = std::make_unique<ZcDb3dPolylineVertex>();
+  copyPropertiesTo(*prototype_);
+  for (ZcDb3dPolylineVertex* v : vertices_)
+    if (v != nullptr) copyPropertiesTo(*v);
+  if (!vertices_.empty()) makeVertexObjects();
+}
+
+void ZcDb3dPolyline::setVertexProperties(const std::function<void(ZcDbEntity&)>& set) {
+  if (prototype_) set(*prototype_);
+  for (ZcDb3dPolylineVertex* v : vertices_)
+    if (v != nullptr) set(*v);
 }
 
 ZcDbObjectIterator* ZcDb3dPolyline::vertexIterator() const {
   std::vector<ZcDbObjectId> ids;
-  ids.reserve(slots_.size());
-  for (ObjectSlot* s : slots_)
-    if (!s->erased) ids.push_back(ZcDbObjectId(s));
+  if (database() != nullptr) {
+    makeVertexObjects();
+    ids.reserve(slots_.size());
+    for (ObjectSlot* s : slots_)
+      if (!s->erased) ids.push_back(ZcDbObjectId(s));
+  }
   return new ZcDbObjectIterator(std::move(ids));
 }
 
@@ -359,9 +402,8 @@ Zcad::ErrorStatus ZcDb3dPolyline::setClosed(bool closed) {
 std::vector<ZcGePoint3d> ZcDb3dPolyline::vertexPositions() const {
   if (slots_.empty()) return points_;
   std::vector<ZcGePoint3d> out;
-  out.reserve(points_.size());
-  for (std::size_t i = 0; i < points_.size(); ++i)
-    if (!slots_[i]->erased) out.push_back(points_[i]);
+  out.reserve(vertexCount());
+  forEachVertexPosition([&out](const ZcGePoint3d& p) { out.push_back(p); });
   return out;
 }
 
@@ -429,15 +471,14 @@ Zcad::ErrorStatus ZcDb3dPolyline::transformBy(const ZcGeMatrix3d& matrix) {
   if (Zcad::ErrorStatus es = assertWriteEnabled(); es != Zcad::eOk) return es;
   // The vertices belong to the polyline open for write, so they change with
   // it (an erased one too, as it keeps its place); nothing changes when a
-  // vertex that is not erased would leave the finite range.
-  std::vector<ZcGePoint3d> moved;
-  moved.reserve(points_.size());
-  for (std::size_t i = 0; i < points_.size(); ++i) {
-    moved.push_back(matrix.apply(points_[i]));
-    if (!erasedAt(i) && !moved.back().isFinite()) return Zcad::eInvalidInput;
-  }
+  // vertex that is not erased would leave the finite range. The first pass
+  // only checks, so that no copy of the points is needed.
   for (std::size_t i = 0; i < points_.size(); ++i)
-    if (moved[i].isFinite()) points_[i] = moved[i];
+    if (!erasedAt(i) && !matrix.apply(points_[i]).isFinite()) return Zcad::eInvalidInput;
+  for (ZcGePoint3d& p : points_) {
+    const ZcGePoint3d moved = matrix.apply(p);
+    if (moved.isFinite()) p = moved;
+  }
   return Zcad::eOk;
 }
 

@@ -3,7 +3,7 @@
 #ifndef RIRUDIR_PLATFORM_HOST_SYSVARS_H_
 #define RIRUDIR_PLATFORM_HOST_SYSVARS_H_
 
-#include <map>
+#include <unordered_map>
 #include <string>
 
 #include "platform/host/geometry.h"
@@ -32,7 +32,8 @@ class SysVars {
   void SetText(const std::string& name, const std::string& value);
 
  private:
-  std::map<std::string, SysVar> vars_;
+  // Hashed: drawing code reads variables for every entity it makes.
+  std::unordered_map<std::string, SysVar> vars_;
 };
 
 std::string ToUpper(std::string text);

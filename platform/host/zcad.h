@@ -8,6 +8,7 @@
 //   xrecord.h   records of typed values
 //   editor.h    prompts, selection sets, coordinate systems, system
 //               variables, host commands, result buffers
+//   progress.h  the status bar's progress meter
 //   rx.h        system registry, module loading, command stack
 //   session.h   the host session (namespace zchost) for the host program
 //   input.h     the session's input source and transcript
@@ -21,6 +22,7 @@
 #include "platform/host/entities.h"
 #include "platform/host/geometry.h"
 #include "platform/host/input.h"
+#include "platform/host/progress.h"
 #include "platform/host/rx.h"
 #include "platform/host/session.h"
 #include "platform/host/tables.h"

@@ -1,6 +1,7 @@
 // "Grafon" in the browser: points typed into the grid, a CSV file loaded
 // through the file dialog, tabs switched, a colour picked in the colour
-// dialog, and the whole chart drawn by clicking its insertion point; the
+// dialog, the main X grid's unit changed in the settings tree, and the
+// whole chart drawn by clicking its insertion point; the
 // chart appears on the page and in the saved DXF, as the same session run
 // as a script makes it.
 const { test, expect } = require('@playwright/test');
@@ -9,7 +10,7 @@ const s = require('./session');
 
 const csv = path.resolve(__dirname, '../../examples/data/pomiar.csv');
 
-test('Grafon: grid, data file, tabs, colour, the whole chart', async ({ page }) => {
+test('Grafon: grid, data file, tabs, colour, a setting, the whole chart', async ({ page }) => {
   const dir = s.scratch('grafon');
   const dxf = path.join(dir, 'served.dxf');
   const session = await s.startSession(['--out', dxf]);
@@ -50,9 +51,17 @@ test('Grafon: grid, data file, tabs, colour, the whole chart', async ({ page }) 
     n = await s.waitAsk(page, 'dialog', n);
     await s.shot(page, 'grafon-5-series-loaded');
 
-    // The settings page and back to the data page.
+    // The settings page: the tree opened by its button, the main X grid's
+    // unit pressed, 5 typed over its 10 and Enter; then the data page again.
     await s.clickAt(page, 8000, 90, 10);
-    await s.shot(page, 'grafon-6-settings');
+    await s.clickControl(page, 8013);
+    expect(await s.clickText(page, 'Jednostka X:')).toBe('Jednostka X:10.000000');
+    await s.keys(page, '5');
+    await s.shot(page, 'grafon-6-settings-typing');
+    await s.keys(page, 'Enter');
+    await expect.poll(async () => (await s.dialogTexts(page)).map((t) => t.text))
+      .toContain('Jednostka X:5');
+    await s.shot(page, 'grafon-7-settings-changed');
     await s.clickAt(page, 8000, 20, 10);
 
     // The whole chart, at a clicked insertion point.
@@ -60,25 +69,37 @@ test('Grafon: grid, data file, tabs, colour, the whole chart', async ({ page }) 
     await s.clickControl(page, 8090);
     n = await s.waitAsk(page, 'point', n);
     await s.clickWorld(page, 60, 40, 'dialog');
-    await s.shot(page, 'grafon-7-chart-drawn');
+    await s.shot(page, 'grafon-8-chart-drawn');
     n = await s.step(page);
     await s.clickControl(page, 2);
     await s.waitAsk(page, 'command', n);
-    await s.shot(page, 'grafon-8-closed');
+    await s.shot(page, 'grafon-9-closed');
 
     const shown = await page.locator('#ents > [data-h]').count();
     expect(shown).toBeGreaterThan(30);
     const texts = await page.locator('#ents text').allTextContents();
     expect(texts.join(' ')).toContain('start');
+    // The X labels step by the changed unit: 15 and 25 are labelled, which
+    // the default unit of 10 never labels.
+    expect(texts).toContain('15');
+    expect(texts).toContain('25');
 
     const script = await (await page.request.get(session.url.replace('/?', '/session.scr?'))).text();
     await s.endSession(page, session);
     const served = s.entities(dxf);
     expect(served.split('\n').length).toBeGreaterThan(30);
     expect(served).toMatch(/^MTEXT .* start/m);
+    expect(served).toMatch(/^MTEXT .* 15$/m);
+    // The main X grid: its vertical lines stand 5 apart, the changed unit.
+    const gridX = s.lines(dxf)
+      .filter((l) => l.linetype === 'HIDDEN' && Math.abs(l.start[0] - l.end[0]) < 1e-9)
+      .map((l) => l.start[0]).sort((a, b) => a - b);
+    expect(gridX.length).toBeGreaterThanOrEqual(6);
+    for (let i = 1; i < gridX.length; ++i) expect(gridX[i] - gridX[i - 1]).toBeCloseTo(5, 6);
     const scripted = path.join(dir, 'scripted.dxf');
     s.runScript(script, scripted);
     expect(s.entities(scripted)).toBe(served);
+    expect(s.lines(scripted)).toEqual(s.lines(dxf));
   } finally {
     s.stop(session);
   }

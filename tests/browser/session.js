@@ -140,6 +140,53 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace():
   return execFileSync('/usr/bin/python3', ['-c', script, dxf], { encoding: 'utf8' });
 }
 
+// The LINE entities of a DXF file, read by ezdxf: layer, linetype and the
+// two ends, as objects { layer, linetype, start: [x, y], end: [x, y] }.
+function lines(dxf) {
+  const script = `
+import sys, json, ezdxf
+print(json.dumps([{"layer": e.dxf.layer, "linetype": e.dxf.linetype,
+                   "start": [e.dxf.start.x, e.dxf.start.y], "end": [e.dxf.end.x, e.dxf.end.y]}
+                  for e in ezdxf.readfile(sys.argv[1]).modelspace().query("LINE")]))
+`;
+  return JSON.parse(execFileSync('/usr/bin/python3', ['-c', script, dxf], { encoding: 'utf8' }));
+}
+
+// The texts of the active dialog's picture, in drawing order, each with its
+// box in page pixels: [{ text, x, y, width, height }]. The picture is laid
+// out unseen over itself to measure them.
+async function dialogTexts(page) {
+  const img = page.locator('#dialogs .dialog.active img').first();
+  await img.waitFor();
+  return img.evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    const probe = document.createElement('div');
+    probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;left:' + r.left +
+      'px;top:' + r.top + 'px;width:' + r.width + 'px;height:' + r.height + 'px';
+    probe.innerHTML = decodeURIComponent(el.src.slice(el.src.indexOf(',') + 1));
+    document.body.appendChild(probe);
+    const texts = [...probe.querySelectorAll('text')].map((t) => {
+      const b = t.getBoundingClientRect();
+      return { text: t.textContent, x: b.left, y: b.top, width: b.width, height: b.height };
+    });
+    probe.remove();
+    return texts;
+  });
+}
+
+// Clicks the middle of the first text of the active dialog's picture that
+// starts with `prefix` (a tree item, a list row) and returns the whole
+// text; fails when no such text is shown.
+async function clickText(page, prefix) {
+  let hit;
+  await expect.poll(async () => {
+    hit = (await dialogTexts(page)).find((t) => t.text.startsWith(prefix));
+    return hit ? hit.text : null;
+  }, { message: 'a text starting with "' + prefix + '" in the dialog' }).not.toBeNull();
+  await page.mouse.click(hit.x + hit.width / 2, hit.y + hit.height / 2);
+  return hit.text;
+}
+
 // Runs cadhost on `script` and saves the drawing to `dxf`.
 function runScript(script, dxf, args = []) {
   const file = dxf + '.scr';
@@ -156,6 +203,6 @@ async function endSession(page, session) {
 
 module.exports = {
   startSession, stop, shot, waitAsk, typeLine, clickControl, controlBox, clickAt, keys, clickWorld,
-  pixelOf, entities,
+  pixelOf, entities, lines, dialogTexts, clickText,
   runScript, endSession, scratch, step, cadhost,
 };

@@ -218,6 +218,15 @@ std::string FormatC(const char* format, double value) {
 
 }  // namespace
 
+int DecimalsForStep(double step) {
+  if (!(step > 0) || !std::isfinite(step)) return 0;
+  for (int d = 0; d < 6; ++d) {
+    double scaled = step * std::pow(10.0, d);
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled)) return d;
+  }
+  return 6;
+}
+
 std::string FormatTick(double value, int decimals) {
   int n = std::clamp(decimals, 0, 20);
   std::string format = "%." + std::to_string(n) + "f";

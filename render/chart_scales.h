@@ -124,6 +124,10 @@ double AutoScaleFor(double lo, double hi, double snap, double target);
 // The number of decimals is clamped to 0 .. 20.
 std::string FormatTick(double value, int decimals);
 
+// The fewest decimals (0 .. 6) that tell ticks `step` apart: 0 for 1 or 10,
+// 1 for 0.1 or 2.5, 2 for 0.05. A step that is not positive and finite gives 0.
+int DecimalsForStep(double step);
+
 // "%g" of `value` in the C locale: 10, 0.5, 2e-06.
 std::string FormatGeneral(double value);
 

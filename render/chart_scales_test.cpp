@@ -262,3 +262,14 @@ TEST(ChartScaleTest, IdentityIsExactAndTheEmptyBoxStaysEmpty) {
 }
 
 }  // namespace
+
+TEST(DecimalsForStepTest, TenthStepsGetOneDecimal) {
+  EXPECT_EQ(DecimalsForStep(1.0), 0);
+  EXPECT_EQ(DecimalsForStep(10.0), 0);
+  EXPECT_EQ(DecimalsForStep(0.1), 1);
+  EXPECT_EQ(DecimalsForStep(2.5), 1);
+  EXPECT_EQ(DecimalsForStep(0.05), 2);
+  EXPECT_EQ(DecimalsForStep(0.02 / 10), 3);
+  EXPECT_EQ(DecimalsForStep(0.0), 0);
+  EXPECT_EQ(DecimalsForStep(-0.1), 0);
+}

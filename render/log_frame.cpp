@@ -120,7 +120,7 @@ void UIGraph::DrawLogChartFrame() {
                         ZcGePoint3d(0, frameMax.y, 0), "y", ZcGeVector3d(-h / 2, 0, 0), h, 8,
                         Pi() / 2);
     DrawYLines(ZcGePoint3d(-tickX, b.min.y, 0), ZcGePoint3d(tickX, b.max.y, 0), l, mainUnitY / 10,
-               0, true, 0, h, true, false);
+               0, true, DecimalsForStep(mainUnitY / 10), h, true, false);
     SetEntityListProperties(l, axisLayerY, axisColorY, "");
     if (yOffZero) MoveEntityList(l, toLowX);
     AppendAll(entityIds, l);
@@ -131,7 +131,7 @@ void UIGraph::DrawLogChartFrame() {
     ZcDbObjectId arrow = DrawAxisArrow(f.frame.min, f.frame.max, 0, 0, 1);
     if (!arrow.isNull()) l.Append(arrow);
     DrawZLines(ZcGePoint3d(-tickX, 0, b.min.z), ZcGePoint3d(tickX, 0, b.max.z), l, mainUnitZ / 10,
-               0, true, 0, h, true, false);
+               0, true, DecimalsForStep(mainUnitZ / 10), h, true, false);
     SetEntityListProperties(l, axisLayerZ, axisColorZ, "");
     AppendAll(entityIds, l);
     if (xOffZero) MoveEntityList(l, toLowX);

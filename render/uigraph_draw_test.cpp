@@ -159,6 +159,26 @@ TEST_F(ChartTest, LogarithmicChartMatchesItsDump) {
   ExpectGolden(DumpEntities(g.entityIds), "log_chart.dump");
 }
 
+// With a Y main unit of 1 the logarithmic frame ticks Y every 0.1; the tick
+// labels must carry the decimal, not collapse to "0 0 0 0 0 1 1".
+TEST_F(ChartTest, LogChartYLabelsKeepTheDecimalsOfTheirStep) {
+  UIGraph g;
+  SetSeries(g, 0, {{1, 0.2, 0}, {10, 0.5, 0}, {100, 0.9, 0}});
+  g.logScale = 1;
+  g.mainUnitY = 1;
+  g.drawMainGridX = 0;
+  g.drawMainGridY = 0;
+  g.drawAuxGridX = 0;
+  g.drawAuxGridY = 0;
+  ScriptedQuestion q;
+  ScopedGridUnitQuestion scope(q.Ask());
+  ASSERT_TRUE(Draw(g));
+  const std::string dump = DumpEntities(g.entityIds);
+  EXPECT_NE(dump.find("\"0.2\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"0.5\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"0.9\""), std::string::npos) << dump;
+}
+
 TEST_F(ChartTest, LegendRowsFollowTheTruncatedTextHeight) {
   struct Case {
     double h;

@@ -5,7 +5,7 @@ const { defineConfig } = require('@playwright/test');
 
 module.exports = defineConfig({
   testDir: '.',
-  testMatch: /.*\.spec\.js$/,
+  testMatch: /.*\.test\.js$/,
   timeout: 90000,
   workers: 2,
   reporter: 'line',

@@ -239,16 +239,15 @@ void DxfBuilder::addHatch(const DL_HatchData& d) {
   hatch_.data = d;
   hatch_.attributes = getAttributes();
   hatch_.facts = std::move(facts);
+  for (const std::vector<DL_HatchEdgeData>& edges : hatch_.facts.edges) {
+    HatchLoop& loop = hatch_.loops.emplace_back();
+    for (const DL_HatchEdgeData& edge : edges) AddHatchEdge(edge, &loop);
+  }
   pending_ = Pending::kHatch;
 }
 
-void DxfBuilder::addHatchLoop(const DL_HatchLoopData&) {
-  if (pending_ == Pending::kHatch) hatch_.loops.emplace_back();
-}
-
-void DxfBuilder::addHatchEdge(const DL_HatchEdgeData& edge) {
-  if (pending_ != Pending::kHatch || hatch_.loops.empty()) return;
-  HatchLoop& loop = hatch_.loops.back();
+void DxfBuilder::AddHatchEdge(const DL_HatchEdgeData& edge, HatchLoop* out) {
+  HatchLoop& loop = *out;
   if (!edge.vertices.empty()) {
     for (const std::vector<double>& v : edge.vertices) {
       if (v.size() < 2) continue;

@@ -41,6 +41,9 @@ struct DxfEntityFacts {
   bool associative = false;
   std::vector<std::vector<std::uint64_t>> sources;  // per boundary loop
   int loops = 0;  // boundary loops the record holds (its 92 groups)
+  // A hatch's boundary loops and their edges, read from the record (see
+  // ReadHatchEdges); the builder takes them instead of the library's.
+  std::vector<std::vector<DL_HatchEdgeData>> edges;
   // A 2D polyline's default widths, or a vertex's widths.
   double start_width = 0.0, end_width = 0.0;
   std::string xdata;  // extended data, as group lines
@@ -112,8 +115,10 @@ class DxfBuilder : public DL_CreationAdapter {
   void addMText(const DL_MTextData& d) override;
   void addText(const DL_TextData& d) override;
   void addHatch(const DL_HatchData& d) override;
-  void addHatchLoop(const DL_HatchLoopData&) override;
-  void addHatchEdge(const DL_HatchEdgeData& edge) override;
+  // The library's loops and edges are not taken: a hatch's come with its
+  // facts (DxfEntityFacts::edges), read from the record.
+  void addHatchLoop(const DL_HatchLoopData&) override {}
+  void addHatchEdge(const DL_HatchEdgeData&) override {}
   void addLeader(const DL_LeaderData& d) override;
   void addLeaderVertex(const DL_LeaderVertexData& d) override;
   void addXDataInt(int code, int value) override;
@@ -143,6 +148,8 @@ class DxfBuilder : public DL_CreationAdapter {
     DL_Attributes attributes;
     DxfEntityFacts facts;
   };
+  // Appends a boundary edge to `loop` as points with bulges.
+  static void AddHatchEdge(const DL_HatchEdgeData& edge, HatchLoop* loop);
   struct LeaderData {
     DL_LeaderData data{0, 0, 0, 0, 0, 0.0, 0.0, 0};
     std::vector<DL_LeaderVertexData> vertices;

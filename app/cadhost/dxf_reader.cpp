@@ -20,6 +20,7 @@
 #include "app/cadhost/dxf_kept.h"
 #include "app/cadhost/dxf_scan.h"
 #include "app/cadhost/dxf_text.h"
+#include "app/cadhost/hatch_edges.h"
 #include "platform/host/zcad.h"
 
 namespace cadhost {
@@ -593,6 +594,7 @@ class Reader {
       long long associative = 0, left = 0;
       ParseDxfInteger(71, record.Find(71, "0"), &associative);
       facts.associative = associative != 0;
+      facts.edges = ReadHatchEdges(record);
       for (std::size_t i = 0; i < record.size(); ++i) {
         if (record.code(i) == 92) ++facts.loops;
         if (record.code(i) == 97) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -137,6 +139,90 @@ TEST(DxfReader, AHatchWithoutLoopsStaysWithoutLoops) {
     if (auto* h = ZcDbHatch::cast(&e)) loops += std::to_string(h->numLoops()) + " ";
   });
   EXPECT_EQ(loops, "1 0 ");
+}
+
+// The points and bulges of each loop of each hatch in model space.
+std::string HatchLoops() {
+  std::string out;
+  zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
+    auto* h = ZcDbHatch::cast(&e);
+    if (h == nullptr) return;
+    for (int i = 0; i < h->numLoops(); ++i) {
+      int type = 0;
+      ZcGePoint2dArray points;
+      ZcGeDoubleArray bulges;
+      if (h->getLoopAt(i, type, points, bulges) != Zcad::eOk) return;
+      out += "loop " + std::to_string(points.length()) + ":";
+      for (int k = 0; k < points.length(); ++k) {
+        out += " " + Num(points[k].x) + "," + Num(points[k].y) + "/" +
+               Num(k < bulges.length() ? bulges[k] : 0.0);
+      }
+      out += "\n";
+    }
+  });
+  return out;
+}
+
+// Fills the stack below the caller with `byte`: the frames of what the
+// caller calls next start from that memory.
+[[gnu::noinline]] void PaintStack(unsigned char byte) {
+  volatile unsigned char area[256 * 1024];
+  for (std::size_t i = 0; i < sizeof area; ++i) area[i] = byte;
+}
+
+// Hatch edges that leave groups out read those fields as zero, whatever was
+// read before them and whatever memory the reader starts from: the same file
+// gives the same drawing on a first read and after a file whose edges give
+// every group with other values.
+TEST(DxfReader, HatchEdgesThatLeaveGroupsOutReadTheSameAfterAnyFile) {
+  // An elliptic arc edge without either parameter (50, 51): a full turn; an
+  // arc edge without its start angle (50); a line edge.
+  const char kSparse[] =
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nHATCH\n 10\n0\n 20\n0\n 30\n0\n  2\nSOLID\n 70\n1\n 71\n0\n 91\n1\n"
+      " 92\n1\n 93\n3\n"
+      " 72\n3\n 10\n5\n 20\n10\n 11\n5\n 21\n0\n 40\n0.5\n 73\n1\n"
+      " 72\n2\n 10\n10\n 20\n5\n 40\n5\n 51\n90\n 73\n1\n"
+      " 72\n1\n 10\n0\n 20\n0\n 11\n15\n 21\n5\n"
+      " 97\n0\n 75\n0\n 76\n1\n 98\n0\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  // The same kinds of edge with every group given.
+  const char kFull[] =
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nHATCH\n 10\n0\n 20\n0\n 30\n0\n  2\nSOLID\n 70\n1\n 71\n0\n 91\n1\n"
+      " 92\n1\n 93\n3\n"
+      " 72\n1\n 10\n77\n 20\n88\n 11\n99\n 21\n11\n"
+      " 72\n2\n 10\n77\n 20\n88\n 40\n3\n 50\n33\n 51\n66\n 73\n0\n"
+      " 72\n3\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n 40\n0.25\n 50\n45\n 51\n135\n 73\n0\n"
+      " 97\n0\n 75\n0\n 76\n1\n 98\n0\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  zcwin32::testing::ScratchDir scratch("dxf");
+  std::string sparse = scratch.Path("sparse_edges.dxf"), full = scratch.Path("full_edges.dxf");
+  { std::ofstream(sparse, std::ios::binary) << kSparse; }
+  { std::ofstream(full, std::ios::binary) << kFull; }
+  auto read = [](const std::string& path, unsigned char memory = 0) {
+    zchost::NewDrawing();
+    PaintStack(memory);
+    std::string error, warning;
+    EXPECT_TRUE(ReadDxf(path, &error, &warning)) << error;
+    return HatchLoops();
+  };
+  std::string first = read(sparse);
+  std::string other = read(full);
+  std::string again = read(sparse);
+  std::string painted = read(sparse, 0x5a);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(painted, first);
+  // The ellipse from its major axis end, 64 points the full turn; the arc's
+  // start at angle 0 with a quarter turn; the line's start.
+  double t = 2.0 * std::numbers::pi / 64.0;
+  ASSERT_EQ(first.rfind("loop 66: 10,10/0 " + Num(5.0 + 5.0 * std::cos(t)) + "," +
+                            Num(10.0 + 2.5 * std::sin(t)) + "/0 ",
+                        0),
+            0u)
+      << first;
+  EXPECT_NE(first.find(" 15,5/0.414214 0,0/0\n"), std::string::npos) << first;
 }
 
 // A saved associative hatch opens with its one loop still tied to its

@@ -1,6 +1,7 @@
-// The hatch boundary edges the host has no curve for — elliptic arcs and
-// splines — as points along them, for a polygon loop. The last point of an
-// edge is left out: the next edge starts there.
+// A hatch record's boundary edges: read from the record's groups, and those
+// the host has no curve for — elliptic arcs and splines — as points along
+// them, for a polygon loop. The last point of an edge is left out: the next
+// edge starts there.
 #ifndef RIRUDIR_APP_CADHOST_HATCH_EDGES_H_
 #define RIRUDIR_APP_CADHOST_HATCH_EDGES_H_
 
@@ -8,9 +9,18 @@
 
 #include <vector>
 
+#include "app/cadhost/dxf_scan.h"
 #include "platform/host/zcad.h"
 
 namespace cadhost {
+
+// The boundary loops of a HATCH record, each with its edges, read group by
+// group the way the DXF library reads them (the same loops, the same edges,
+// an edge kept once the group that completes it is read), except that every
+// field an edge's groups leave out is zero. The library leaves such fields
+// of its edges uninitialised, so what it reports for them depends on the
+// memory it was given, not on the file.
+std::vector<std::vector<DL_HatchEdgeData>> ReadHatchEdges(const DxfRecord& record);
 
 // An elliptic arc edge (type 3): centre, major axis end, axis ratio, start
 // and end parameter in radians, counter-clockwise or not. At most 64 points

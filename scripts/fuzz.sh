@@ -6,7 +6,8 @@
 # the target's seed corpus and dictionary and keeps what it finds in
 # FUZZ_DIR/fuzz/TARGET_corpus. A crash leaves its input in
 # FUZZ_DIR/fuzz/TARGET_crashes/ and fails the run. JOBS sets the build's
-# parallel jobs (default 4).
+# parallel jobs (default 4). SEED fixes the fuzzer's random seed, so that a
+# run can be repeated input for input (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -ne 2 ]; then
@@ -27,8 +28,10 @@ dir=$FUZZ_DIR/fuzz
 mkdir -p "$dir/${target}_corpus" "$dir/${target}_crashes"
 dict=()
 [ -f "$dir/$target.dict" ] && dict=("-dict=$dir/$target.dict")
+seed=()
+[ -n "${SEED:-}" ] && seed=("-seed=$SEED")
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 exec "$FUZZ_DIR/bin/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=65536 -artifact_prefix="$dir/${target}_crashes/" -print_final_stats=1 "${dict[@]}" \
+  -max_len=65536 -artifact_prefix="$dir/${target}_crashes/" -print_final_stats=1 "${dict[@]}" "${seed[@]}" \
   "$dir/${target}_corpus" "$dir/${target}_seeds"

@@ -56,12 +56,20 @@ void DictionaryReader::Entity(const DxfRecord& record) {
 }
 
 void DictionaryReader::Object(const DxfRecord& record) {
-  const bool root = !root_seen_;
+  const bool first = !root_seen_;
   root_seen_ = true;
   const std::string_view type = record.type();
   if (type != "DICTIONARY" && type != "XRECORD") return;
   std::uint64_t handle = 0;
   if (!ParseHandle(record.Find(5), &handle)) return;
+  // The root is the first object; a later dictionary of its handle stands
+  // for it as well, the last one read winning, as the kept objects settle it
+  // (dxf_kept.h).
+  if (first && type == "DICTIONARY") {
+    has_root_ = true;
+    root_handle_ = handle;
+  }
+  const bool root = type == "DICTIONARY" && has_root_ && handle == root_handle_;
   Parsed parsed;
   parsed.type = std::string(type);
   std::size_t i = 0;

@@ -55,6 +55,8 @@ class DictionaryReader {
 
   DxfCodePage page_ = DxfCodePage::kWindows1252;
   bool root_seen_ = false;
+  bool has_root_ = false;  // the first object is a dictionary
+  std::uint64_t root_handle_ = 0;  // its handle
   std::vector<std::pair<std::string, std::uint64_t>> root_entries_;
   std::map<std::uint64_t, Parsed> objects_;
   std::map<std::uint64_t, std::vector<std::uint64_t>> reactors_;  // by entity handle

@@ -141,5 +141,37 @@ TEST_F(DxfDictionaryTest, ARecordThatDoesNotReadIsKeptAsItWas) {
   EXPECT_NE(out.find("310\nABCD\n"), std::string::npos);
 }
 
+// The root dictionary's handle defined twice: the kept objects take the
+// last definition's entries, and so must the records read from them, or a
+// record kept as read the first time is read the second.
+TEST_F(DxfDictionaryTest, ARootDictionaryDefinedTwiceSavesTheSameBytesTwice) {
+  const std::string input = scratch_.Path("input.dxf");
+  std::ofstream(input, std::ios::binary)
+      << "  0\nSECTION\n  2\nENTITIES\n"
+         "  0\nLINE\n  5\n54\n330\n1F\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n"
+         "  0\nENDSEC\n"
+         "  0\nSECTION\n  2\nOBJECTS\n"
+         "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
+         "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
+         "  3\nACAD_GROUP\n350\nD\n  3\nAPLIKACJA\n350\n60\n"
+         "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n"
+         "  0\nXRECORD\n  5\n60\n330\nC\n100\nAcDbXrecord\n  1\ndane\n 40\n1.5\n"
+         "  0\nENDSEC\n  0\nEOF\n";
+  Open(input);
+  // The record under the last definition is the drawing's.
+  const ZcDbObjectId record = Get(Db()->namedObjectsDictionaryId(), "APLIKACJA");
+  EXPECT_FALSE(record.isNull());
+  EXPECT_EQ(ValuesOf(record),
+            (ZcDbTypedValueList{ZcDbTypedValue::String(1, "dane"), ZcDbTypedValue::Real(40, 1.5)}));
+  const std::string first = scratch_.Path("first.dxf"), second = scratch_.Path("second.dxf");
+  Save(first);
+  zchost::NewDrawing();
+  Open(first);
+  Save(second);
+  const std::string out = ReadAll(first);
+  EXPECT_EQ(ReadAll(second), out);
+  EXPECT_EQ(out.find("\n  5\nC\n", out.find("\n  5\nC\n") + 1), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace cadhost

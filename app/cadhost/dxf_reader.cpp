@@ -352,6 +352,23 @@ class Reader {
     }
   }
 
+  // A hatch as the library needs to see it: its common groups, pattern
+  // name and fill flag (all before the loop count, group 91), its scale
+  // (41) and angle (52). Its loops are read by ReadHatchEdges; the library's
+  // own loop reading copies edges with flags it never set, so it gets none.
+  const DxfRecord& HatchHead(const DxfRecord& record) {
+    hatch_head_.Clear();
+    bool in_loops = false;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      int code = record.code(i);
+      if (code == 91) in_loops = true;
+      if (!in_loops || code == 41 || code == 52) {
+        hatch_head_.Add(code, record.value(i), record.line(i));
+      }
+    }
+    return hatch_head_;
+  }
+
   void Header(const DxfRecord& record) {
     std::string_view name = record.value(0);
     if (record.size() > 1) {
@@ -492,7 +509,11 @@ class Reader {
     }
     facts_ = Facts(checked, normal == Normal::kMirrored);
     builder_.SetFacts(&facts_);
-    Forward(&checked);
+    if (type == "HATCH") {
+      Forward(&HatchHead(checked));
+    } else {
+      Forward(&checked);
+    }
     builder_.SetFacts(nullptr);
     if (follows) sequence_ = Sequence::kForward;
   }
@@ -777,6 +798,7 @@ class Reader {
   DxfRecord paper_;
   Sequence sequence_ = Sequence::kNone;
   DxfRecord checked_;
+  DxfRecord hatch_head_;
   DxfEntityFacts facts_;
   Queue queue_;
   Names names_;

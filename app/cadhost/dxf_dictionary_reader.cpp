@@ -1,7 +1,5 @@
 #include "app/cadhost/dxf_dictionary_reader.h"
 
-#include <set>
-
 #include "app/cadhost/dxf_text.h"
 
 namespace cadhost {
@@ -144,6 +142,9 @@ void DictionaryReader::Object(const DxfRecord& record) {
 bool DictionaryReader::Takes(std::uint64_t handle, int depth) const {
   auto found = objects_.find(handle);
   if (found == objects_.end() || !found->second.readable || depth > kMaxDepth) return false;
+  // An object the program's own entries name is the program's: the writer
+  // writes its own object at that handle, whatever the file held there.
+  if (program_.count(handle) > 0) return false;
   for (const auto& [name, entry] : found->second.entries)
     if (entry == handle || !Takes(entry, depth + 1)) return false;
   return true;
@@ -174,6 +175,8 @@ void DictionaryReader::Import(DxfKept& kept,
                               const std::function<ZcDbObjectId(std::uint64_t)>& entity) {
   ZcDbDatabase* db = zcdbHostApplicationServices()->workingDatabase();
   std::map<std::uint64_t, ZcDbObjectId> made;
+  for (const auto& [name, handle] : root_entries_)
+    if (IsProgramName(name)) program_.insert(handle);
   for (const auto& [name, handle] : root_entries_) {
     if (IsProgramName(name) || !Takes(handle, 0)) continue;
     Make(name, handle, db->namedObjectsDictionaryId(), made);

@@ -6,13 +6,15 @@
 // Only dictionaries that hold nothing but records and such dictionaries are
 // taken, and only records whose every group reads as a value of its code;
 // the CAD program's own dictionaries (names beginning with "ACAD_" or
-// "AcDb") and anything else stay kept as read (dxf_kept.h).
+// "AcDb"), any object one of those names, and anything else stay kept as
+// read (dxf_kept.h).
 #ifndef RIRUDIR_APP_CADHOST_DXF_DICTIONARY_READER_H_
 #define RIRUDIR_APP_CADHOST_DXF_DICTIONARY_READER_H_
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,7 @@ class DictionaryReader {
   std::uint64_t root_handle_ = 0;  // its handle
   std::vector<std::pair<std::string, std::uint64_t>> root_entries_;
   std::map<std::uint64_t, Parsed> objects_;
+  std::set<std::uint64_t> program_;  // named by the program's root entries
   std::map<std::uint64_t, std::vector<std::uint64_t>> reactors_;  // by entity handle
 };
 

@@ -173,5 +173,26 @@ TEST_F(DxfDictionaryTest, ARootDictionaryDefinedTwiceSavesTheSameBytesTwice) {
   EXPECT_EQ(out.find("\n  5\nC\n", out.find("\n  5\nC\n") + 1), std::string::npos) << out;
 }
 
+// A root entry naming the object of one of the program's entries (here one
+// whose type does not read, so the writer puts its own group dictionary
+// there): the entry stays kept as read, not taken as a dictionary of its
+// own on the second reading, and the second save equals the first.
+TEST_F(DxfDictionaryTest, TwoRootEntriesNamingOneDamagedObjectSaveTheSameBytesTwice) {
+  const std::string input = scratch_.Path("input.dxf");
+  std::ofstream(input, std::ios::binary)
+      << "  0\nSECTION\n  2\nOBJECTS\n"
+         "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
+         "  3\nACAD_GROUP\n350\nD\n  3\nRIRUDUP\n350\nD\n"
+         "  0\nPICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n"
+         "  0\nENDSEC\n  0\nEOF\n";
+  Open(input);
+  const std::string first = scratch_.Path("first.dxf"), second = scratch_.Path("second.dxf");
+  Save(first);
+  zchost::NewDrawing();
+  Open(first);
+  Save(second);
+  EXPECT_EQ(ReadAll(second), ReadAll(first));
+}
+
 }  // namespace
 }  // namespace cadhost

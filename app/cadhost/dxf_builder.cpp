@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/cadhost/dxf_angle.h"
 #include "app/cadhost/dxf_ocs.h"
 #include "app/cadhost/hatch_edges.h"
 
 namespace cadhost {
 namespace {
 
-constexpr double kRadians = std::numbers::pi / 180.0;
 
 // The bulge of an arc of `sweep` radians, counter-clockwise when positive.
 double BulgeOf(double sweep) {
@@ -136,8 +136,8 @@ void DxfBuilder::addLine(const DL_LineData& d) {
 
 void DxfBuilder::addArc(const DL_ArcData& d) {
   DxfEntityFacts facts = Begin();
-  Add(new ZcDbArc(ZcGePoint3d(d.cx, d.cy, d.cz), d.radius, d.angle1 * kRadians,
-                  d.angle2 * kRadians),
+  Add(new ZcDbArc(ZcGePoint3d(d.cx, d.cy, d.cz), d.radius, RadiansOfDxf(d.angle1),
+                  RadiansOfDxf(d.angle2)),
       getAttributes(), facts);
 }
 
@@ -397,7 +397,7 @@ void DxfBuilder::AddSimple(const DxfSimple& s) {
       break;
     }
     case DxfSimple::kArc: {
-      double start = v[4] * kRadians, end = v[5] * kRadians;
+      double start = RadiansOfDxf(v[4]), end = RadiansOfDxf(v[5]);
       if (s.mirrored) {
         // Counter-clockwise about -Z is clockwise in the world: the
         // world's arc runs from the mirrored end to the mirrored start.
@@ -576,7 +576,7 @@ void DxfBuilder::FlushHatch() {
     hatch->setPattern(ZcDbHatch::kPreDefined, "ANSI31");
   }
   if (std::isfinite(h.data.scale) && h.data.scale > 0.0) hatch->setPatternScale(h.data.scale);
-  double angle = std::isfinite(h.data.angle) ? h.data.angle * kRadians : 0.0;
+  double angle = std::isfinite(h.data.angle) ? RadiansOfDxf(h.data.angle) : 0.0;
   hatch->setPatternAngle(h.facts.mirrored ? MirroredAngle(angle) : angle);
   if (h.facts.mirrored) hatch->setNormal(kMirroredNormal);
   // The library reports an empty loop ahead of the boundary loops; a loop

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cadhost/dxf_dictionary_writer.h"
+#include "app/cadhost/dxf_angle.h"
 #include "app/cadhost/dxf_ocs.h"
 #include "app/cadhost/dxf_text.h"
 #include "app/cadhost/entity_kinds.h"
@@ -194,8 +195,8 @@ class DxfEntityWriter::Impl {
     dw_.Real(40, arc.radius());
     Normal(arc.normal());
     dw_.Lines("100\nAcDbArc\n");
-    dw_.Real(50, (below ? NormalAngle(start) : start) * kDegrees);
-    dw_.Real(51, (below ? NormalAngle(end) : end) * kDegrees);
+    dw_.Real(50, DxfDegreesOf(below ? NormalAngle(start) : start));
+    dw_.Real(51, DxfDegreesOf(below ? NormalAngle(end) : end));
   }
 
   void Write(const ZcDbCircle& circle) {
@@ -333,7 +334,7 @@ class DxfEntityWriter::Impl {
       ZcGeVector3d d = text.direction();
       dw_.Point(11, d.x, d.y, 0.0);
     } else {
-      dw_.Real(50, text.rotation() * kDegrees);
+      dw_.Real(50, DxfDegreesOf(text.rotation()));
     }
     dw_.Int(73, 1);
     dw_.Real(44, 1.0);
@@ -395,7 +396,7 @@ class DxfEntityWriter::Impl {
     dw_.Int(75, hatch.hatchStyle());
     dw_.Int(76, hatch.patternType());
     if (!solid) {
-      dw_.Real(52, pattern_angle * kDegrees);
+      dw_.Real(52, DxfDegreesOf(pattern_angle));
       dw_.Real(41, hatch.patternScale());
       dw_.Int(77, 0);
       std::vector<HatchDefinitionLine> lines =

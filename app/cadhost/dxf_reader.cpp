@@ -11,10 +11,10 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <numbers>
 #include <sstream>
 #include <thread>
 
+#include "app/cadhost/dxf_angle.h"
 #include "app/cadhost/dxf_builder.h"
 #include "app/cadhost/dxf_dictionary_reader.h"
 #include "app/cadhost/dxf_kept.h"
@@ -606,7 +606,7 @@ class Reader {
       bool has_angle = ParseDxfReal(record.Find(50), &angle);
       bool has_direction = ParseDxfReal(record.Find(11), &dx);
       has_direction = ParseDxfReal(record.Find(21), &dy) || has_direction;
-      if (has_angle) facts.rotation = angle * std::numbers::pi / 180.0;
+      if (has_angle) facts.rotation = RadiansOfDxf(angle);
       if (!has_angle && has_direction) {
         facts.rotation = std::atan2(dy, dx);
         facts.rotation_from_direction = true;

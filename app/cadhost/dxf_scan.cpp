@@ -206,8 +206,11 @@ bool DxfScanner::ReadGroup() {
   code_ = code;
   group_line_ = line;
   // A text value keeps its spaces (a text may end in one); record types
-  // and variable names, and numbers when they are read, do not.
-  if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+  // and variable names, and numbers when they are read, do not. Carriage
+  // returns at the end are the line's end, however many a copy between
+  // systems left there: a value never ends in one, so none is written back
+  // to be taken off again on the next reading.
+  while (!value.empty() && value.back() == '\r') value.remove_suffix(1);
   value_ = code == 0 || code == 9 ? Trim(value) : value;
   have_group_ = true;
   return true;

@@ -98,6 +98,22 @@ TEST(DxfScan, StepsOverStructuralSlipsWithAWarning) {
   }
 }
 
+// Line ends of any system, and the extra carriage returns a copy between
+// systems leaves: a value never keeps one at its end, but keeps its spaces
+// and a carriage return inside it.
+TEST(DxfScan, CarriageReturnsAtALineEndAreTheLineEnd) {
+  for (const char* end : {"\n", "\r\n", "\r\r\r\n"}) {
+    std::string text;
+    for (const char* line : {"  0", "SECTION", "  2", "ENTITIES", "  0", "TEXT", "  1",
+                             "dane \r, ", "  0", "ENDSEC", "  0", "EOF"})
+      text += std::string(line) + end;
+    Scanned scanned = Scan(text);
+    EXPECT_EQ(scanned.error, "") << end;
+    EXPECT_EQ(scanned.records, std::vector<std::string>{"ENTITIES/TEXT: 1=dane \r, "})
+        << "line end of " << std::string(end).size() << " characters";
+  }
+}
+
 TEST(DxfScan, ReadsAFileInBlocksAcrossTheirEnds) {
   std::string text = "  0\nSECTION\n  2\nENTITIES\n";
   for (int i = 0; i < 400000; ++i) text += "  0\nPOINT\n 10\n" + std::to_string(i) + "\n";

@@ -142,8 +142,9 @@ void DictionaryReader::Object(const DxfRecord& record) {
 bool DictionaryReader::Takes(std::uint64_t handle, int depth) const {
   auto found = objects_.find(handle);
   if (found == objects_.end() || !found->second.readable || depth > kMaxDepth) return false;
-  // An object the program's own entries name is the program's: the writer
-  // writes its own object at that handle, whatever the file held there.
+  // An object the program's own entries name (at any depth) is the
+  // program's: the writer writes its own objects there, whatever the file
+  // held.
   if (program_.count(handle) > 0) return false;
   for (const auto& [name, entry] : found->second.entries)
     if (entry == handle || !Takes(entry, depth + 1)) return false;
@@ -175,8 +176,18 @@ void DictionaryReader::Import(DxfKept& kept,
                               const std::function<ZcDbObjectId(std::uint64_t)>& entity) {
   ZcDbDatabase* db = zcdbHostApplicationServices()->workingDatabase();
   std::map<std::uint64_t, ZcDbObjectId> made;
+  // What the program's entries name, and what those dictionaries name in
+  // turn, is the program's.
+  std::vector<std::uint64_t> walk;
   for (const auto& [name, handle] : root_entries_)
-    if (IsProgramName(name)) program_.insert(handle);
+    if (IsProgramName(name) && program_.insert(handle).second) walk.push_back(handle);
+  while (!walk.empty()) {
+    auto found = objects_.find(walk.back());
+    walk.pop_back();
+    if (found == objects_.end()) continue;
+    for (const auto& [name, entry] : found->second.entries)
+      if (program_.insert(entry).second) walk.push_back(entry);
+  }
   for (const auto& [name, handle] : root_entries_) {
     if (IsProgramName(name) || !Takes(handle, 0)) continue;
     Make(name, handle, db->namedObjectsDictionaryId(), made);

@@ -61,7 +61,7 @@ class DictionaryReader {
   std::uint64_t root_handle_ = 0;  // its handle
   std::vector<std::pair<std::string, std::uint64_t>> root_entries_;
   std::map<std::uint64_t, Parsed> objects_;
-  std::set<std::uint64_t> program_;  // named by the program's root entries
+  std::set<std::uint64_t> program_;  // named by the program's entries, at any depth
   std::map<std::uint64_t, std::vector<std::uint64_t>> reactors_;  // by entity handle
 };
 

@@ -194,5 +194,27 @@ TEST_F(DxfDictionaryTest, TwoRootEntriesNamingOneDamagedObjectSaveTheSameBytesTw
   EXPECT_EQ(ReadAll(second), ReadAll(first));
 }
 
+// A root entry naming an object that a dictionary of the program's names
+// (here the group dictionary): that object too stays kept as read.
+TEST_F(DxfDictionaryTest, AnObjectAProgramDictionaryNamesStaysKeptAsRead) {
+  const std::string input = scratch_.Path("input.dxf");
+  std::ofstream(input, std::ios::binary)
+      << "  0\nSECTION\n  2\nOBJECTS\n"
+         "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
+         "  3\nACAD_GROUP\n350\nD\n  3\nAPLIKACJA\n350\n60\n"
+         "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nGRUPA\n350\n60\n"
+         "  0\nDICTIONARY\n  5\n60\n330\nD\n100\nAcDbDictionary\n"
+         "  0\nENDSEC\n  0\nEOF\n";
+  Open(input);
+  EXPECT_TRUE(Get(Db()->namedObjectsDictionaryId(), "APLIKACJA").isNull());
+  const std::string first = scratch_.Path("first.dxf"), second = scratch_.Path("second.dxf");
+  Save(first);
+  zchost::NewDrawing();
+  Open(first);
+  Save(second);
+  EXPECT_EQ(ReadAll(second), ReadAll(first));
+  EXPECT_NE(ReadAll(first).find("APLIKACJA"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cadhost

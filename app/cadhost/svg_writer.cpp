@@ -11,11 +11,18 @@
 #include "app/cadhost/atomic_file.h"
 #include "app/cadhost/dxf_text.h"
 #include "app/cadhost/entity_kinds.h"
-#include "app/cadhost/mtext_format.h"
+#include "platform/host/mtext_format.h"
 #include "platform/host/zcad.h"
 
 namespace cadhost {
 namespace {
+
+using zchost::CharacterCount;
+using zchost::LineWidth;
+using zchost::MTextLine;
+using zchost::MTextRun;
+using zchost::ParseMText;
+using zchost::RunPlace;
 
 // The picture's larger side in pixels.
 constexpr double kPictureSize = 1000.0;
@@ -383,18 +390,7 @@ class Picture {
             ")" + flip + "\" font-family=\"DejaVu Sans Mono, monospace\" fill=\"" + Color(text) +
             "\">\n";
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      double line_width = 0.0;
-      for (std::size_t k = 0; k < lines[i].runs.size(); ++k) {
-        const MTextRun& run = lines[i].runs[k];
-        double w = CharacterCount(run.text) * advance * run.height;
-        // The lower part of a stack stands under the upper one.
-        if (run.place == RunPlace::kDown && k > 0 && lines[i].runs[k - 1].place == RunPlace::kUp) {
-          double up =
-              CharacterCount(lines[i].runs[k - 1].text) * advance * lines[i].runs[k - 1].height;
-          w = std::max(0.0, w - up);
-        }
-        line_width += w;
-      }
+      const double line_width = LineWidth(lines[i], advance);
       double x = column == 0   ? 0.0
                  : column == 1 ? (block_width - line_width) / 2.0
                                : block_width - line_width;

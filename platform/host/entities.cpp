@@ -5,6 +5,7 @@
 
 #include "platform/host/curve_math.h"
 #include "platform/host/host_state.h"
+#include "platform/host/mtext_format.h"
 #include "platform/host/store.h"
 #include "platform/host/unique_points.h"
 
@@ -699,44 +700,51 @@ std::vector<std::string> ZcDbMText::lines() const {
   return out;
 }
 
-void ZcDbMText::measure(std::size_t& lineCount, std::size_t& widest) const {
-  // The lines of lines(), counted in place: a line ends at a line feed or
-  // at "\P"; carriage returns and UTF-8 continuation bytes add no width.
+void ZcDbMText::measure(std::size_t& lineCount, double& width) const {
+  const double advance = kCharAdvance * height_;
+  if (!zchost::IsPlainMText(contents_)) {
+    // Formatting codes take no room: the lines as they are drawn.
+    const std::vector<zchost::MTextLine> drawn = zchost::ParseMText(contents_, height_);
+    lineCount = drawn.size();
+    width = 0.0;
+    for (const zchost::MTextLine& line : drawn) width = std::max(width, zchost::LineWidth(line, advance));
+    return;
+  }
+  // The lines of lines(), counted in place: a line ends at a line feed;
+  // carriage returns and UTF-8 continuation bytes add no width.
   lineCount = 1;
-  widest = 0;
-  std::size_t current = 0;
-  const std::size_t n = contents_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = contents_[i];
-    const bool paragraph = c == '\\' && i + 1 < n && contents_[i + 1] == 'P';
-    if (c == '\n' || paragraph) {
+  std::size_t widest = 0, current = 0;
+  for (const char c : contents_) {
+    if (c == '\n') {
       widest = std::max(widest, current);
       current = 0;
       ++lineCount;
-      if (paragraph) ++i;
     } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
       ++current;
     }
   }
   widest = std::max(widest, current);
+  width = static_cast<double>(widest) * advance;
 }
 
 double ZcDbMText::actualWidth() const {
-  std::size_t lineCount, widest;
-  measure(lineCount, widest);
-  return static_cast<double>(widest) * kCharAdvance * height_;
+  std::size_t lineCount;
+  double width;
+  measure(lineCount, width);
+  return width;
 }
 
 double ZcDbMText::actualHeight() const {
-  std::size_t lineCount, widest;
-  measure(lineCount, widest);
+  std::size_t lineCount;
+  double width;
+  measure(lineCount, width);
   return height_ * (1.0 + static_cast<double>(lineCount - 1) * kLinePitch);
 }
 
 void ZcDbMText::corners(ZcGePoint3d out[4]) const {
-  std::size_t lineCount, widest;
-  measure(lineCount, widest);
-  const double w = static_cast<double>(widest) * kCharAdvance * height_;
+  std::size_t lineCount;
+  double w;
+  measure(lineCount, w);
   const double h = height_ * (1.0 + static_cast<double>(lineCount - 1) * kLinePitch);
   int col = (attachment_ - 1) % 3, row = (attachment_ - 1) / 3;
   double left = -col * w / 2, top = row * h / 2;

@@ -464,8 +464,10 @@ class ZcDbPoint : public ZcDbEntity {
 // Multiline text. Contents are UTF-8; a line feed ("\n") or the code "\P"
 // starts a new line. There are no fonts: the text's extents come from this
 // metric model, which the SVG and DXF writers follow as well:
-//   - every character (UTF-8 code point) advances kCharAdvance * height;
-//   - a line's width is its character count times that advance; the block's
+//   - every character (UTF-8 code point) drawn advances kCharAdvance times
+//     its height; formatting codes ("\H0.7x;", "{", "\S1^2;" ...) are not
+//     drawn and take no room (mtext_format.h reads them);
+//   - a line's width is the sum of its characters' advances; the block's
 //     width is the widest line's;
 //   - lines are kLinePitch * height apart; the block's height is
 //     height * (1 + (lines - 1) * kLinePitch);
@@ -542,9 +544,9 @@ class ZcDbMText : public ZcDbEntity {
   double normalZ_ = 1.0;
   ZcDbObjectId textStyle_;
 
-  // The number of lines and the code points of the longest, counted in one
-  // pass over the contents without splitting them.
-  void measure(std::size_t& lineCount, std::size_t& widest) const;
+  // The number of lines and the width of the widest, counted in one pass
+  // over plain contents, or from the lines as drawn (mtext_format.h).
+  void measure(std::size_t& lineCount, double& width) const;
   // getBoundingPoints into a fixed array, for the callers that only read it.
   void corners(ZcGePoint3d out[4]) const;
 };

@@ -237,6 +237,17 @@ TEST_F(EntitiesTest, RotatedMTextExtentsFollowTheMetricModel) {
        {0, 0, 0},
        {3, 1 + 3 * 5.0 / 3, 0}},
       {"\\", 1, 0, ZcDbMText::kBottomLeft, {0, 0, 0}, {0, 0, 0}, {0.6, 1, 0}},
+      // Formatting codes take no room; what they format takes its own.
+      {"{\\H2x;AB}C%%d", 1, 0, ZcDbMText::kBottomLeft, {0, 0, 0}, {0, 0, 0}, {3.6, 1, 0}},
+      // A decade label of a logarithmic axis: "10" and a raised "3" at
+      // 0.7 of 0.7 of the height.
+      {"{\\A1;10{\\H0.7x;\\S3^;}}",
+       1,
+       0,
+       ZcDbMText::kBottomLeft,
+       {0, 0, 0},
+       {0, 0, 0},
+       {1.2 + 0.6 * 0.49, 1, 0}},
       {"", 1, 0, ZcDbMText::kBottomLeft, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}},
   };
   for (const MTextCase& c : cases) {

@@ -1,9 +1,10 @@
-#include "app/cadhost/mtext_format.h"
+#include "platform/host/mtext_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
-namespace cadhost {
+namespace zchost {
 namespace {
 
 // Stacked text is drawn at this fraction of the surrounding height.
@@ -186,4 +187,23 @@ std::size_t CharacterCount(std::string_view utf8) {
   return count;
 }
 
-}  // namespace cadhost
+double LineWidth(const MTextLine& line, double advance) {
+  double width = 0.0;
+  for (std::size_t k = 0; k < line.runs.size(); ++k) {
+    const MTextRun& run = line.runs[k];
+    double w = static_cast<double>(CharacterCount(run.text)) * advance * run.height;
+    if (run.place == RunPlace::kDown && k > 0 && line.runs[k - 1].place == RunPlace::kUp) {
+      const MTextRun& up = line.runs[k - 1];
+      w = std::max(0.0, w - static_cast<double>(CharacterCount(up.text)) * advance * up.height);
+    }
+    width += w;
+  }
+  return width;
+}
+
+bool IsPlainMText(std::string_view contents) {
+  return contents.find_first_of("\\{}") == std::string_view::npos &&
+         contents.find("%%") == std::string_view::npos;
+}
+
+}  // namespace zchost

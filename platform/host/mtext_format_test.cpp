@@ -1,10 +1,10 @@
-#include "app/cadhost/mtext_format.h"
+#include "platform/host/mtext_format.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-namespace cadhost {
+namespace zchost {
 namespace {
 
 // One line per text line; runs as [text h=height a=align place].
@@ -55,4 +55,4 @@ TEST(MTextFormat, CountsCharactersNotBytes) {
 }
 
 }  // namespace
-}  // namespace cadhost
+}  // namespace zchost

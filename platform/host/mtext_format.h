@@ -9,14 +9,14 @@
 // or minus and diameter signs. Other codes with a value ("\f...;", "\C1;",
 // "\Q15;", "\T2;", "\W0.8;", "\p...;") are skipped up to their ';', toggles
 // ("\L", "\O", "\K"...) are skipped.
-#ifndef RIRUDIR_APP_CADHOST_MTEXT_FORMAT_H_
-#define RIRUDIR_APP_CADHOST_MTEXT_FORMAT_H_
+#ifndef RIRUDIR_PLATFORM_HOST_MTEXT_FORMAT_H_
+#define RIRUDIR_PLATFORM_HOST_MTEXT_FORMAT_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace cadhost {
+namespace zchost {
 
 enum class RunPlace { kNormal, kUp, kDown };  // up and down: the parts of a stack
 
@@ -40,6 +40,15 @@ std::vector<MTextLine> ParseMText(std::string_view contents, double height);
 // The number of characters (code points) of a UTF-8 text.
 std::size_t CharacterCount(std::string_view utf8);
 
-}  // namespace cadhost
+// The width of `line` when each character of a run advances `advance`
+// times the run's height: the lower part of a stack stands under the upper
+// one and adds only what it is wider by.
+double LineWidth(const MTextLine& line, double advance);
 
-#endif  // RIRUDIR_APP_CADHOST_MTEXT_FORMAT_H_
+// True when `contents` holds no formatting code ("\", "{", "}", "%%"), so
+// that its lines are its plain characters.
+bool IsPlainMText(std::string_view contents);
+
+}  // namespace zchost
+
+#endif  // RIRUDIR_PLATFORM_HOST_MTEXT_FORMAT_H_

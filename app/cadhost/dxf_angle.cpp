@@ -23,18 +23,16 @@ std::size_t ShortestLength(double value) {
   return static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text);
 }
 
-}  // namespace
-
-double RadiansOfDxf(double degrees) {
-  return degrees * kRadians;
-}
-
-double DxfDegreesOf(double radians) {
+// The degrees written for `radians` that one of the doubles at or beside
+// its plain product reads back as: the product itself when it does, or the
+// one with the shortest text (30 rather than 30.000000000000004), then the
+// nearest; nothing found gives false.
+bool Canonical(double radians, double* degrees) {
   const double plain = radians * kDegrees;
-  if (!std::isfinite(plain) || RadiansOfDxf(plain) == radians) return plain;
-  // Of the doubles beside the product that read back, the one with the
-  // shortest text (30 rather than 30.000000000000004), then the nearest.
-  double best = plain;
+  if (RadiansOfDxf(plain) == radians) {
+    *degrees = plain;
+    return true;
+  }
   std::size_t best_length = 0;
   double up = plain, down = plain;
   for (int step = 0; step < kSteps; ++step) {
@@ -44,12 +42,30 @@ double DxfDegreesOf(double radians) {
       if (RadiansOfDxf(candidate) != radians) continue;
       const std::size_t length = ShortestLength(candidate);
       if (best_length == 0 || length < best_length) {
-        best = candidate;
+        *degrees = candidate;
         best_length = length;
       }
     }
   }
-  return best;
+  return best_length > 0;
+}
+
+}  // namespace
+
+double RadiansOfDxf(double degrees) {
+  return degrees * kRadians;
+}
+
+double DxfDegreesOf(double radians) {
+  const double plain = radians * kDegrees;
+  if (!std::isfinite(plain)) return plain;
+  double degrees = plain;
+  if (Canonical(radians, &degrees)) return degrees;
+  // No degrees read back as `radians` (it was computed, not read): those of
+  // the angle the plain product reads back as, so that saving that angle
+  // again writes the same text.
+  if (Canonical(RadiansOfDxf(plain), &degrees)) return degrees;
+  return plain;
 }
 
 }  // namespace cadhost

@@ -12,8 +12,10 @@ double RadiansOfDxf(double degrees);
 // The degrees to write for `radians`: `radians` times 180/pi, or, when that
 // does not read back (RadiansOfDxf) as exactly `radians`, the double beside
 // it with the shortest text that does. An angle read from a file always has
-// one, so saving and opening again changes no angle. Non-finite values pass
-// through.
+// one, so saving and opening again changes no angle. An angle computed in a
+// drawing may have none: it is written as the angle its product reads back
+// as, so that the text written is the same after a save and an opening.
+// Non-finite values pass through.
 double DxfDegreesOf(double radians);
 
 }  // namespace cadhost

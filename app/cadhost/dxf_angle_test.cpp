@@ -26,6 +26,18 @@ TEST(DxfAngle, DegreesWrittenForAnAngleReadReadBackAsThatAngle) {
   EXPECT_GT(plain_would_drift, 0);
 }
 
+// An angle computed in the drawing is written the same before and after a
+// save and an opening.
+TEST(DxfAngle, AComputedAngleIsWrittenTheSameAfterASaveAndAnOpening) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> spread(-1e4, 1e4);
+  for (int i = 0; i < 100000; ++i) {
+    const double computed = std::atan2(spread(random), spread(random)) * (1 + i % 7);
+    const double saved = DxfDegreesOf(computed);
+    ASSERT_EQ(DxfDegreesOf(RadiansOfDxf(saved)), saved) << computed;
+  }
+}
+
 TEST(DxfAngle, NonFiniteValuesPassThrough) {
   EXPECT_TRUE(std::isnan(DxfDegreesOf(std::numeric_limits<double>::quiet_NaN())));
   EXPECT_EQ(DxfDegreesOf(-std::numeric_limits<double>::infinity()),

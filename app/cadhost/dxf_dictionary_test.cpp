@@ -67,6 +67,18 @@ class DxfDictionaryTest : public ::testing::Test {
     ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
     warning_ = warning;
   }
+  // Saves the drawing, opens the save in a new drawing and saves that: the
+  // second save must hold the same bytes as the first, which it returns.
+  std::string SaveTwice() {
+    const std::string first = scratch_.Path("first.dxf"), second = scratch_.Path("second.dxf");
+    Save(first);
+    zchost::NewDrawing();
+    Open(first);
+    Save(second);
+    const std::string out = ReadAll(first);
+    EXPECT_EQ(ReadAll(second), out);
+    return out;
+  }
   zcwin32::testing::ScratchDir scratch_{"dxf_dictionary"};
   std::string warning_;
 };
@@ -163,13 +175,7 @@ TEST_F(DxfDictionaryTest, ARootDictionaryDefinedTwiceSavesTheSameBytesTwice) {
   EXPECT_FALSE(record.isNull());
   EXPECT_EQ(ValuesOf(record),
             (ZcDbTypedValueList{ZcDbTypedValue::String(1, "dane"), ZcDbTypedValue::Real(40, 1.5)}));
-  const std::string first = scratch_.Path("first.dxf"), second = scratch_.Path("second.dxf");
-  Save(first);
-  zchost::NewDrawing();
-  Open(first);
-  Save(second);
-  const std::string out = ReadAll(first);
-  EXPECT_EQ(ReadAll(second), out);
+  const std::string out = SaveTwice();
   EXPECT_EQ(out.find("\n  5\nC\n", out.find("\n  5\nC\n") + 1), std::string::npos) << out;
 }
 
@@ -186,12 +192,7 @@ TEST_F(DxfDictionaryTest, TwoRootEntriesNamingOneDamagedObjectSaveTheSameBytesTw
          "  0\nPICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n"
          "  0\nENDSEC\n  0\nEOF\n";
   Open(input);
-  const std::string first = scratch_.Path("first.dxf"), second = scratch_.Path("second.dxf");
-  Save(first);
-  zchost::NewDrawing();
-  Open(first);
-  Save(second);
-  EXPECT_EQ(ReadAll(second), ReadAll(first));
+  SaveTwice();
 }
 
 // A root entry naming an object that a dictionary of the program's names
@@ -207,13 +208,7 @@ TEST_F(DxfDictionaryTest, AnObjectAProgramDictionaryNamesStaysKeptAsRead) {
          "  0\nENDSEC\n  0\nEOF\n";
   Open(input);
   EXPECT_TRUE(Get(Db()->namedObjectsDictionaryId(), "APLIKACJA").isNull());
-  const std::string first = scratch_.Path("first.dxf"), second = scratch_.Path("second.dxf");
-  Save(first);
-  zchost::NewDrawing();
-  Open(first);
-  Save(second);
-  EXPECT_EQ(ReadAll(second), ReadAll(first));
-  EXPECT_NE(ReadAll(first).find("APLIKACJA"), std::string::npos);
+  EXPECT_NE(SaveTwice().find("APLIKACJA"), std::string::npos);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ TEST(DxfAngle, DegreesWrittenForAnAngleReadReadBackAsThatAngle) {
   std::uniform_real_distribution<double> spread(-1e6, 1e6);
   int plain_would_drift = 0;
   for (int i = 0; i < 100000; ++i) {
-    const double read = RadiansOfDxf(i < 3 ? (double[]){177838.13853924698, 30.0, 1e-300}[i]
-                                           : spread(random));
+    const double read =
+        RadiansOfDxf(i < 3 ? (double[]){177838.13853924698, 30.0, 1e-300}[i] : spread(random));
     const double written = DxfDegreesOf(read);
     ASSERT_EQ(RadiansOfDxf(written), read) << written;
     if (RadiansOfDxf(read * 180.0 / 3.141592653589793) != read) ++plain_would_drift;

@@ -158,8 +158,8 @@ void DictionaryReader::Make(const std::string& name, std::uint64_t handle,
   const Parsed& parsed = objects_.at(handle);
   ZcDbDictionary* owner = nullptr;
   if (zcdbOpenObject(owner, parent, ZcDb::kForWrite) != Zcad::eOk) return;
-  ZcDbObject* object = parsed.type == "DICTIONARY" ? static_cast<ZcDbObject*>(new ZcDbDictionary)
-                                                   : new ZcDbXrecord;
+  ZcDbObject* object =
+      parsed.type == "DICTIONARY" ? static_cast<ZcDbObject*>(new ZcDbDictionary) : new ZcDbXrecord;
   ZcDbObjectId id;
   if (owner->has(name) || owner->setAt(name, object, id) != Zcad::eOk) {
     delete object;

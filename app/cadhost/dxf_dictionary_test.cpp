@@ -67,6 +67,12 @@ class DxfDictionaryTest : public ::testing::Test {
     ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
     warning_ = warning;
   }
+  // Opens a drawing of the text `dxf`.
+  void OpenText(const std::string& dxf) {
+    const std::string input = scratch_.Path("input.dxf");
+    std::ofstream(input, std::ios::binary) << dxf;
+    Open(input);
+  }
   // Saves the drawing, opens the save in a new drawing and saves that: the
   // second save must hold the same bytes as the first, which it returns.
   std::string SaveTwice() {
@@ -84,7 +90,8 @@ class DxfDictionaryTest : public ::testing::Test {
 };
 
 TEST_F(DxfDictionaryTest, RecordsAndLinksComeBackAndSaveToTheSameBytes) {
-  ZcDbObjectId line = zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(5, 0, 0)));
+  ZcDbObjectId line =
+      zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(5, 0, 0)));
   zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(0, 1, 0), ZcGePoint3d(5, 1, 0)));
   const ZcDbObjectId app = Put(Db()->namedObjectsDictionaryId(), "APLIKACJA", new ZcDbDictionary);
   auto* xrecord = new ZcDbXrecord;
@@ -157,19 +164,17 @@ TEST_F(DxfDictionaryTest, ARecordThatDoesNotReadIsKeptAsItWas) {
 // last definition's entries, and so must the records read from them, or a
 // record kept as read the first time is read the second.
 TEST_F(DxfDictionaryTest, ARootDictionaryDefinedTwiceSavesTheSameBytesTwice) {
-  const std::string input = scratch_.Path("input.dxf");
-  std::ofstream(input, std::ios::binary)
-      << "  0\nSECTION\n  2\nENTITIES\n"
-         "  0\nLINE\n  5\n54\n330\n1F\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n"
-         "  0\nENDSEC\n"
-         "  0\nSECTION\n  2\nOBJECTS\n"
-         "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
-         "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
-         "  3\nACAD_GROUP\n350\nD\n  3\nAPLIKACJA\n350\n60\n"
-         "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n"
-         "  0\nXRECORD\n  5\n60\n330\nC\n100\nAcDbXrecord\n  1\ndane\n 40\n1.5\n"
-         "  0\nENDSEC\n  0\nEOF\n";
-  Open(input);
+  OpenText(
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nLINE\n  5\n54\n330\n1F\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n"
+      "  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nOBJECTS\n"
+      "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
+      "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
+      "  3\nACAD_GROUP\n350\nD\n  3\nAPLIKACJA\n350\n60\n"
+      "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n"
+      "  0\nXRECORD\n  5\n60\n330\nC\n100\nAcDbXrecord\n  1\ndane\n 40\n1.5\n"
+      "  0\nENDSEC\n  0\nEOF\n");
   // The record under the last definition is the drawing's.
   const ZcDbObjectId record = Get(Db()->namedObjectsDictionaryId(), "APLIKACJA");
   EXPECT_FALSE(record.isNull());
@@ -184,29 +189,25 @@ TEST_F(DxfDictionaryTest, ARootDictionaryDefinedTwiceSavesTheSameBytesTwice) {
 // there): the entry stays kept as read, not taken as a dictionary of its
 // own on the second reading, and the second save equals the first.
 TEST_F(DxfDictionaryTest, TwoRootEntriesNamingOneDamagedObjectSaveTheSameBytesTwice) {
-  const std::string input = scratch_.Path("input.dxf");
-  std::ofstream(input, std::ios::binary)
-      << "  0\nSECTION\n  2\nOBJECTS\n"
-         "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
-         "  3\nACAD_GROUP\n350\nD\n  3\nRIRUDUP\n350\nD\n"
-         "  0\nPICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n"
-         "  0\nENDSEC\n  0\nEOF\n";
-  Open(input);
+  OpenText(
+      "  0\nSECTION\n  2\nOBJECTS\n"
+      "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
+      "  3\nACAD_GROUP\n350\nD\n  3\nRIRUDUP\n350\nD\n"
+      "  0\nPICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n"
+      "  0\nENDSEC\n  0\nEOF\n");
   SaveTwice();
 }
 
 // A root entry naming an object that a dictionary of the program's names
 // (here the group dictionary): that object too stays kept as read.
 TEST_F(DxfDictionaryTest, AnObjectAProgramDictionaryNamesStaysKeptAsRead) {
-  const std::string input = scratch_.Path("input.dxf");
-  std::ofstream(input, std::ios::binary)
-      << "  0\nSECTION\n  2\nOBJECTS\n"
-         "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
-         "  3\nACAD_GROUP\n350\nD\n  3\nAPLIKACJA\n350\n60\n"
-         "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nGRUPA\n350\n60\n"
-         "  0\nDICTIONARY\n  5\n60\n330\nD\n100\nAcDbDictionary\n"
-         "  0\nENDSEC\n  0\nEOF\n";
-  Open(input);
+  OpenText(
+      "  0\nSECTION\n  2\nOBJECTS\n"
+      "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
+      "  3\nACAD_GROUP\n350\nD\n  3\nAPLIKACJA\n350\n60\n"
+      "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nGRUPA\n350\n60\n"
+      "  0\nDICTIONARY\n  5\n60\n330\nD\n100\nAcDbDictionary\n"
+      "  0\nENDSEC\n  0\nEOF\n");
   EXPECT_TRUE(Get(Db()->namedObjectsDictionaryId(), "APLIKACJA").isNull());
   EXPECT_NE(SaveTwice().find("APLIKACJA"), std::string::npos);
 }

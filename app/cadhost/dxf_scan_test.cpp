@@ -104,8 +104,8 @@ TEST(DxfScan, StepsOverStructuralSlipsWithAWarning) {
 TEST(DxfScan, CarriageReturnsAtALineEndAreTheLineEnd) {
   for (const char* end : {"\n", "\r\n", "\r\r\r\n"}) {
     std::string text;
-    for (const char* line : {"  0", "SECTION", "  2", "ENTITIES", "  0", "TEXT", "  1",
-                             "dane \r, ", "  0", "ENDSEC", "  0", "EOF"})
+    for (const char* line : {"  0", "SECTION", "  2", "ENTITIES", "  0", "TEXT", "  1", "dane \r, ",
+                             "  0", "ENDSEC", "  0", "EOF"})
       text += std::string(line) + end;
     Scanned scanned = Scan(text);
     EXPECT_EQ(scanned.error, "") << end;

@@ -296,7 +296,8 @@ class Picture {
   void Draw(const ZcDbPoint& point) {
     ZcGePoint3d p = point.position();
     if (world_) {
-      out_ += "<path class=\"pt\" d=\"M" + P(p.x, p.y) + " h0\" stroke=\"" + Color(point) + "\"/>\n";
+      out_ +=
+          "<path class=\"pt\" d=\"M" + P(p.x, p.y) + " h0\" stroke=\"" + Color(point) + "\"/>\n";
       return;
     }
     out_ += "<circle cx=\"" + Number(X(p.x)) + "\" cy=\"" + Number(Y(p.y)) +

@@ -707,7 +707,8 @@ void ZcDbMText::measure(std::size_t& lineCount, double& width) const {
     const std::vector<zchost::MTextLine> drawn = zchost::ParseMText(contents_, height_);
     lineCount = drawn.size();
     width = 0.0;
-    for (const zchost::MTextLine& line : drawn) width = std::max(width, zchost::LineWidth(line, advance));
+    for (const zchost::MTextLine& line : drawn)
+      width = std::max(width, zchost::LineWidth(line, advance));
     return;
   }
   // The lines of lines(), counted in place: a line ends at a line feed;

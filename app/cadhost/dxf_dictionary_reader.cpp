@@ -76,15 +76,29 @@ void DictionaryReader::Object(const DxfRecord& record) {
     if (i == record.size()) parsed.readable = false;
   }
   if (type == "DICTIONARY") {
-    for (std::size_t k = 0; k + 1 < record.size(); ++k) {
-      if (record.code(k) != 3) continue;
+    // The entries as the kept objects pair them (a name and the next handle
+    // that reads); a dictionary is taken only when each name has its handle
+    // right after it.
+    std::string_view name;
+    bool named = false;
+    for (std::size_t k = 0; k < record.size(); ++k) {
+      const int code = record.code(k);
       std::uint64_t entry = 0;
-      const int next = record.code(k + 1);
-      if ((next == 350 || next == 360) && ParseHandle(record.value(k + 1), &entry))
-        parsed.entries.emplace_back(DecodeDxfText(record.value(k), page_), entry);
-      else
-        parsed.readable = false;
+      if (named && (code != 350 && code != 360)) parsed.readable = false;
+      if (code == 3) {
+        if (named) parsed.readable = false;
+        name = record.value(k);
+        named = !name.empty();
+      } else if ((code == 350 || code == 360) && named) {
+        if (ParseHandle(record.value(k), &entry)) {
+          parsed.entries.emplace_back(DecodeDxfText(name, page_), entry);
+          named = false;
+        } else {
+          parsed.readable = false;
+        }
+      }
     }
+    if (named) parsed.readable = false;
     if (root) {
       root_entries_ = parsed.entries;
       return;

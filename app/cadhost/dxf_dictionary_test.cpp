@@ -212,5 +212,26 @@ TEST_F(DxfDictionaryTest, AnObjectAProgramDictionaryNamesStaysKeptAsRead) {
   EXPECT_NE(SaveTwice().find("APLIKACJA"), std::string::npos);
 }
 
+// Root dictionaries that the kept objects and the records must read alike:
+// a name whose first handle does not read (the next one that does is its
+// own), and a second handle group inside the record (the first is its
+// handle).
+TEST_F(DxfDictionaryTest, MalformedRootDictionariesSaveTheSameBytesTwice) {
+  const char* const roots[] = {
+      "  3\nAPLIKACJA\n350\nXYZ\n350\n60\n",
+      "  3\nAPLIKACJA\n350\n60\n  4\nDICTIONARY\n  5\nD\n330\nC\n",
+  };
+  for (const char* root : roots) {
+    SCOPED_TRACE(root);
+    zchost::NewDrawing();
+    OpenText(std::string("  0\nSECTION\n  2\nOBJECTS\n"
+                         "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n") +
+             root +
+             "  0\nXRECORD\n  5\n60\n330\nC\n100\nAcDbXrecord\n  1\ndane\n"
+             "  0\nENDSEC\n  0\nEOF\n");
+    SaveTwice();
+  }
+}
+
 }  // namespace
 }  // namespace cadhost

@@ -117,12 +117,16 @@ void SettleKeptObjects(DxfKept& kept) {
   for (const std::string& text : kept.objects) {
     Object o{&text, {}, 0, 0, {}, 0};
     std::string name;
-    bool first = true;
+    bool first = true, handle_seen = false;
     ForEachGroup(text, [&](int code, std::string_view value) {
       std::uint64_t h = 0;
       if (first) o.type = std::string(value);
       first = false;
-      if (code == 5) ParseHandle(value, &o.handle);
+      // The object's handle is its first handle group, as everywhere else.
+      if (code == 5 && !handle_seen) {
+        handle_seen = true;
+        ParseHandle(value, &o.handle);
+      }
       if (code == 330 && ParseHandle(value, &h)) {
         if (o.owner == 0) o.owner = h;
         o.last_owner = h;

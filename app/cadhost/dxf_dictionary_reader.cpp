@@ -57,25 +57,25 @@ void DictionaryReader::Object(const DxfRecord& record) {
   const bool first = !root_seen_;
   root_seen_ = true;
   const std::string_view type = record.type();
-  if (type != "DICTIONARY" && type != "XRECORD") return;
   std::uint64_t handle = 0;
   if (!ParseHandle(record.Find(5), &handle)) return;
-  // The root is the first object; a later dictionary of its handle stands
-  // for it as well, the last one read winning, as the kept objects settle it
-  // (dxf_kept.h).
+  // The root is the first object, if it is a dictionary; a later record of
+  // its handle, of whatever type, stands for it as well, the last one read
+  // winning, as the kept objects settle it (dxf_kept.h).
   if (first && type == "DICTIONARY") {
     has_root_ = true;
     root_handle_ = handle;
   }
-  const bool root = type == "DICTIONARY" && has_root_ && handle == root_handle_;
+  const bool root = has_root_ && handle == root_handle_;
+  if (!root && type != "DICTIONARY" && type != "XRECORD") return;
   Parsed parsed;
   parsed.type = std::string(type);
   std::size_t i = 0;
-  if (type == "XRECORD") {
+  if (type == "XRECORD" && !root) {
     while (i < record.size() && !(record.code(i) == 100 && record.value(i) == "AcDbXrecord")) ++i;
     if (i == record.size()) parsed.readable = false;
   }
-  if (type == "DICTIONARY") {
+  if (type == "DICTIONARY" || root) {
     // The entries as the kept objects pair them (a name and the next handle
     // that reads); a dictionary is taken only when each name has its handle
     // right after it.

@@ -214,12 +214,14 @@ TEST_F(DxfDictionaryTest, AnObjectAProgramDictionaryNamesStaysKeptAsRead) {
 
 // Root dictionaries that the kept objects and the records must read alike:
 // a name whose first handle does not read (the next one that does is its
-// own), and a second handle group inside the record (the first is its
-// handle).
+// own), a second handle group inside the record (the first is its handle),
+// and a later record of the root's handle with a damaged type (it stands
+// for the root).
 TEST_F(DxfDictionaryTest, MalformedRootDictionariesSaveTheSameBytesTwice) {
   const char* const roots[] = {
       "  3\nAPLIKACJA\n350\nXYZ\n350\n60\n",
       "  3\nAPLIKACJA\n350\n60\n  4\nDICTIONARY\n  5\nD\n330\nC\n",
+      "  0\nIDCTIONARY\n  5\nC\n  3\nAPLIKACJA\n350\n60\n",
   };
   for (const char* root : roots) {
     SCOPED_TRACE(root);

@@ -1,6 +1,7 @@
 #include "app/cadhost/dxf_builder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -10,7 +11,6 @@
 
 namespace cadhost {
 namespace {
-
 
 // The bulge of an arc of `sweep` radians, counter-clockwise when positive.
 double BulgeOf(double sweep) {
@@ -205,6 +205,26 @@ void DxfBuilder::addMText(const DL_MTextData& d) {
   if (d.width > 0.0) text->setWidth(d.width);
   SetStyle(*text, d.style);
   Add(text, getAttributes(), facts);
+}
+
+// A token is the control byte 1 (which DXF files write as "^A") and the
+// value's number; a text of that form that names no long value reads as
+// itself.
+constexpr char kToken = '\x01';
+
+std::string DxfBuilder::LongValue(std::string_view value) {
+  long_values_.emplace_back(value);
+  return kToken + std::to_string(long_values_.size() - 1);
+}
+
+std::string DxfBuilder::Text(const std::string& text) const {
+  if (!text.empty() && text[0] == kToken) {
+    std::size_t index = 0;
+    auto [end, ec] = std::from_chars(text.data() + 1, text.data() + text.size(), index);
+    if (ec == std::errc() && end == text.data() + text.size() && index < long_values_.size())
+      return DecodeDxfText(long_values_[index], page_);
+  }
+  return DecodeDxfText(text, page_);
 }
 
 // A single-line text becomes a multiline text anchored at the same point.

@@ -81,6 +81,11 @@ class DxfBuilder : public DL_CreationAdapter {
   // none); they must stay valid until the next call.
   void SetFacts(const DxfEntityFacts* facts) { facts_ = facts; }
   void SetCodePage(DxfCodePage page) { page_ = page; }
+  // A short token to hand the library for `value`, which is too long for
+  // it; every text the builder takes from the library reads a token back as
+  // its value. Tokens hold for the whole reading (an entity may be pending
+  // while the next is read).
+  std::string LongValue(std::string_view value);
   // Adds a simple entity, after what is pending.
   void AddSimple(const DxfSimple& s);
   // Adds the entity the library reported last, when it is still waiting
@@ -158,7 +163,8 @@ class DxfBuilder : public DL_CreationAdapter {
     DxfEntityFacts facts;
   };
 
-  std::string Text(const std::string& text) const { return DecodeDxfText(text, page_); }
+  // A value as text: decoded, or the long value a token stands for.
+  std::string Text(const std::string& text) const;
   void Problem(const std::string& what);
   // The facts of the entity reported now, after what is pending.
   DxfEntityFacts Begin();
@@ -206,6 +212,7 @@ class DxfBuilder : public DL_CreationAdapter {
   std::set<std::string> layers_;
   std::set<std::string> missing_linetypes_;  // upper case
   std::string chunks_;
+  std::vector<std::string> long_values_;
   std::map<int, double> xdata_;
   int last_xdata_code_ = 0;
   Pending pending_ = Pending::kNone;

@@ -346,10 +346,43 @@ class Reader {
   // they go through a stream.)
   void Forward(const DxfRecord* record) {
     if (record == nullptr) return;
+    record = ForLibrary(*record);
     stream_.clear();
     stream_.str(record->Text() + "  0\nCADHOST\n");
-    while (dxf_.readDxfGroups(stream_, &builder_)) {
+    // Each call reads one group; a stream the library stalls on stops
+    // here rather than spinning.
+    for (std::size_t calls = 0; calls <= record->size() + 1; ++calls) {
+      if (!dxf_.readDxfGroups(stream_, &builder_) || !stream_) break;
     }
+  }
+
+  // `record` as the library can read it. Its line buffer holds 1024 bytes
+  // and it stalls on a longer line, so no longer value reaches it: a
+  // multiline text's is cut into "3" pieces as such texts are written, and
+  // any other value (a text, a name) is handed over by a short token that
+  // the builder reads back as the value (DxfBuilder::LongValue).
+  const DxfRecord* ForLibrary(const DxfRecord& record) {
+    constexpr std::size_t kLongest = 1000, kPiece = 250;
+    bool fits = true;
+    for (std::size_t i = 0; i < record.size() && fits; ++i)
+      fits = record.value(i).size() <= kLongest;
+    if (fits) return &record;
+    library_.Clear();
+    const bool mtext = record.type() == "MTEXT";
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      const int code = record.code(i);
+      std::string_view value = record.value(i);
+      if (value.size() <= kLongest) {
+        library_.Add(code, value, record.line(i));
+      } else if (mtext && (code == 1 || code == 3)) {
+        for (; value.size() > kPiece; value.remove_prefix(kPiece))
+          library_.Add(3, value.substr(0, kPiece), record.line(i));
+        library_.Add(code, value, record.line(i));
+      } else {
+        library_.Add(code, builder_.LongValue(value), record.line(i));
+      }
+    }
+    return &library_;
   }
 
   // A hatch as the library needs to see it: its common groups, pattern
@@ -799,6 +832,7 @@ class Reader {
   Sequence sequence_ = Sequence::kNone;
   DxfRecord checked_;
   DxfRecord hatch_head_;
+  DxfRecord library_;
   DxfEntityFacts facts_;
   Queue queue_;
   Names names_;

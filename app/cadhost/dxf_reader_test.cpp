@@ -141,6 +141,39 @@ TEST(DxfReader, AHatchWithoutLoopsStaysWithoutLoops) {
   EXPECT_EQ(loops, "1 0 ");
 }
 
+// Values longer than the library's line buffer: a single-line and a
+// multiline text come back whole, and so does a linetype with a name of
+// that length; nothing stalls.
+TEST(DxfReader, ValuesLongerThanALibraryLineAreReadWhole) {
+  const std::string long_text(1500, 'x'), long_name(1200, 'n');
+  const std::string file =
+      "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n"
+      "  0\nLTYPE\n  2\n" +
+      long_name +
+      "\n 70\n0\n  3\n\n 72\n65\n 73\n0\n 40\n0.0\n"
+      "  0\nENDTAB\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nTEXT\n  8\n0\n  6\n" +
+      long_name +
+      "\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n"
+      "  1\n" +
+      long_text +
+      "\n"
+      "  0\nMTEXT\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n  1\n" +
+      long_text +
+      "y\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  zcwin32::testing::ScratchDir scratch("dxf_reader_long_values");
+  const std::string path = scratch.Path("long.dxf");
+  { std::ofstream(path, std::ios::binary) << file; }
+  zchost::NewDrawing();
+  std::string error, warning;
+  ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+  EXPECT_EQ(Dump(), "ZcDbMText 0 256 " + long_name + " " + long_text + "\n" +
+                        "ZcDbMText 0 256 ByLayer " + long_text + "y\n");
+  EXPECT_EQ(warning.find("not defined"), std::string::npos) << warning;
+}
+
 // The points and bulges of each loop of each hatch in model space.
 std::string HatchLoops() {
   std::string out;

@@ -235,5 +235,18 @@ TEST_F(DxfDictionaryTest, MalformedRootDictionariesSaveTheSameBytesTwice) {
   }
 }
 
+// A record kept as read because a handle value in it is no handle: the
+// value is written as read (not as a null handle, which would read the
+// second time), so the record stays kept and saves the same.
+TEST_F(DxfDictionaryTest, AHandleValueThatIsNoHandleIsKeptAsRead) {
+  OpenText(
+      "  0\nSECTION\n  2\nOBJECTS\n"
+      "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nAPLIKACJA\n350\n60\n"
+      "  0\nXRECORD\n  5\n60\n330\nC\n100\nAcDbXrecord\n 10\n1.0\n330\n42+\n"
+      "  0\nENDSEC\n  0\nEOF\n");
+  EXPECT_TRUE(Get(Db()->namedObjectsDictionaryId(), "APLIKACJA").isNull());
+  EXPECT_NE(SaveTwice().find("330\n42+\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cadhost

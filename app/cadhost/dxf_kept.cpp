@@ -228,11 +228,6 @@ void KeptWriter::Map(const std::string& role, unsigned long handle) {
   }
 }
 
-unsigned long KeptWriter::Translate(int code, std::string_view value) const {
-  std::uint64_t handle = 0;
-  return ParseHandle(value, &handle) ? Lookup(code, handle) : 0;
-}
-
 unsigned long KeptWriter::Lookup(int code, std::uint64_t handle) const {
   if (!IsDefinition(code)) {
     auto found = handles_.find(handle);
@@ -244,8 +239,11 @@ unsigned long KeptWriter::Lookup(int code, std::uint64_t handle) const {
 
 void KeptWriter::Write(std::string_view text) {
   ForEachGroup(text, [&](int code, std::string_view value) {
-    if (IsReference(code) || IsDefinition(code)) {
-      out_.Hex(code, Translate(code, value));
+    std::uint64_t handle = 0;
+    if ((IsReference(code) || IsDefinition(code)) && ParseHandle(value, &handle)) {
+      // A handle is renumbered (0 when it names nothing written); a value
+      // that is no handle stays as read, as the rest of a kept record.
+      out_.Hex(code, Lookup(code, handle));
     } else if (HasHighByte(value)) {
       out_.String(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
     } else {

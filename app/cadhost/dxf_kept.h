@@ -115,12 +115,12 @@ class KeptWriter {
   void Thumbnail();
 
  private:
-  // Writes the group lines of `text`, handles translated.
+  // Writes the group lines of `text`, handles translated (a value of a
+  // handle group that is no handle stays as read).
   void Write(std::string_view text);
   // The new handle of a handle under group `code`: a definition (5, 105)
   // its record's own, a reference the writer's record of that role or the
   // kept record's; 0 for a handle of no record written.
-  unsigned long Translate(int code, std::string_view value) const;
   unsigned long Lookup(int code, std::uint64_t handle) const;
 
   const DxfKept* kept_;

@@ -7,6 +7,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <deque>
 #include <exception>
 #include <memory>
@@ -155,7 +158,7 @@ class Reader {
     std::vector<Batch> spare_;
     bool closed_ = false, abandoned_ = false;
   };
-  static constexpr std::size_t kBatch = 2048;
+  static constexpr std::size_t kBatch = 256;
 
   void Produce() {
     Batch batch;
@@ -298,33 +301,19 @@ class Reader {
     *refused = false;
     std::size_t bad = record.size();
     for (std::size_t i = 0; i < record.size() && bad == record.size(); ++i) {
-      if (!Fits(record.code(i), record.value(i))) bad = i;
+      if (!record.Fits(i)) bad = i;
     }
     if (bad == record.size()) return record;
     *refused = true;
     checked_.Clear();
     for (std::size_t i = 0; i < record.size(); ++i) {
-      if (i >= bad && !Fits(record.code(i), record.value(i))) {
+      if (i >= bad && !record.Fits(i)) {
         Refused(record.line(i), record.code(i), record.value(i));
         continue;
       }
       checked_.Add(record.code(i), record.value(i), record.line(i));
     }
     return checked_;
-  }
-
-  static bool Fits(int code, std::string_view value) {
-    long long n = 0;
-    double real = 0.0;
-    switch (ValueKindOf(code)) {
-      case DxfValueKind::kInteger:
-        return ParseDxfInteger(code, value, &n);
-      case DxfValueKind::kReal:
-        return ParseDxfReal(value, &real);
-      case DxfValueKind::kText:
-        break;
-    }
-    return true;
   }
 
   void Refused(int line, int code, std::string_view value) {
@@ -669,13 +658,13 @@ class Reader {
       double real = 0.0;
       if (code >= 1000) {
         xdata = true;
-        if (!Fits(code, value)) return Refuse(record, i);
+        if (!record.Fits(i)) return Refuse(record, i);
         continue;
       }
       if (ValueKindOf(code) == DxfValueKind::kReal) {
-        if (!ParseDxfReal(value, &real)) return Refuse(record, i);
+        if (!record.Real(i, &real)) return Refuse(record, i);
       } else if (ValueKindOf(code) == DxfValueKind::kInteger) {
-        if (!ParseDxfInteger(code, value, &n)) return Refuse(record, i);
+        if (!record.Integer(i, &n)) return Refuse(record, i);
       }
       switch (code) {
         case 5:
@@ -759,16 +748,25 @@ class Reader {
    public:
     Names() { index_.emplace(std::string(), 0); }
     std::size_t Number(std::string_view name, std::vector<std::string>& new_names) {
-      auto found = index_.find(name);
-      if (found != index_.end()) return found->second;
-      std::size_t number = index_.size();
-      index_.emplace(std::string(name), number);
-      new_names.emplace_back(name);
-      return number;
+      // Entities mostly name the layer and linetype the one before named.
+      for (Index::const_iterator recent : recent_) {
+        if (recent != index_.end() && recent->first == name) return recent->second;
+      }
+      Index::const_iterator found = index_.find(name);
+      if (found == index_.end()) {
+        found = index_.emplace(std::string(name), index_.size()).first;
+        new_names.emplace_back(name);
+      }
+      recent_[next_recent_] = found;
+      next_recent_ = 1 - next_recent_;
+      return found->second;
     }
 
    private:
-    std::map<std::string, std::size_t, std::less<>> index_;
+    using Index = std::map<std::string, std::size_t, std::less<>>;
+    Index index_;
+    Index::const_iterator recent_[2] = {index_.end(), index_.end()};
+    int next_recent_ = 0;
   };
 
   void Object(const DxfRecord& record) {
@@ -819,9 +817,19 @@ bool ReadDxf(const std::string& path, std::string* error, std::string* warning) 
   }
   ZcDbDatabase* db = zcdbHostApplicationServices()->workingDatabase();
   DxfKept& kept = NewKept(*db);
-  DxfScanner scanner(file.get(), path);
-  Reader reader(scanner, kept, path);
-  bool ok = reader.Run(error, warning);
+  bool ok = false;
+  {
+    DxfScanner scanner(file.get(), path);
+    Reader reader(scanner, kept, path);
+    ok = reader.Run(error, warning);
+  }
+#ifdef __GLIBC__
+  // The chunks and records of the reading are freed now; the allocator
+  // would keep their pages (the host keeps what is freed for the next
+  // command), and the saving that often follows would fault in its own
+  // beside them.
+  malloc_trim(0);
+#endif
   if (ok && std::ferror(file.get()) != 0) {
     *error = path + ": cannot read: " + std::strerror(errno);
     ok = false;

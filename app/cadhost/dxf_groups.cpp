@@ -94,7 +94,7 @@ void DxfGroupReader::Reserve() {
   // a small text is not taken.
   std::size_t bytes = file_ != nullptr ? chunk_bytes_ : std::min(chunk_bytes_, source_.size());
   for (Chunk& chunk : ring_) {
-    chunk.text.reserve(2 * bytes);
+    chunk.text.Reserve(2 * bytes);
     // A group is at least three bytes ("0\n\n").
     chunk.split.tokens.reserve(2 * bytes / 3 + 1);
   }
@@ -109,7 +109,7 @@ void DxfGroupReader::Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  work_ready_.notify_all();
   for (std::thread& worker : workers_) worker.join();
   workers_.clear();
 }
@@ -168,12 +168,12 @@ void DxfGroupReader::SplitGroups(std::string_view text, bool first, Split* split
     switch (ValueKindOf(code)) {
       case DxfValueKind::kReal:
         token.number.state =
-            ParseDxfReal(value, &token.number.real) ? DxfNumber::kFits : DxfNumber::kRefused;
+            ParseDxfReal(value, &token.number.real) ? DxfNumber::kReal : DxfNumber::kRealRefused;
         break;
       case DxfValueKind::kInteger:
         token.number.state = ParseDxfInteger(code, value, &token.number.integer)
-                                 ? DxfNumber::kFits
-                                 : DxfNumber::kRefused;
+                                 ? DxfNumber::kInteger
+                                 : DxfNumber::kIntegerRefused;
         break;
       case DxfValueKind::kText:
         break;
@@ -190,9 +190,18 @@ std::size_t DxfGroupReader::ReadSome(char* into, std::size_t bytes) {
   return n;
 }
 
+void DxfGroupReader::Bytes::Reserve(std::size_t capacity) {
+  if (capacity <= capacity_) return;
+  capacity = std::max(capacity, 2 * capacity_);
+  std::unique_ptr<char[]> bigger(new char[capacity]);
+  std::copy(data_.get(), data_.get() + size_, bigger.get());
+  data_ = std::move(bigger);
+  capacity_ = capacity;
+}
+
 void DxfGroupReader::ReadChunk(Chunk* chunk) {
-  std::string& text = chunk->text;
-  text.assign(carry_);
+  Bytes& text = chunk->text;
+  text.Assign(carry_);
   carry_.clear();
   chunk->last = false;
   // Line ends are looked for from `searched` on. The text starts at a line
@@ -201,22 +210,22 @@ void DxfGroupReader::ReadChunk(Chunk* chunk) {
   std::size_t searched = 0;
   for (;;) {
     std::size_t old = text.size();
-    text.resize(old + chunk_bytes_);
-    std::size_t n = source_end_ ? 0 : ReadSome(text.data() + old, chunk_bytes_);
-    text.resize(old + n);
+    char* into = text.Extend(chunk_bytes_);
+    std::size_t n = source_end_ ? 0 : ReadSome(into, chunk_bytes_);
+    text.Truncate(old + n);
     if (n == 0) {
       source_end_ = true;
       chunk->last = true;
       return;
     }
-    std::size_t cut = FindCut(text, searched);
+    std::size_t cut = FindCut(text.view(), searched);
     if (cut == std::string::npos && text.size() >= kMaxLine) {
-      text.push_back('\n');
+      *text.Extend(1) = '\n';
       cut = text.size();
     }
     if (cut != std::string::npos) {
-      carry_.assign(text, cut);
-      text.resize(cut);
+      carry_.assign(text.view().substr(cut));
+      text.Truncate(cut);
       return;
     }
     searched = text.size();
@@ -234,7 +243,7 @@ void DxfGroupReader::Fill() {
     if (chunk.last) all_read_ = true;
     if (read_ == 0 && chunk.last) {
       // A small file is split at once, on this thread.
-      SplitGroups(chunk.text, true, &chunk.split);
+      SplitGroups(chunk.text.view(), true, &chunk.split);
       chunk.done = true;
       read_ = work_ = 1;
       return;
@@ -243,32 +252,34 @@ void DxfGroupReader::Fill() {
       unsigned count = WorkerCount();
       for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
     }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++read_;
-    }
-    changed_.notify_all();
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++read_;
+    if (idle_workers_ > 0) work_ready_.notify_one();
   }
 }
 
 void DxfGroupReader::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || work_ < read_; });
+    if (!stopping_ && work_ >= read_) {
+      ++idle_workers_;
+      work_ready_.wait(lock, [&] { return stopping_ || work_ < read_; });
+      --idle_workers_;
+    }
     if (stopping_) return;
     Chunk& chunk = ring_[work_ % ring_.size()];
     ++work_;
     lock.unlock();
     std::exception_ptr failed;
     try {
-      SplitGroups(chunk.text, chunk.first, &chunk.split);
+      SplitGroups(chunk.text.view(), chunk.first, &chunk.split);
     } catch (...) {
       failed = std::current_exception();
     }
     lock.lock();
     if (failed != nullptr && failure_ == nullptr) failure_ = failed;
     chunk.done = true;
-    changed_.notify_all();
+    if (awaited_ == &chunk || failed != nullptr) split_done_.notify_one();
   }
 }
 
@@ -290,18 +301,21 @@ bool DxfGroupReader::Advance() {
   Chunk& chunk = ring_[n % ring_.size()];
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return chunk.done || failure_ != nullptr; });
+    awaited_ = &chunk;
+    split_done_.wait(lock, [&] { return chunk.done || failure_ != nullptr; });
+    awaited_ = nullptr;
     if (failure_ != nullptr) std::rethrow_exception(failure_);
   }
   at_last_ = chunk.last;
   if (repair) {
-    repair_text_ = dangling + chunk.text;
+    repair_text_ = dangling;
+    repair_text_ += chunk.text.view();
     SplitGroups(repair_text_, base_line_ == 0, &repair_);
     split_ = &repair_;
     text_ = repair_text_;
   } else {
     split_ = &chunk.split;
-    text_ = chunk.text;
+    text_ = chunk.text.view();
   }
   return true;
 }

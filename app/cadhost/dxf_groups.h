@@ -17,7 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -28,10 +30,16 @@ namespace cadhost {
 
 // A group's value as a number, parsed as the group was read (see
 // ParseDxfReal and ParseDxfInteger in dxf_scan.h): kNone for a group of
-// text, kFits with the number, or kRefused when the value does not fit its
-// group.
+// text (or one not parsed), else whether the value is a real or an
+// integer of the group and fits it.
 struct DxfNumber {
-  enum State : std::uint8_t { kNone, kFits, kRefused } state = kNone;
+  enum State : std::uint8_t {
+    kNone,
+    kReal,
+    kRealRefused,
+    kInteger,
+    kIntegerRefused
+  } state = kNone;
   union {
     double real;
     long long integer = 0;
@@ -108,8 +116,30 @@ class DxfGroupReader {
     std::string bad_code;
     int dangling_code = 0;
   };
+  // A chunk's bytes, read into without clearing them first.
+  class Bytes {
+   public:
+    std::string_view view() const { return std::string_view(data_.get(), size_); }
+    std::size_t size() const { return size_; }
+    void Reserve(std::size_t capacity);
+    // Room for `count` more bytes at the end, to be written.
+    char* Extend(std::size_t count) {
+      Reserve(size_ + count);
+      size_ += count;
+      return data_.get() + size_ - count;
+    }
+    void Truncate(std::size_t size) { size_ = size; }
+    void Assign(std::string_view bytes) {
+      size_ = 0;
+      std::copy(bytes.begin(), bytes.end(), Extend(bytes.size()));
+    }
+
+   private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+  };
   struct Chunk {
-    std::string text;
+    Bytes text;
     bool last = false;   // the file ends with it
     bool first = false;  // the file starts with it
     bool done = false;   // split
@@ -146,7 +176,11 @@ class DxfGroupReader {
   std::vector<Chunk> ring_;
   std::size_t read_ = 0, work_ = 0;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Workers wait for a chunk to split; the reading thread waits for the
+  // chunk it needs next (`awaited_`) to be split.
+  std::condition_variable work_ready_, split_done_;
+  int idle_workers_ = 0;
+  const Chunk* awaited_ = nullptr;
   bool stopping_ = false;
   std::exception_ptr failure_;  // what a worker threw
   std::vector<std::thread> workers_;

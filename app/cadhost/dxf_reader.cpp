@@ -108,14 +108,20 @@ class Reader {
   using Batch = std::vector<Item>;
 
   // Batches of items between the two threads; at most a few wait, so the
-  // scan runs no further ahead than that.
+  // scan runs no further ahead than that. A thread that waits is woken
+  // only when there is something for it: the scan once the queue is half
+  // empty again, so the two do not wake each other batch by batch.
   class Queue {
    public:
     // Hands on a full batch (waiting while the queue is full) and returns
     // an empty one to fill; false once the consumer is gone.
     bool Push(Batch& batch) {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return full_.size() < kWaiting || abandoned_; });
+      if (full_.size() >= kWaiting && !abandoned_) {
+        producer_waits_ = true;
+        producer_.wait(lock, [&] { return full_.size() <= kWaiting / 2 || abandoned_; });
+        producer_waits_ = false;
+      }
       if (abandoned_) return false;
       full_.push_back(std::move(batch));
       if (!spare_.empty()) {
@@ -124,7 +130,7 @@ class Reader {
       } else {
         batch = Batch();
       }
-      changed_.notify_all();
+      if (consumer_waits_) consumer_.notify_one();
       return true;
     }
     // The next batch into *batch (whose items go back for reuse); false at
@@ -132,28 +138,33 @@ class Reader {
     bool Pop(Batch* batch) {
       std::unique_lock<std::mutex> lock(mutex_);
       if (!batch->empty() || batch->capacity() > 0) spare_.push_back(std::move(*batch));
-      changed_.wait(lock, [&] { return !full_.empty() || closed_; });
+      if (full_.empty() && !closed_) {
+        consumer_waits_ = true;
+        consumer_.wait(lock, [&] { return !full_.empty() || closed_; });
+        consumer_waits_ = false;
+      }
       if (full_.empty()) return false;
       *batch = std::move(full_.front());
       full_.pop_front();
-      changed_.notify_all();
+      if (producer_waits_ && full_.size() <= kWaiting / 2) producer_.notify_one();
       return true;
     }
     void Close() {
       std::lock_guard<std::mutex> lock(mutex_);
       closed_ = true;
-      changed_.notify_all();
+      consumer_.notify_all();
     }
     void Abandon() {
       std::lock_guard<std::mutex> lock(mutex_);
       abandoned_ = true;
-      changed_.notify_all();
+      producer_.notify_all();
     }
 
    private:
     static constexpr std::size_t kWaiting = 4;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable producer_, consumer_;
+    bool producer_waits_ = false, consumer_waits_ = false;
     std::deque<Batch> full_;
     std::vector<Batch> spare_;
     bool closed_ = false, abandoned_ = false;

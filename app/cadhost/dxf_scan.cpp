@@ -95,20 +95,20 @@ void DxfRecord::Add(int code, std::string_view value, int line, DxfNumber number
 
 bool DxfRecord::Real(std::size_t i, double* result) const {
   const DxfNumber& number = this->number(i);
-  if (number.state == DxfNumber::kNone || ValueKindOf(code(i)) != DxfValueKind::kReal)
-    return ParseDxfReal(value(i), result);
-  if (number.state == DxfNumber::kRefused) return false;
-  *result = number.real;
-  return true;
+  if (number.state == DxfNumber::kReal) {
+    *result = number.real;
+    return true;
+  }
+  return number.state != DxfNumber::kRealRefused && ParseDxfReal(value(i), result);
 }
 
 bool DxfRecord::Integer(std::size_t i, long long* result) const {
   const DxfNumber& number = this->number(i);
-  if (number.state == DxfNumber::kNone || ValueKindOf(code(i)) != DxfValueKind::kInteger)
-    return ParseDxfInteger(code(i), value(i), result);
-  if (number.state == DxfNumber::kRefused) return false;
-  *result = number.integer;
-  return true;
+  if (number.state == DxfNumber::kInteger) {
+    *result = number.integer;
+    return true;
+  }
+  return number.state != DxfNumber::kIntegerRefused && ParseDxfInteger(code(i), value(i), result);
 }
 
 bool DxfRecord::Fits(std::size_t i) const {

@@ -241,7 +241,7 @@ class Reader {
     }
   }
 
-  void Section(const std::string& section) {
+  void Section(std::string_view section) {
     if (section != section_) {
       EndSection();
       section_ = section;

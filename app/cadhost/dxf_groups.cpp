@@ -13,13 +13,6 @@ namespace {
 // A line longer than this is refused rather than held whole.
 constexpr std::size_t kMaxLine = 1 << 26;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
-    s.remove_suffix(1);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  return s;
-}
-
 bool ParseCode(std::string_view text, int* code) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *code);
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
@@ -57,7 +50,7 @@ std::size_t FindCut(std::string_view text, std::size_t floor) {
     std::size_t start = before == npos ? 0 : before + 1;
     if (start > 0 && end + 1 < size) {
       std::string_view line = text.substr(start, end - start);
-      std::string_view trimmed = Trim(line);
+      std::string_view trimmed = TrimDxfLine(line);
       int code = 0;
       if (trimmed == "0" && IsLetter(text[end + 1])) return start;
       if (code_like == npos && !line.empty() && line.front() == ' ' && ParseCode(trimmed, &code))
@@ -142,7 +135,7 @@ void DxfGroupReader::SplitGroups(std::string_view text, bool first, Split* split
         return;
       }
     }
-    std::string_view code_text = Trim(code_line);
+    std::string_view code_text = TrimDxfLine(code_line);
     int code = 0;
     if (!ParseCode(code_text, &code)) {
       split->end = End::kBadCode;
@@ -162,7 +155,7 @@ void DxfGroupReader::SplitGroups(std::string_view text, bool first, Split* split
     // A text value keeps its spaces (a text may end in one); record types
     // and variable names, and numbers when they are read, do not.
     if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-    if (code == 0 || code == 9) value = Trim(value);
+    if (code == 0 || code == 9) value = TrimDxfLine(value);
     DxfToken token{code, static_cast<std::uint32_t>(value.data() - data),
                 static_cast<std::uint32_t>(value.size()), DxfNumber()};
     switch (ValueKindOf(code)) {

@@ -14,13 +14,6 @@ namespace {
 // Warnings listed one by one; the rest are counted.
 constexpr std::size_t kListedWarnings = 20;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
-    s.remove_suffix(1);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  return s;
-}
-
 // The bits an integer group holds.
 int IntegerBits(int code) {
   if ((code >= 90 && code <= 99) || (code >= 420 && code <= 459) || code == 1071) return 32;
@@ -33,6 +26,13 @@ std::string Shown(std::string_view value) {
 }
 
 }  // namespace
+
+std::string_view TrimDxfLine(std::string_view s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+    s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return s;
+}
 
 DxfValueKind ValueKindOf(int code) {
   if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
@@ -48,14 +48,14 @@ DxfValueKind ValueKindOf(int code) {
 }
 
 bool ParseDxfReal(std::string_view value, double* result) {
-  value = Trim(value);
+  value = TrimDxfLine(value);
   if (!value.empty() && value.front() == '+') value.remove_prefix(1);
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), *result);
   return ec == std::errc() && end == value.data() + value.size() && std::isfinite(*result);
 }
 
 bool ParseDxfInteger(int code, std::string_view value, long long* result) {
-  value = Trim(value);
+  value = TrimDxfLine(value);
   if (!value.empty() && value.front() == '+') value.remove_prefix(1);
   long long n = 0;
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -262,7 +262,7 @@ bool DxfScanner::Next(DxfRecord* record, std::string* section) {
       section_.clear();
       if (ReadGroup()) {
         if (group_.code == 2) {
-          section_ = std::string(Trim(group_.value));
+          section_ = std::string(TrimDxfLine(group_.value));
           have_group_ = false;
         } else {
           Warn(group_.line, "a section without a name");

@@ -92,6 +92,10 @@ class DxfRecord {
   int view_line_ = 0;
 };
 
+// `s` without the spaces and tabs around it and the carriage returns at its
+// end, as group codes, record types and numbers are read.
+std::string_view TrimDxfLine(std::string_view s);
+
 // The number of a group's value, or nothing when it holds none that fits:
 // integers must be whole and fit the group's width (16, 32 or 64 bits),
 // reals must be finite. Group codes that hold neither are "text".

@@ -25,8 +25,9 @@
 namespace cadhost {
 
 // One record: its groups, the "0" group first (in HEADER one record per
-// variable, its "9" group first). Values are trimmed copies owned by the
-// record, with the numbers parsed as they were read.
+// variable, its "9" group first), with the numbers parsed as they were
+// read. The scanner's record views the chunk it lies in when it can (valid
+// until the scanner's next call); a copy owns its values.
 class DxfRecord {
  public:
   struct Group {
@@ -118,7 +119,8 @@ class DxfScanner {
   // The next record of a section into *record, with the section's name
   // (upper case as in the file: "HEADER", "TABLES", "ENTITIES"...). False
   // at the end of the file or on an error that stops reading (then error()
-  // is not empty). SECTION, ENDSEC and EOF are not handed on.
+  // is not empty). SECTION, ENDSEC and EOF are not handed on. *record may
+  // view the chunk read: it is valid until the next call.
   bool Next(DxfRecord* record, std::string* section);
 
   // "name:line: what"; empty unless reading stopped on an error.

@@ -85,7 +85,17 @@ void DxfGroupReader::Reserve() {
   // that opens the file (and frees it), so that the pages the reading
   // touched are the ones the next step of the session reuses; the room of
   // a small text is not taken.
-  std::size_t bytes = file_ != nullptr ? chunk_bytes_ : std::min(chunk_bytes_, source_.size());
+  std::size_t bytes = std::min(chunk_bytes_, source_.size());
+  if (file_ != nullptr) {
+    // What is left of a file that can tell its size, else a chunk.
+    long at = std::ftell(file_);
+    bytes = chunk_bytes_;
+    if (at >= 0 && std::fseek(file_, 0, SEEK_END) == 0) {
+      long end = std::ftell(file_);
+      if (end >= at) bytes = std::min(chunk_bytes_, static_cast<std::size_t>(end - at));
+      std::fseek(file_, at, SEEK_SET);
+    }
+  }
   for (Chunk& chunk : ring_) {
     chunk.text.Reserve(2 * bytes);
     // A group is at least three bytes ("0\n\n").

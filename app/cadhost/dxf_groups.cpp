@@ -166,17 +166,21 @@ void DxfGroupReader::SplitGroups(std::string_view text, bool first, Split* split
     // and variable names, and numbers when they are read, do not.
     if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
     if (code == 0 || code == 9) value = TrimDxfLine(value);
-    DxfToken token{code, static_cast<std::uint32_t>(value.data() - data),
-                static_cast<std::uint32_t>(value.size()), DxfNumber()};
+    DxfToken token;
+    token.integer = 0;
+    token.code = code;
+    token.offset = static_cast<std::uint32_t>(value.data() - data);
+    token.size = static_cast<std::uint32_t>(value.size());
+    token.state = DxfNumber::kNone;
     switch (ValueKindOf(code)) {
       case DxfValueKind::kReal:
-        token.number.state =
-            ParseDxfReal(value, &token.number.real) ? DxfNumber::kReal : DxfNumber::kRealRefused;
+        token.real = 0.0;
+        token.state =
+            ParseDxfReal(value, &token.real) ? DxfNumber::kReal : DxfNumber::kRealRefused;
         break;
       case DxfValueKind::kInteger:
-        token.number.state = ParseDxfInteger(code, value, &token.number.integer)
-                                 ? DxfNumber::kInteger
-                                 : DxfNumber::kIntegerRefused;
+        token.state = ParseDxfInteger(code, value, &token.integer) ? DxfNumber::kInteger
+                                                                   : DxfNumber::kIntegerRefused;
         break;
       case DxfValueKind::kText:
         break;
@@ -357,7 +361,7 @@ DxfGroupReader::Status DxfGroupReader::Next(DxfGroup* group) {
   group->code = token.code;
   group->line = base_line_ + static_cast<int>(2 * next_token_) + 1;
   group->value = text_.substr(token.offset, token.size);
-  group->number = token.number;
+  group->number = token.number();
   ++next_token_;
   return Status::kGroup;
 }

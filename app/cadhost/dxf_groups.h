@@ -58,9 +58,23 @@ struct DxfGroup {
 // A group of a chunk read: its code and where its value lies in the
 // chunk's text. Its line follows from its place: a group is two lines.
 struct DxfToken {
+  union {
+    double real;
+    long long integer;
+  };
   int code;
   std::uint32_t offset, size;
-  DxfNumber number;
+  DxfNumber::State state;
+  DxfNumber number() const {
+    DxfNumber number;
+    number.state = state;
+    if (state == DxfNumber::kReal || state == DxfNumber::kRealRefused) {
+      number.real = real;
+    } else {
+      number.integer = integer;
+    }
+    return number;
+  }
 };
 
 class DxfGroupReader {

@@ -664,7 +664,6 @@ class Reader {
     bool has_normal = false, xdata = false;
     for (std::size_t i = 1; i < record.size(); ++i) {
       int code = record.code(i);
-      std::string_view value = record.value(i);
       long long n = 0;
       double real = 0.0;
       if (code >= 1000) {
@@ -672,20 +671,21 @@ class Reader {
         if (!record.Fits(i)) return Refuse(record, i);
         continue;
       }
-      if (ValueKindOf(code) == DxfValueKind::kReal) {
+      DxfValueKind kind = ValueKindOf(code);
+      if (kind == DxfValueKind::kReal) {
         if (!record.Real(i, &real)) return Refuse(record, i);
-      } else if (ValueKindOf(code) == DxfValueKind::kInteger) {
+      } else if (kind == DxfValueKind::kInteger) {
         if (!record.Integer(i, &n)) return Refuse(record, i);
       }
       switch (code) {
         case 5:
-          s.has_handle = ParseHandle(value, &s.handle);
+          s.has_handle = ParseHandle(record.value(i), &s.handle);
           continue;
         case 8:
-          s.layer = names_.Number(value, new_names);
+          s.layer = names_.Number(record.value(i), new_names);
           continue;
         case 6:
-          s.linetype = names_.Number(value, new_names);
+          s.linetype = names_.Number(record.value(i), new_names);
           continue;
         case 62:
           s.color = static_cast<int>(n);

@@ -81,8 +81,8 @@ class DxfRecord {
   }
 
  private:
-  const DxfNumber& number(std::size_t i) const {
-    return view_ != nullptr ? view_[i].number : groups_[i].number;
+  DxfNumber number(std::size_t i) const {
+    return view_ != nullptr ? view_[i].number() : groups_[i].number;
   }
 
   std::string text_;

@@ -71,12 +71,12 @@ unsigned WorkerCount() {
 }  // namespace
 
 DxfGroupReader::DxfGroupReader(std::FILE* file, std::size_t chunk_bytes)
-    : file_(file), chunk_bytes_(std::max<std::size_t>(chunk_bytes, 1)), ring_(WorkerCount() + 2) {
+    : file_(file), chunk_bytes_(std::max<std::size_t>(chunk_bytes, 1)), ring_(2 * WorkerCount() + 2) {
   Reserve();
 }
 
 DxfGroupReader::DxfGroupReader(std::string_view text, std::size_t chunk_bytes)
-    : source_(text), chunk_bytes_(std::max<std::size_t>(chunk_bytes, 1)), ring_(WorkerCount() + 2) {
+    : source_(text), chunk_bytes_(std::max<std::size_t>(chunk_bytes, 1)), ring_(2 * WorkerCount() + 2) {
   Reserve();
 }
 
@@ -308,6 +308,15 @@ bool DxfGroupReader::Advance() {
   Chunk& chunk = ring_[n % ring_.size()];
   {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (work_ == n) {
+      // No worker has taken the chunk yet (they are busy, or the machine
+      // is): it is split here rather than waited for.
+      ++work_;
+      lock.unlock();
+      SplitGroups(chunk.text.view(), chunk.first, &chunk.split);
+      lock.lock();
+      chunk.done = true;
+    }
     awaited_ = &chunk;
     split_done_.wait(lock, [&] { return chunk.done || failure_ != nullptr; });
     awaited_ = nullptr;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #ifdef __GLIBC__
@@ -98,14 +99,44 @@ class Reader {
   // What the scanning thread hands on, in file order: a record, a simple
   // entity read, a simple entity refused, or a name the simple entities
   // that follow refer to by its number.
-  struct Item {
-    enum Kind { kRecord, kSimple, kRefused, kName } kind = kRecord;
-    std::string section;
-    DxfRecord record;
-    DxfSimple simple;
-    std::string name;
+  // A batch keeps each kind in a list of its own, so that an item takes
+  // only the room of its kind; the lists keep their elements (and their
+  // room) from batch to batch.
+  struct Batch {
+    enum Kind : std::uint32_t { kRecord, kSimple, kRefused, kName };
+    struct Item {
+      Kind kind;
+      std::uint32_t index;  // in the list of its kind
+    };
+    struct Record {
+      std::string section;
+      DxfRecord record;
+    };
+    template <typename T>
+    struct List {
+      std::vector<T> items;
+      std::size_t used = 0;
+      T& Next() {
+        if (used == items.size()) items.emplace_back();
+        return items[used++];
+      }
+    };
+    std::vector<Item> order;
+    List<Record> records;
+    List<DxfSimple> simples;
+    List<std::string> names;
+
+    // Adds an item of `kind` to the order, held in `list`.
+    template <typename T>
+    T& Add(Kind kind, List<T>& list) {
+      order.push_back({kind, static_cast<std::uint32_t>(list.used)});
+      return list.Next();
+    }
+    void Clear() {
+      order.clear();
+      records.used = simples.used = names.used = 0;
+    }
   };
-  using Batch = std::vector<Item>;
 
   // Batches of items between the two threads; at most a few wait, so the
   // scan runs no further ahead than that. A thread that waits is woken
@@ -130,6 +161,7 @@ class Reader {
       } else {
         batch = Batch();
       }
+      batch.Clear();
       if (consumer_waits_) consumer_.notify_one();
       return true;
     }
@@ -137,7 +169,7 @@ class Reader {
     // the end.
     bool Pop(Batch* batch) {
       std::unique_lock<std::mutex> lock(mutex_);
-      if (!batch->empty() || batch->capacity() > 0) spare_.push_back(std::move(*batch));
+      if (!batch->order.empty() || batch->order.capacity() > 0) spare_.push_back(std::move(*batch));
       if (full_.empty() && !closed_) {
         consumer_waits_ = true;
         consumer_.wait(lock, [&] { return !full_.empty() || closed_; });
@@ -169,25 +201,20 @@ class Reader {
     std::vector<Batch> spare_;
     bool closed_ = false, abandoned_ = false;
   };
-  static constexpr std::size_t kBatch = 256;
+  static constexpr std::size_t kBatch = 1024;
 
   void Produce() {
     Batch batch;
-    std::size_t used = 0;
-    auto next = [&]() -> Item& {
-      if (used == batch.size()) batch.emplace_back();
-      return batch[used++];
-    };
     auto hand_on = [&] {
-      batch.resize(used);
-      used = 0;
-      return queue_.Push(batch);
+      bool pushed = queue_.Push(batch);
+      batch.Clear();
+      return pushed;
     };
     DxfRecord record;
     std::string section;
     std::vector<std::string> new_names;
     while (scanner_.Next(&record, &section)) {
-      if (used >= kBatch && !hand_on()) return;
+      if (batch.order.size() >= kBatch && !hand_on()) return;
       // An entity linked by reactors is read with the records, where its
       // links are noted.
       if (section == "ENTITIES" && IsSimpleKind(record.type()) && !HasReactors(record)) {
@@ -195,47 +222,43 @@ class Reader {
         Parsed parsed = Parse(record, parsed_, new_names);
         // Names numbered are handed on even for an entity not read here, so
         // that both threads number them alike.
-        for (std::string& name : new_names) {
-          Item& n = next();
-          n.kind = Item::kName;
-          n.name = std::move(name);
-        }
+        for (std::string& name : new_names) batch.Add(Batch::kName, batch.names) = std::move(name);
         if (parsed != Parsed::kNotSimple) {
-          Item& item = next();
-          item.kind = parsed == Parsed::kRead ? Item::kSimple : Item::kRefused;
-          std::swap(item.simple, parsed_);
+          Batch::Kind kind = parsed == Parsed::kRead ? Batch::kSimple : Batch::kRefused;
+          std::swap(batch.Add(kind, batch.simples), parsed_);
           continue;
         }
       }
-      Item& item = next();
-      item.kind = Item::kRecord;
+      Batch::Record& item = batch.Add(Batch::kRecord, batch.records);
       item.section = section;
       item.record = record;
     }
-    if (used > 0) hand_on();
+    if (!batch.order.empty()) hand_on();
   }
 
   void Consume() {
     Batch batch;
     while (queue_.Pop(&batch)) {
-      for (Item& item : batch) {
+      for (const Batch::Item& item : batch.order) {
         switch (item.kind) {
-          case Item::kName:
-            builder_.Name(item.name);
+          case Batch::kName:
+            builder_.Name(batch.names.items[item.index]);
             break;
-          case Item::kSimple:
+          case Batch::kSimple:
             Section("ENTITIES");
             sequence_ = Sequence::kNone;
-            builder_.AddSimple(item.simple);
+            builder_.AddSimple(batch.simples.items[item.index]);
             break;
-          case Item::kRefused:
+          case Batch::kRefused:
             Section("ENTITIES");
             sequence_ = Sequence::kNone;
             ++left_out_;
             break;
-          case Item::kRecord:
-            Dispatch(item.section, item.record);
+          case Batch::kRecord: {
+            const Batch::Record& r = batch.records.items[item.index];
+            Dispatch(r.section, r.record);
             break;
+          }
         }
       }
     }

@@ -1,8 +1,9 @@
 // Reading the groups of a DXF file (a group code line and its value line)
 // in order, in chunks of the file: the chunks are split into groups, and
 // the numbers of their values parsed, on a few of the machine's cores,
-// while the groups of the chunk before are used. At most a few chunks are
-// held at a time, so a file is never held whole.
+// while the groups of the chunk before are used (a chunk no core has taken
+// yet when it is needed is split by the thread that reads). At most a few
+// chunks are held at a time, so a file is never held whole.
 //
 // A chunk is cut where a record most likely starts (a "0" line followed by
 // a record type), else at a line end; whether the cut falls between two

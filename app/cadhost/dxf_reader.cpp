@@ -144,6 +144,23 @@ class Reader {
   // empty again, so the two do not wake each other batch by batch.
   class Queue {
    public:
+    // The batches the threads use are made here, on the thread that opens
+    // the file (and frees them): their room is then given back with the
+    // rest of that thread's when the reading is over.
+    Queue() {
+      for (std::size_t i = 0; i < kWaiting + 2; ++i) {
+        Batch& batch = spare_.emplace_back();
+        batch.order.reserve(kBatch);
+        batch.simples.items.reserve(kBatch);
+      }
+    }
+    // A batch to fill first.
+    Batch Spare() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      Batch batch = std::move(spare_.back());
+      spare_.pop_back();
+      return batch;
+    }
     // Hands on a full batch (waiting while the queue is full) and returns
     // an empty one to fill; false once the consumer is gone.
     bool Push(Batch& batch) {
@@ -204,7 +221,7 @@ class Reader {
   static constexpr std::size_t kBatch = 1024;
 
   void Produce() {
-    Batch batch;
+    Batch batch = queue_.Spare();
     auto hand_on = [&] {
       bool pushed = queue_.Push(batch);
       batch.Clear();

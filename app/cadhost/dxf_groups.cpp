@@ -71,12 +71,16 @@ unsigned WorkerCount() {
 }  // namespace
 
 DxfGroupReader::DxfGroupReader(std::FILE* file, std::size_t chunk_bytes)
-    : file_(file), chunk_bytes_(std::max<std::size_t>(chunk_bytes, 1)), ring_(2 * WorkerCount() + 2) {
+    : file_(file),
+      chunk_bytes_(std::max<std::size_t>(chunk_bytes, 1)),
+      ring_(2 * WorkerCount() + 2) {
   Reserve();
 }
 
 DxfGroupReader::DxfGroupReader(std::string_view text, std::size_t chunk_bytes)
-    : source_(text), chunk_bytes_(std::max<std::size_t>(chunk_bytes, 1)), ring_(2 * WorkerCount() + 2) {
+    : source_(text),
+      chunk_bytes_(std::max<std::size_t>(chunk_bytes, 1)),
+      ring_(2 * WorkerCount() + 2) {
   Reserve();
 }
 
@@ -175,8 +179,7 @@ void DxfGroupReader::SplitGroups(std::string_view text, bool first, Split* split
     switch (ValueKindOf(code)) {
       case DxfValueKind::kReal:
         token.real = 0.0;
-        token.state =
-            ParseDxfReal(value, &token.real) ? DxfNumber::kReal : DxfNumber::kRealRefused;
+        token.state = ParseDxfReal(value, &token.real) ? DxfNumber::kReal : DxfNumber::kRealRefused;
         break;
       case DxfValueKind::kInteger:
         token.state = ParseDxfInteger(code, value, &token.integer) ? DxfNumber::kInteger
@@ -337,8 +340,7 @@ bool DxfGroupReader::Advance() {
 }
 
 DxfGroupReader::Status DxfGroupReader::Next(DxfGroup* group) {
-  while (status_ == Status::kGroup &&
-         (split_ == nullptr || next_token_ == split_->tokens.size())) {
+  while (status_ == Status::kGroup && (split_ == nullptr || next_token_ == split_->tokens.size())) {
     if (split_ != nullptr) {
       switch (split_->end) {
         case End::kBinary:

@@ -14,11 +14,11 @@
 #ifndef RIRUDIR_APP_CADHOST_DXF_GROUPS_H_
 #define RIRUDIR_APP_CADHOST_DXF_GROUPS_H_
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -34,13 +34,7 @@ namespace cadhost {
 // text (or one not parsed), else whether the value is a real or an
 // integer of the group and fits it.
 struct DxfNumber {
-  enum State : std::uint8_t {
-    kNone,
-    kReal,
-    kRealRefused,
-    kInteger,
-    kIntegerRefused
-  } state = kNone;
+  enum State : std::uint8_t { kNone, kReal, kRealRefused, kInteger, kIntegerRefused } state = kNone;
   union {
     double real;
     long long integer = 0;

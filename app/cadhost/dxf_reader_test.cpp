@@ -132,8 +132,10 @@ TEST(DxfReader, TheWarningsOfTheFirstLinesAreListed) {
   std::string expected = path + ": ";
   for (int i = 0; i < 10; ++i) {
     int line = 7 + 22 * i;
-    expected += "line " + std::to_string(line) + ": group 71 holds '99999', which does not fit "
-                "it; refused; line " + std::to_string(line + 10) +
+    expected += "line " + std::to_string(line) +
+                ": group 71 holds '99999', which does not fit "
+                "it; refused; line " +
+                std::to_string(line + 10) +
                 ": group 62 holds '1e10', which does not fit it; refused; ";
   }
   expected += "40 more warnings; 60 entities with numbers that do not fit their groups left out";

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <tuple>
 
 namespace cadhost {
 namespace {
@@ -175,10 +174,7 @@ void DxfScanner::Warn(int line, const std::string& what) {
     warnings_.push_back({line, order, what});
     return;
   }
-  auto last = std::max_element(warnings_.begin(), warnings_.end(),
-                               [](const Listed& a, const Listed& b) {
-                                 return std::tie(a.line, a.order) < std::tie(b.line, b.order);
-                               });
+  auto last = std::max_element(warnings_.begin(), warnings_.end(), &Listed::Before);
   if (line < last->line) *last = {line, order, what};
 }
 
@@ -188,9 +184,7 @@ std::vector<std::string> DxfScanner::warnings() const {
     std::lock_guard<std::mutex> lock(warnings_mutex_);
     sorted = warnings_;
   }
-  std::sort(sorted.begin(), sorted.end(), [](const Listed& a, const Listed& b) {
-    return std::tie(a.line, a.order) < std::tie(b.line, b.order);
-  });
+  std::sort(sorted.begin(), sorted.end(), &Listed::Before);
   std::vector<std::string> out;
   for (const Listed& listed : sorted)
     out.push_back("line " + std::to_string(listed.line) + ": " + listed.what);

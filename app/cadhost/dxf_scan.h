@@ -109,8 +109,7 @@ class DxfScanner {
  public:
   // Reads `file` (owned by the caller) in chunks of about `chunk_bytes`;
   // `name` prefixes messages.
-  DxfScanner(std::FILE* file, std::string name,
-             std::size_t chunk_bytes = DxfGroupReader::kChunk);
+  DxfScanner(std::FILE* file, std::string name, std::size_t chunk_bytes = DxfGroupReader::kChunk);
   // Reads `text` (which must outlive the scanner).
   DxfScanner(std::string_view text, std::string name,
              std::size_t chunk_bytes = DxfGroupReader::kChunk);
@@ -159,6 +158,9 @@ class DxfScanner {
     int line;
     long order;  // of the calls of Warn
     std::string what;
+    static bool Before(const Listed& a, const Listed& b) {
+      return a.line != b.line ? a.line < b.line : a.order < b.order;
+    }
   };
   std::vector<Listed> warnings_;
   long warning_count_ = 0;

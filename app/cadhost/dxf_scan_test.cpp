@@ -168,7 +168,6 @@ TEST(DxfScan, NumbersThatDoNotFitTheirGroupAreRefused) {
   EXPECT_EQ(ValueKindOf(1071), DxfValueKind::kInteger);
 }
 
-
 // Every record as "SECTION/TYPE@line: code=value@line ..." with '!' after a
 // number that does not fit its group, the warnings and the error of
 // reading `text` in chunks of `chunk` bytes; the records are kept as read

@@ -14,7 +14,9 @@
 # same file. Prints the median and the spread (min..max) of each figure,
 # then the ratios to the floors and the targets in the last lines.
 # SIZES="1000 10000 100000 1000000" adds a table of time and peak memory
-# per line at each size (one run each) for the saving and for --in/--out.
+# at each size, whole and per line (RUNS runs each: median and spread), for
+# the saving and for --in/--out, and checks that --in/--out gives the file
+# it opened.
 #   bench/dxf_bench.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}
@@ -125,18 +127,27 @@ row "  of it: saving" "$tmp/reopen.saving"
 echo "file sizes: cadhost $(stat -c %s "$tmp/cadhost.dxf") B, full floor $(stat -c %s "$tmp/full.txt") B"
 
 if [ -n "${SIZES:-}" ]; then
-  echo "per line, one run each:  size  saving(us)  save peak(B)  --in/--out(us)  --in/--out peak(B)"
+  echo "per size, $runs runs each, median (min..max):"
+  echo "      size  saving us/line         save peak B/line    --in/--out s         us/line   --in/--out peak MB     B/line"
   for n in $SIZES; do
     rm -f "$tmp/grow_save" "$tmp/grow_save.saving" "$tmp/grow_reopen"
     printf 'MANYLINES\n%d\n' "$n" >"$tmp/grow_script"
-    timed grow_save "$bin/cadhost" --module "$module" --timing --out "$tmp/grow.dxf" "$tmp/grow_script"
-    step grow_save "saving the DXF drawing" saving
-    timed grow_reopen "$bin/cadhost" --module "$module" --timing --in "$tmp/grow.dxf" --out "$tmp/grow_back.dxf"
-    read -r ss < "$tmp/grow_save.saving"
-    read -r _ sp < "$tmp/grow_save"
-    read -r rs rp < "$tmp/grow_reopen"
-    awk -v n="$n" -v ss="$ss" -v sp="$sp" -v rs="$rs" -v rp="$rp" \
-      'BEGIN { printf "  %10d %10.3f %12.0f %14.3f %16.0f\n", n, ss * 1e6 / n, sp * 1024 / n, rs * 1e6 / n, rp * 1024 / n }'
+    for ((r = 0; r < runs; r++)); do
+      timed grow_save "$bin/cadhost" --module "$module" --timing --out "$tmp/grow.dxf" "$tmp/grow_script"
+      step grow_save "saving the DXF drawing" saving
+      timed grow_reopen "$bin/cadhost" --module "$module" --timing --in "$tmp/grow.dxf" --out "$tmp/grow_back.dxf"
+    done
+    cmp -s "$tmp/grow.dxf" "$tmp/grow_back.dxf" ||
+      { echo "dxf_bench: opening and saving $n lines changed the drawing" >&2; exit 1; }
+    read -r ss sslo sshi < <(stats "$tmp/grow_save.saving" 1)
+    read -r sp splo sphi < <(stats "$tmp/grow_save" 2)
+    read -r rs rslo rshi < <(stats "$tmp/grow_reopen" 1)
+    read -r rp rplo rphi < <(stats "$tmp/grow_reopen" 2)
+    awk -v n="$n" -v ss="$ss" -v sslo="$sslo" -v sshi="$sshi" -v sp="$sp" -v splo="$splo" -v sphi="$sphi" \
+      -v rs="$rs" -v rslo="$rslo" -v rshi="$rshi" -v rp="$rp" -v rplo="$rplo" -v rphi="$rphi" 'BEGIN {
+        printf "  %8d  %6.3f (%.3f..%.3f)  %6.0f (%.0f..%.0f)  %6.3f (%.3f..%.3f)  %7.3f  %6.1f (%.1f..%.1f)  %6.0f\n",
+          n, ss * 1e6 / n, sslo * 1e6 / n, sshi * 1e6 / n, sp * 1024 / n, splo * 1024 / n, sphi * 1024 / n,
+          rs, rslo, rshi, rs * 1e6 / n, rp / 1024, rplo / 1024, rphi / 1024, rp * 1024 / n }'
   done
 fi
 

@@ -453,6 +453,7 @@ void DxfBuilder::AddSimple(const DxfSimple& s) {
 const ZcDbObjectId& DxfBuilder::LayerId(std::size_t index, const std::string** name) {
   if (layer_ids_.size() < names_.size()) {
     layer_ids_.resize(names_.size());
+    layer_set_.resize(names_.size());
     layer_done_.resize(names_.size());
     layer_names_.resize(names_.size());
   }
@@ -475,6 +476,7 @@ const ZcDbObjectId& DxfBuilder::LayerId(std::size_t index, const std::string** n
 const ZcDbObjectId& DxfBuilder::LinetypeId(std::size_t index, const std::string** name) {
   if (linetype_ids_.size() < names_.size()) {
     linetype_ids_.resize(names_.size());
+    linetype_set_.resize(names_.size());
     linetype_done_.resize(names_.size());
     linetype_names_.resize(names_.size());
   }
@@ -491,17 +493,37 @@ const ZcDbObjectId& DxfBuilder::LinetypeId(std::size_t index, const std::string*
   return linetype_ids_[index];
 }
 
-// The simple entity's properties, as Apply sets the library's.
+// The simple entity's properties, as Apply sets the library's. A new
+// entity holds the defaults, which most entities of a large drawing keep:
+// a property is set only where that changes it.
 void DxfBuilder::ApplySimple(ZcDbEntity& entity, const DxfSimple& s) {
   const std::string* name = nullptr;
+  // The layer (and linetype) a name number gives, once the first entity
+  // naming it has shown it.
   const ZcDbObjectId& layer = LayerId(s.layer, &name);
-  if (layer.isNull() || entity.setLayer(layer) != Zcad::eOk) entity.setLayer(*name);
-  SetColor(entity, s.color, s.color24);
+  std::string& layer_set = layer_set_[s.layer];
+  if (layer_set.empty() || entity.layer() != layer_set) {
+    if (layer.isNull() || entity.setLayer(layer) != Zcad::eOk) entity.setLayer(*name);
+    layer_set = entity.layer();
+  }
+  if (s.color24 >= 0) {
+    SetColor(entity, s.color, s.color24);
+  } else if (s.color >= 0 && s.color <= 256) {
+    ZcCmColor color;
+    color.setColorIndex(static_cast<std::uint16_t>(s.color));
+    if (!(color == entity.color())) SetColor(entity, s.color, s.color24);
+  }
   const ZcDbObjectId& linetype = LinetypeId(s.linetype, &name);
-  if (linetype.isNull() || entity.setLinetype(linetype) != Zcad::eOk) entity.setLinetype(*name);
-  if (std::isfinite(s.linetype_scale) && s.linetype_scale > 0.0)
+  std::string& linetype_set = linetype_set_[s.linetype];
+  if (linetype_set.empty() || entity.linetype() != linetype_set) {
+    if (linetype.isNull() || entity.setLinetype(linetype) != Zcad::eOk) entity.setLinetype(*name);
+    linetype_set = entity.linetype();
+  }
+  if (std::isfinite(s.linetype_scale) && s.linetype_scale > 0.0 &&
+      s.linetype_scale != entity.linetypeScale()) {
     entity.setLinetypeScale(s.linetype_scale);
-  if (s.lineweight >= -3 && s.lineweight <= 211)
+  }
+  if (s.lineweight >= -3 && s.lineweight <= 211 && s.lineweight != entity.lineWeight())
     entity.setLineWeight(static_cast<ZcDb::LineWeight>(s.lineweight));
 }
 

@@ -199,6 +199,9 @@ class DxfBuilder : public DL_CreationAdapter {
   std::vector<ZcDbObjectId> layer_ids_, linetype_ids_;
   std::vector<bool> layer_done_, linetype_done_;
   std::vector<std::string> layer_names_, linetype_names_;
+  // Per name number: the layer and linetype an entity got when they were
+  // set (empty until then).
+  std::vector<std::string> layer_set_, linetype_set_;
   // Entities read so far by their handle in the file: runs where the
   // file's handles and the host's rise together (a whole drawing written in
   // order is one run, whatever its size), sorted by the file's handle when

@@ -5,8 +5,12 @@
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <deque>
 #include <exception>
 #include <memory>
@@ -95,24 +99,77 @@ class Reader {
   // What the scanning thread hands on, in file order: a record, a simple
   // entity read, a simple entity refused, or a name the simple entities
   // that follow refer to by its number.
-  struct Item {
-    enum Kind { kRecord, kSimple, kRefused, kName } kind = kRecord;
-    std::string section;
-    DxfRecord record;
-    DxfSimple simple;
-    std::string name;
+  // A batch keeps each kind in a list of its own, so that an item takes
+  // only the room of its kind; the lists keep their elements (and their
+  // room) from batch to batch.
+  struct Batch {
+    enum Kind : std::uint32_t { kRecord, kSimple, kRefused, kName };
+    struct Item {
+      Kind kind;
+      std::uint32_t index;  // in the list of its kind
+    };
+    struct Record {
+      std::string section;
+      DxfRecord record;
+    };
+    template <typename T>
+    struct List {
+      std::vector<T> items;
+      std::size_t used = 0;
+      T& Next() {
+        if (used == items.size()) items.emplace_back();
+        return items[used++];
+      }
+    };
+    std::vector<Item> order;
+    List<Record> records;
+    List<DxfSimple> simples;
+    List<std::string> names;
+
+    // Adds an item of `kind` to the order, held in `list`.
+    template <typename T>
+    T& Add(Kind kind, List<T>& list) {
+      order.push_back({kind, static_cast<std::uint32_t>(list.used)});
+      return list.Next();
+    }
+    void Clear() {
+      order.clear();
+      records.used = simples.used = names.used = 0;
+    }
   };
-  using Batch = std::vector<Item>;
 
   // Batches of items between the two threads; at most a few wait, so the
-  // scan runs no further ahead than that.
+  // scan runs no further ahead than that. A thread that waits is woken
+  // only when there is something for it: the scan once the queue is half
+  // empty again, so the two do not wake each other batch by batch.
   class Queue {
    public:
+    // The batches the threads use are made here, on the thread that opens
+    // the file (and frees them): their room is then given back with the
+    // rest of that thread's when the reading is over.
+    Queue() {
+      for (std::size_t i = 0; i < kWaiting + 2; ++i) {
+        Batch& batch = spare_.emplace_back();
+        batch.order.reserve(kBatch);
+        batch.simples.items.reserve(kBatch);
+      }
+    }
+    // A batch to fill first.
+    Batch Spare() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      Batch batch = std::move(spare_.back());
+      spare_.pop_back();
+      return batch;
+    }
     // Hands on a full batch (waiting while the queue is full) and returns
     // an empty one to fill; false once the consumer is gone.
     bool Push(Batch& batch) {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return full_.size() < kWaiting || abandoned_; });
+      if (full_.size() >= kWaiting && !abandoned_) {
+        producer_waits_ = true;
+        producer_.wait(lock, [&] { return full_.size() <= kWaiting / 2 || abandoned_; });
+        producer_waits_ = false;
+      }
       if (abandoned_) return false;
       full_.push_back(std::move(batch));
       if (!spare_.empty()) {
@@ -121,59 +178,60 @@ class Reader {
       } else {
         batch = Batch();
       }
-      changed_.notify_all();
+      batch.Clear();
+      if (consumer_waits_) consumer_.notify_one();
       return true;
     }
     // The next batch into *batch (whose items go back for reuse); false at
     // the end.
     bool Pop(Batch* batch) {
       std::unique_lock<std::mutex> lock(mutex_);
-      if (!batch->empty() || batch->capacity() > 0) spare_.push_back(std::move(*batch));
-      changed_.wait(lock, [&] { return !full_.empty() || closed_; });
+      if (!batch->order.empty() || batch->order.capacity() > 0) spare_.push_back(std::move(*batch));
+      if (full_.empty() && !closed_) {
+        consumer_waits_ = true;
+        consumer_.wait(lock, [&] { return !full_.empty() || closed_; });
+        consumer_waits_ = false;
+      }
       if (full_.empty()) return false;
       *batch = std::move(full_.front());
       full_.pop_front();
-      changed_.notify_all();
+      if (producer_waits_ && full_.size() <= kWaiting / 2) producer_.notify_one();
       return true;
     }
     void Close() {
       std::lock_guard<std::mutex> lock(mutex_);
       closed_ = true;
-      changed_.notify_all();
+      consumer_.notify_all();
     }
     void Abandon() {
       std::lock_guard<std::mutex> lock(mutex_);
       abandoned_ = true;
-      changed_.notify_all();
+      producer_.notify_all();
     }
 
    private:
     static constexpr std::size_t kWaiting = 4;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable producer_, consumer_;
+    bool producer_waits_ = false, consumer_waits_ = false;
     std::deque<Batch> full_;
     std::vector<Batch> spare_;
     bool closed_ = false, abandoned_ = false;
   };
-  static constexpr std::size_t kBatch = 2048;
+  static constexpr std::size_t kBatch = 1024;
 
   void Produce() {
-    Batch batch;
-    std::size_t used = 0;
-    auto next = [&]() -> Item& {
-      if (used == batch.size()) batch.emplace_back();
-      return batch[used++];
-    };
+    Batch batch = queue_.Spare();
     auto hand_on = [&] {
-      batch.resize(used);
-      used = 0;
-      return queue_.Push(batch);
+      bool pushed = queue_.Push(batch);
+      batch.Clear();
+      return pushed;
     };
     DxfRecord record;
     std::string section;
     std::vector<std::string> new_names;
     while (scanner_.Next(&record, &section)) {
-      if (used >= kBatch && !hand_on()) return;
+      if (batch.order.size() >= kBatch && !hand_on()) return;
       // An entity linked by reactors is read with the records, where its
       // links are noted.
       if (section == "ENTITIES" && IsSimpleKind(record.type()) && !HasReactors(record)) {
@@ -181,53 +239,49 @@ class Reader {
         Parsed parsed = Parse(record, parsed_, new_names);
         // Names numbered are handed on even for an entity not read here, so
         // that both threads number them alike.
-        for (std::string& name : new_names) {
-          Item& n = next();
-          n.kind = Item::kName;
-          n.name = std::move(name);
-        }
+        for (std::string& name : new_names) batch.Add(Batch::kName, batch.names) = std::move(name);
         if (parsed != Parsed::kNotSimple) {
-          Item& item = next();
-          item.kind = parsed == Parsed::kRead ? Item::kSimple : Item::kRefused;
-          std::swap(item.simple, parsed_);
+          Batch::Kind kind = parsed == Parsed::kRead ? Batch::kSimple : Batch::kRefused;
+          std::swap(batch.Add(kind, batch.simples), parsed_);
           continue;
         }
       }
-      Item& item = next();
-      item.kind = Item::kRecord;
+      Batch::Record& item = batch.Add(Batch::kRecord, batch.records);
       item.section = section;
       item.record = record;
     }
-    if (used > 0) hand_on();
+    if (!batch.order.empty()) hand_on();
   }
 
   void Consume() {
     Batch batch;
     while (queue_.Pop(&batch)) {
-      for (Item& item : batch) {
+      for (const Batch::Item& item : batch.order) {
         switch (item.kind) {
-          case Item::kName:
-            builder_.Name(item.name);
+          case Batch::kName:
+            builder_.Name(batch.names.items[item.index]);
             break;
-          case Item::kSimple:
+          case Batch::kSimple:
             Section("ENTITIES");
             sequence_ = Sequence::kNone;
-            builder_.AddSimple(item.simple);
+            builder_.AddSimple(batch.simples.items[item.index]);
             break;
-          case Item::kRefused:
+          case Batch::kRefused:
             Section("ENTITIES");
             sequence_ = Sequence::kNone;
             ++left_out_;
             break;
-          case Item::kRecord:
-            Dispatch(item.section, item.record);
+          case Batch::kRecord: {
+            const Batch::Record& r = batch.records.items[item.index];
+            Dispatch(r.section, r.record);
             break;
+          }
         }
       }
     }
   }
 
-  void Section(const std::string& section) {
+  void Section(std::string_view section) {
     if (section != section_) {
       EndSection();
       section_ = section;
@@ -298,33 +352,19 @@ class Reader {
     *refused = false;
     std::size_t bad = record.size();
     for (std::size_t i = 0; i < record.size() && bad == record.size(); ++i) {
-      if (!Fits(record.code(i), record.value(i))) bad = i;
+      if (!record.Fits(i)) bad = i;
     }
     if (bad == record.size()) return record;
     *refused = true;
     checked_.Clear();
     for (std::size_t i = 0; i < record.size(); ++i) {
-      if (i >= bad && !Fits(record.code(i), record.value(i))) {
+      if (i >= bad && !record.Fits(i)) {
         Refused(record.line(i), record.code(i), record.value(i));
         continue;
       }
       checked_.Add(record.code(i), record.value(i), record.line(i));
     }
     return checked_;
-  }
-
-  static bool Fits(int code, std::string_view value) {
-    long long n = 0;
-    double real = 0.0;
-    switch (ValueKindOf(code)) {
-      case DxfValueKind::kInteger:
-        return ParseDxfInteger(code, value, &n);
-      case DxfValueKind::kReal:
-        return ParseDxfReal(value, &real);
-      case DxfValueKind::kText:
-        break;
-    }
-    return true;
   }
 
   void Refused(int line, int code, std::string_view value) {
@@ -697,28 +737,28 @@ class Reader {
     bool has_normal = false, xdata = false;
     for (std::size_t i = 1; i < record.size(); ++i) {
       int code = record.code(i);
-      std::string_view value = record.value(i);
       long long n = 0;
       double real = 0.0;
       if (code >= 1000) {
         xdata = true;
-        if (!Fits(code, value)) return Refuse(record, i);
+        if (!record.Fits(i)) return Refuse(record, i);
         continue;
       }
-      if (ValueKindOf(code) == DxfValueKind::kReal) {
-        if (!ParseDxfReal(value, &real)) return Refuse(record, i);
-      } else if (ValueKindOf(code) == DxfValueKind::kInteger) {
-        if (!ParseDxfInteger(code, value, &n)) return Refuse(record, i);
+      DxfValueKind kind = ValueKindOf(code);
+      if (kind == DxfValueKind::kReal) {
+        if (!record.Real(i, &real)) return Refuse(record, i);
+      } else if (kind == DxfValueKind::kInteger) {
+        if (!record.Integer(i, &n)) return Refuse(record, i);
       }
       switch (code) {
         case 5:
-          s.has_handle = ParseHandle(value, &s.handle);
+          s.has_handle = ParseHandle(record.value(i), &s.handle);
           continue;
         case 8:
-          s.layer = names_.Number(value, new_names);
+          s.layer = names_.Number(record.value(i), new_names);
           continue;
         case 6:
-          s.linetype = names_.Number(value, new_names);
+          s.linetype = names_.Number(record.value(i), new_names);
           continue;
         case 62:
           s.color = static_cast<int>(n);
@@ -792,16 +832,25 @@ class Reader {
    public:
     Names() { index_.emplace(std::string(), 0); }
     std::size_t Number(std::string_view name, std::vector<std::string>& new_names) {
-      auto found = index_.find(name);
-      if (found != index_.end()) return found->second;
-      std::size_t number = index_.size();
-      index_.emplace(std::string(name), number);
-      new_names.emplace_back(name);
-      return number;
+      // Entities mostly name the layer and linetype the one before named.
+      for (Index::const_iterator recent : recent_) {
+        if (recent != index_.end() && recent->first == name) return recent->second;
+      }
+      Index::const_iterator found = index_.find(name);
+      if (found == index_.end()) {
+        found = index_.emplace(std::string(name), index_.size()).first;
+        new_names.emplace_back(name);
+      }
+      recent_[next_recent_] = found;
+      next_recent_ = 1 - next_recent_;
+      return found->second;
     }
 
    private:
-    std::map<std::string, std::size_t, std::less<>> index_;
+    using Index = std::map<std::string, std::size_t, std::less<>>;
+    Index index_;
+    Index::const_iterator recent_[2] = {index_.end(), index_.end()};
+    int next_recent_ = 0;
   };
 
   void Object(const DxfRecord& record) {
@@ -853,9 +902,19 @@ bool ReadDxf(const std::string& path, std::string* error, std::string* warning) 
   }
   ZcDbDatabase* db = zcdbHostApplicationServices()->workingDatabase();
   DxfKept& kept = NewKept(*db);
-  DxfScanner scanner(file.get(), path);
-  Reader reader(scanner, kept, path);
-  bool ok = reader.Run(error, warning);
+  bool ok = false;
+  {
+    DxfScanner scanner(file.get(), path);
+    Reader reader(scanner, kept, path);
+    ok = reader.Run(error, warning);
+  }
+#ifdef __GLIBC__
+  // The chunks and records of the reading are freed now; the allocator
+  // would keep their pages (the host keeps what is freed for the next
+  // command), and the saving that often follows would fault in its own
+  // beside them.
+  malloc_trim(0);
+#endif
   if (ok && std::ferror(file.get()) != 0) {
     *error = path + ": cannot read: " + std::strerror(errno);
     ok = false;

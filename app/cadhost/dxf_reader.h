@@ -7,8 +7,9 @@
 // world; the dictionaries of records under the root dictionary and the
 // entities' links to them come back as the host's (dxf_dictionary_reader.h).
 // Everything else is kept as read (dxf_kept.h) and written back
-// when the drawing is saved. The file is read in blocks and its simple
-// entities on a thread of their own, so a large drawing is never held
+// when the drawing is saved. The file is read in chunks, split into groups
+// and its numbers parsed on two more threads (dxf_groups.h), and its simple
+// entities read on a thread of their own, so a large drawing is never held
 // whole beside the objects made of it.
 #ifndef RIRUDIR_APP_CADHOST_DXF_READER_H_
 #define RIRUDIR_APP_CADHOST_DXF_READER_H_

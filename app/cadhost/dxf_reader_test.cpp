@@ -117,6 +117,76 @@ TEST(DxfReader, SlipsAndNumbersThatDoNotFitAreReportedAndTheRestRead) {
                          "3 entities with numbers that do not fit their groups left out");
 }
 
+// Of many warnings, those of the first lines are listed, whether the
+// thread that reads the simple entities or the one that builds the rest
+// found them.
+TEST(DxfReader, TheWarningsOfTheFirstLinesAreListed) {
+  std::string file = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < 30; ++i) {
+    file += "  0\nMTEXT\n 71\n99999\n 10\n0\n 20\n0\n  1\nbad\n";
+    file += "  0\nLINE\n 62\n1e10\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
+  }
+  file += "  0\nENDSEC\n  0\nEOF\n";
+  std::string path = ::testing::TempDir() + "/dxf_reader_many_warnings.dxf";
+  { std::ofstream(path, std::ios::binary) << file; }
+  std::string expected = path + ": ";
+  for (int i = 0; i < 10; ++i) {
+    int line = 7 + 22 * i;
+    expected += "line " + std::to_string(line) +
+                ": group 71 holds '99999', which does not fit "
+                "it; refused; line " +
+                std::to_string(line + 10) +
+                ": group 62 holds '1e10', which does not fit it; refused; ";
+  }
+  expected += "40 more warnings; 60 entities with numbers that do not fit their groups left out";
+  for (int run = 0; run < 3; ++run) {
+    zchost::NewDrawing();
+    std::string error, warning;
+    ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+    EXPECT_EQ(warning, expected);
+  }
+  std::remove(path.c_str());
+}
+
+// Simple entities that name a layer or linetype in another case, or give
+// the default colour, linetype scale and lineweight, get what the first of
+// them got.
+TEST(DxfReader, SimpleEntitiesOfOneLayerAllGetItsProperties) {
+  std::string file =
+      "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+      "  0\nLAYER\n  2\nOsie\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n";
+  const char* colors[] = {"256", "1", "256", "0"};
+  const char* weights[] = {"-1", "25", "-1", "-3"};
+  for (int i = 0; i < 8; ++i) {
+    file += std::string("  0\nLINE\n  8\n") + (i % 2 ? "osie" : "OSIE") + "\n  6\n" +
+            (i % 3 ? "continuous" : "BYLAYER") + "\n 62\n" + colors[i % 4] + "\n370\n" +
+            weights[i % 4] + "\n 48\n" + (i % 2 ? "2" : "1") + "\n 10\n" + std::to_string(i) +
+            "\n 20\n0\n 11\n1\n 21\n1\n";
+  }
+  file += "  0\nENDSEC\n  0\nEOF\n";
+  std::string path = ::testing::TempDir() + "/dxf_reader_simple_properties.dxf";
+  { std::ofstream(path, std::ios::binary) << file; }
+  zchost::NewDrawing();
+  std::string error, warning;
+  ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+  std::remove(path.c_str());
+  std::string dump;
+  zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
+    dump += e.layer() + " " + std::to_string(e.colorIndex()) + " " + e.linetype() + " " +
+            Num(e.linetypeScale()) + " " + std::to_string(static_cast<int>(e.lineWeight())) + "\n";
+  });
+  EXPECT_EQ(dump,
+            "Osie 256 ByLayer 1 -1\n"
+            "Osie 1 Continuous 2 25\n"
+            "Osie 256 Continuous 1 -1\n"
+            "Osie 0 ByLayer 2 -3\n"
+            "Osie 256 Continuous 1 -1\n"
+            "Osie 1 Continuous 2 25\n"
+            "Osie 256 ByLayer 1 -1\n"
+            "Osie 0 Continuous 2 -3\n");
+}
+
 // A hatch without loops of its own does not take the loops of the hatch
 // before it (the library reports them again).
 TEST(DxfReader, AHatchWithoutLoopsStaysWithoutLoops) {

@@ -10,19 +10,8 @@
 namespace cadhost {
 namespace {
 
-// The file is read in blocks of this size; a longer line grows the block up
-// to kMaxLine.
-constexpr std::size_t kBlock = 1 << 22;
-constexpr std::size_t kMaxLine = 1 << 26;
 // Warnings listed one by one; the rest are counted.
 constexpr std::size_t kListedWarnings = 20;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
-    s.remove_suffix(1);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  return s;
-}
 
 // The bits an integer group holds.
 int IntegerBits(int code) {
@@ -36,6 +25,13 @@ std::string Shown(std::string_view value) {
 }
 
 }  // namespace
+
+std::string_view TrimDxfLine(std::string_view s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+    s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return s;
+}
 
 DxfValueKind ValueKindOf(int code) {
   if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
@@ -51,14 +47,14 @@ DxfValueKind ValueKindOf(int code) {
 }
 
 bool ParseDxfReal(std::string_view value, double* result) {
-  value = Trim(value);
+  value = TrimDxfLine(value);
   if (!value.empty() && value.front() == '+') value.remove_prefix(1);
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), *result);
   return ec == std::errc() && end == value.data() + value.size() && std::isfinite(*result);
 }
 
 bool ParseDxfInteger(int code, std::string_view value, long long* result) {
-  value = Trim(value);
+  value = TrimDxfLine(value);
   if (!value.empty() && value.front() == '+') value.remove_prefix(1);
   long long n = 0;
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -84,22 +80,68 @@ bool ParseDxfInteger(int code, std::string_view value, long long* result) {
 }
 
 std::string_view DxfRecord::Find(int code, std::string_view fallback) const {
-  for (std::size_t i = 0; i < groups_.size(); ++i) {
-    if (groups_[i].code == code) return value(i);
+  for (std::size_t i = 0; i < size(); ++i) {
+    if (this->code(i) == code) return value(i);
   }
   return fallback;
 }
 
-void DxfRecord::Add(int code, std::string_view value, int line) {
+void DxfRecord::Add(int code, std::string_view value, int line, DxfNumber number) {
   groups_.push_back({code, static_cast<std::uint32_t>(text_.size()),
-                     static_cast<std::uint32_t>(value.size()), line});
+                     static_cast<std::uint32_t>(value.size()), line, number});
   text_.append(value);
+}
+
+bool DxfRecord::Real(std::size_t i, double* result) const {
+  const DxfNumber& number = this->number(i);
+  if (number.state == DxfNumber::kReal) {
+    *result = number.real;
+    return true;
+  }
+  return number.state != DxfNumber::kRealRefused && ParseDxfReal(value(i), result);
+}
+
+bool DxfRecord::Integer(std::size_t i, long long* result) const {
+  const DxfNumber& number = this->number(i);
+  if (number.state == DxfNumber::kInteger) {
+    *result = number.integer;
+    return true;
+  }
+  return number.state != DxfNumber::kIntegerRefused && ParseDxfInteger(code(i), value(i), result);
+}
+
+bool DxfRecord::Fits(std::size_t i) const {
+  long long n = 0;
+  double real = 0.0;
+  switch (ValueKindOf(code(i))) {
+    case DxfValueKind::kInteger:
+      return Integer(i, &n);
+    case DxfValueKind::kReal:
+      return Real(i, &real);
+    case DxfValueKind::kText:
+      break;
+  }
+  return true;
+}
+
+DxfRecord& DxfRecord::operator=(const DxfRecord& other) {
+  if (this == &other) return *this;
+  if (other.view_ == nullptr) {
+    text_ = other.text_;
+    groups_ = other.groups_;
+    view_ = nullptr;
+    return *this;
+  }
+  Clear();
+  for (std::size_t i = 0; i < other.size(); ++i)
+    Add(other.code(i), other.value(i), other.line(i), other.number(i));
+  return *this;
 }
 
 std::string DxfRecord::Text() const {
   std::string out;
-  for (std::size_t i = 0; i < groups_.size(); ++i) {
-    std::string code = std::to_string(groups_[i].code);
+  for (std::size_t i = 0; i < size(); ++i) {
+    std::string code = std::to_string(this->code(i));
     if (code.size() < 3) out.append(3 - code.size(), ' ');
     out += code;
     out += '\n';
@@ -109,11 +151,11 @@ std::string DxfRecord::Text() const {
   return out;
 }
 
-DxfScanner::DxfScanner(std::FILE* file, std::string name)
-    : file_(file), name_(std::move(name)), block_(new char[kBlock]), block_size_(kBlock) {}
+DxfScanner::DxfScanner(std::FILE* file, std::string name, std::size_t chunk_bytes)
+    : name_(std::move(name)), reader_(file, chunk_bytes) {}
 
-DxfScanner::DxfScanner(std::string_view text, std::string name)
-    : name_(std::move(name)), eof_(true), text_(text) {}
+DxfScanner::DxfScanner(std::string_view text, std::string name, std::size_t chunk_bytes)
+    : name_(std::move(name)), reader_(text, chunk_bytes) {}
 
 DxfScanner::~DxfScanner() = default;
 
@@ -124,95 +166,64 @@ bool DxfScanner::Fail(int line, const std::string& what) {
 }
 
 void DxfScanner::Warn(int line, const std::string& what) {
+  // The warnings of the first lines are listed, whichever thread found
+  // them first; of one line, those found first.
   std::lock_guard<std::mutex> lock(warnings_mutex_);
-  if (warnings_.size() < kListedWarnings) warnings_.emplace_back(line, what);
-  ++warning_count_;
+  long order = warning_count_++;
+  if (warnings_.size() < kListedWarnings) {
+    warnings_.push_back({line, order, what});
+    return;
+  }
+  auto last = std::max_element(warnings_.begin(), warnings_.end(), &Listed::Before);
+  if (line < last->line) *last = {line, order, what};
 }
 
 std::vector<std::string> DxfScanner::warnings() const {
-  std::vector<std::pair<int, std::string>> sorted;
+  std::vector<Listed> sorted;
   {
     std::lock_guard<std::mutex> lock(warnings_mutex_);
     sorted = warnings_;
   }
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(sorted.begin(), sorted.end(), &Listed::Before);
   std::vector<std::string> out;
-  for (const auto& [line, what] : sorted)
-    out.push_back("line " + std::to_string(line) + ": " + what);
+  for (const Listed& listed : sorted)
+    out.push_back("line " + std::to_string(listed.line) + ": " + listed.what);
   return out;
 }
 
-// Moves what is left of the block to its front and reads more after it.
-bool DxfScanner::Refill() {
-  if (eof_ || file_ == nullptr) return false;
-  if (start_ > 0) {
-    std::memmove(block_.get(), block_.get() + start_, end_ - start_);
-    end_ -= start_;
-    start_ = 0;
-  }
-  if (end_ == block_size_) {
-    if (block_size_ >= kMaxLine) return false;
-    std::unique_ptr<char[]> bigger(new char[block_size_ * 2]);
-    std::memcpy(bigger.get(), block_.get(), end_);
-    block_ = std::move(bigger);
-    block_size_ *= 2;
-  }
-  std::size_t n = std::fread(block_.get() + end_, 1, block_size_ - end_, file_);
-  if (n == 0) eof_ = true;
-  end_ += n;
-  text_ = std::string_view(block_.get(), end_);
-  return n > 0;
-}
-
-bool DxfScanner::NextLine(std::string_view* line) {
-  for (;;) {
-    const void* found = start_ < text_.size()
-                            ? std::memchr(text_.data() + start_, '\n', text_.size() - start_)
-                            : nullptr;
-    if (found != nullptr) {
-      std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
-      *line = text_.substr(start_, at - start_);
-      start_ = at + 1;
-      break;
-    }
-    if (!Refill()) {
-      // The last line may end without a line break.
-      if (start_ >= text_.size()) return false;
-      *line = text_.substr(start_);
-      start_ = text_.size();
-      break;
-    }
-  }
-  ++line_;
-  if (line_ == 1 && line->starts_with("\xEF\xBB\xBF")) line->remove_prefix(3);
-  return true;
-}
-
 bool DxfScanner::ReadGroup() {
-  std::string_view code_line, value;
-  if (ended_ || !NextLine(&code_line)) return false;
-  int line = line_;
-  if (line == 1 && code_line.starts_with("AutoCAD Binary DXF"))
-    return Fail(1, "binary DXF is not supported; save the drawing as ASCII DXF");
-  std::string_view code_text = Trim(code_line);
-  int code = 0;
-  auto [end, ec] = std::from_chars(code_text.data(), code_text.data() + code_text.size(), code);
-  if (code_text.empty() || ec != std::errc() || end != code_text.data() + code_text.size()) {
-    if (line == 1) return Fail(1, "not a DXF drawing (no group code on the first line)");
-    return Fail(line, "group code expected, got '" + Shown(code_text) + "'");
+  if (ended_) return false;
+  switch (reader_.Next(&group_)) {
+    case DxfGroupReader::Status::kGroup:
+      have_group_ = true;
+      return true;
+    case DxfGroupReader::Status::kEnd:
+      return false;
+    case DxfGroupReader::Status::kBinary:
+      return Fail(1, "binary DXF is not supported; save the drawing as ASCII DXF");
+    case DxfGroupReader::Status::kBadCode:
+      if (reader_.stop_line() == 1)
+        return Fail(1, "not a DXF drawing (no group code on the first line)");
+      return Fail(reader_.stop_line(), "group code expected, got '" + reader_.bad_code() + "'");
+    case DxfGroupReader::Status::kNoValue:
+      return Fail(reader_.stop_line(), "file ends after group code " + reader_.bad_code());
   }
-  if (!NextLine(&value)) return Fail(line, "file ends after group code " + std::to_string(code));
-  code_ = code;
-  group_line_ = line;
-  // A text value keeps its spaces (a text may end in one); record types
-  // and variable names, and numbers when they are read, do not. Carriage
-  // returns at the end are the line's end, however many a copy between
-  // systems left there: a value never ends in one, so none is written back
-  // to be taken off again on the next reading.
-  while (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-  value_ = code == 0 || code == 9 ? Trim(value) : value;
-  have_group_ = true;
+  return false;
+}
+
+bool DxfScanner::ViewRecord(DxfRecord* record, bool header) {
+  DxfGroupReader::Span rest = reader_.Rest();
+  std::size_t end = 1;
+  for (; end < rest.count; ++end) {
+    int code = rest.tokens[end].code;
+    if (code == 0 || (header && code == 9)) break;
+    if (code == 999) return false;  // comments are left out of a record
+  }
+  // A record that reaches the end of the chunk may go on in the next.
+  if (end >= rest.count) return false;
+  record->View(rest.tokens, end, rest.text, rest.first_line);
+  reader_.Skip(end - 1);
+  ReadGroup();
   return true;
 }
 
@@ -223,65 +234,70 @@ bool DxfScanner::Next(DxfRecord* record, std::string* section) {
       if (!error_.empty()) return false;
       if (ended_) return false;
       ended_ = true;
-      if (line_ == 0) return Fail(1, "the file is empty, not a DXF drawing");
-      if (!seen_section_) return Fail(line_, "not a DXF drawing (no section)");
-      if (in_section_) Warn(line_, "the file ends inside the " + section_ + " section");
-      if (!seen_eof_) Warn(line_, "the file ends without the end of file group (0 EOF)");
+      if (reader_.lines() == 0) return Fail(1, "the file is empty, not a DXF drawing");
+      if (!seen_section_) return Fail(reader_.lines(), "not a DXF drawing (no section)");
+      if (in_section_) Warn(reader_.lines(), "the file ends inside the " + section_ + " section");
+      if (!seen_eof_) Warn(reader_.lines(), "the file ends without the end of file group (0 EOF)");
       return false;
     }
     if (seen_eof_) {
-      Warn(group_line_, "data after the end of file group (0 EOF) left out");
+      Warn(group_.line, "data after the end of file group (0 EOF) left out");
       ended_ = true;
       return false;
     }
     have_group_ = false;
-    int line = group_line_;
-    if (code_ == 999) continue;  // a comment
-    if (code_ == 0 && value_ == "SECTION") {
+    int line = group_.line;
+    if (group_.code == 999) continue;  // a comment
+    if (group_.code == 0 && group_.value == "SECTION") {
       if (in_section_) {
         Warn(line, "a section opened inside the " + section_ + " section; that one ends here");
       }
       in_section_ = seen_section_ = true;
       section_.clear();
       if (ReadGroup()) {
-        if (code_ == 2) {
-          section_ = std::string(Trim(value_));
+        if (group_.code == 2) {
+          section_ = std::string(TrimDxfLine(group_.value));
           have_group_ = false;
         } else {
-          Warn(group_line_, "a section without a name");
+          Warn(group_.line, "a section without a name");
         }
       }
       if (!error_.empty()) return false;
       continue;
     }
-    if (code_ == 0 && value_ == "ENDSEC") {
+    if (group_.code == 0 && group_.value == "ENDSEC") {
       if (!in_section_) Warn(line, "ENDSEC without a section stepped over");
       in_section_ = false;
       continue;
     }
-    if (code_ == 0 && value_ == "EOF") {
+    if (group_.code == 0 && group_.value == "EOF") {
       if (in_section_) Warn(line, "the file ends inside the " + section_ + " section");
       in_section_ = false;
       seen_eof_ = true;
       continue;
     }
     bool header = section_ == "HEADER";
-    bool starts = code_ == 0 || (header && code_ == 9);
+    bool starts = group_.code == 0 || (header && group_.code == 9);
     if (!starts) continue;  // a group outside any record
     if (!in_section_) {
-      Warn(line, "'" + Shown(value_) + "' outside any section left out");
-      while (ReadGroup() && code_ != 0) have_group_ = false;
+      Warn(line, "'" + Shown(group_.value) + "' outside any section left out");
+      while (ReadGroup() && group_.code != 0) have_group_ = false;
       if (!error_.empty()) return false;
       continue;
     }
-    record->Add(code_, value_, line);
+    if (ViewRecord(record, header)) {
+      if (!error_.empty()) return false;
+      if (*section != section_) *section = section_;
+      return true;
+    }
+    record->Add(group_.code, group_.value, line, group_.number);
     while (ReadGroup()) {
-      if (code_ == 0 || (header && code_ == 9)) break;
-      if (code_ != 999) record->Add(code_, value_, group_line_);
+      if (group_.code == 0 || (header && group_.code == 9)) break;
+      if (group_.code != 999) record->Add(group_.code, group_.value, group_.line, group_.number);
       have_group_ = false;
     }
     if (!error_.empty()) return false;
-    *section = section_;
+    if (*section != section_) *section = section_;
     return true;
   }
 }

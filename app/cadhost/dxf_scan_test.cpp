@@ -184,5 +184,83 @@ TEST(DxfScan, NumbersThatDoNotFitTheirGroupAreRefused) {
   EXPECT_EQ(ValueKindOf(1071), DxfValueKind::kInteger);
 }
 
+// Every record as "SECTION/TYPE@line: code=value@line ..." with '!' after a
+// number that does not fit its group, the warnings and the error of
+// reading `text` in chunks of `chunk` bytes; the records are kept as read
+// and written out once the scan is over.
+Scanned ScanInChunks(const std::string& text, std::size_t chunk) {
+  DxfScanner scanner(text, "a.dxf", chunk);
+  std::vector<std::pair<std::string, DxfRecord>> kept;
+  DxfRecord record;
+  std::string section;
+  while (scanner.Next(&record, &section)) kept.emplace_back(section, record);
+  Scanned result;
+  for (const auto& [in, r] : kept) {
+    std::string line = in + "/" + std::string(r.type()) + "@" + std::to_string(r.line(0)) + ":";
+    for (std::size_t i = 1; i < r.size(); ++i) {
+      line += " " + std::to_string(r.code(i)) + "=" + std::string(r.value(i)) + "@" +
+              std::to_string(r.line(i)) + (r.Fits(i) ? "" : "!");
+    }
+    result.records.push_back(line);
+  }
+  result.warnings = scanner.warnings();
+  result.error = scanner.error();
+  return result;
+}
+
+// A file read in chunks of any size (split on other threads, and cut
+// wherever the reader cuts them: between records, between groups, or
+// between a group code and its value) gives the records, lines, numbers,
+// warnings and error of reading it whole.
+TEST(DxfScan, ChunksOfAnySizeGiveWhatTheWholeFileGives) {
+  std::string entities;
+  for (int i = 0; i < 30; ++i) {
+    entities += "  0\nLINE\n  5\n" + std::to_string(100 + i) + "\n  8\n0\n 10\n" +
+                std::to_string(i) + ".5\n 20\n1e400\n 62\n" + (i % 2 ? "7" : "70000") + "\n";
+  }
+  // A text "0" before a group code, a comment inside a record, a long
+  // record, a header variable after a comment.
+  entities += "  0\nTEXT\n  1\n0\n 10\n1\n  0\nTEXT\n  1\n  0\n999\nnote\n 40\n2\n";
+  entities += "  0\nLWPOLYLINE\n 90\n200\n";
+  for (int i = 0; i < 200; ++i) entities += " 10\n" + std::to_string(i) + "\n 20\n0\n";
+  const std::string head =
+      "999\nmade by hand\n  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n999\nx\n"
+      "  9\n$EXTMIN\n 10\n0\n 20\n1\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
+  const std::string tail = "  0\nENDSEC\n  0\nEOF\n";
+  std::string crlf;
+  for (char c : head + entities + tail) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::string texts[] = {
+      head + entities + tail,
+      "\xEF\xBB\xBF" + crlf,
+      // No end of file group, and no line break after the last line.
+      head + entities + "  0\nENDSEC",
+      // A text "0" followed by a line that opens like a record type: the
+      // scan stops there with an error.
+      head + entities + "  1\n0\nLINE\n" + tail,
+      head + entities + "  x\n1\n" + tail,
+      head + entities + " 10\n",
+      head + entities + tail + "  0\nLINE\n",
+  };
+  for (const std::string& text : texts) {
+    Scanned whole = ScanInChunks(text, text.size() + 1);
+    ASSERT_FALSE(whole.records.empty());
+    for (std::size_t chunk : {1, 2, 3, 5, 8, 13, 40, 64, 100, 333, 1000}) {
+      Scanned s = ScanInChunks(text, chunk);
+      EXPECT_EQ(s.records, whole.records) << chunk;
+      EXPECT_EQ(s.warnings, whole.warnings) << chunk;
+      EXPECT_EQ(s.error, whole.error) << chunk;
+    }
+  }
+  // What reading the first text whole gives.
+  Scanned first = ScanInChunks(texts[0], texts[0].size() + 1);
+  ASSERT_EQ(first.records.size(), 35u);
+  EXPECT_EQ(first.records.front(), "HEADER/$ACADVER@7: 1=AC1015@9");
+  EXPECT_EQ(first.records[3], "ENTITIES/LINE@37: 5=101@39 8=0@41 10=1.5@43 20=1e400@45! 62=7@47");
+  EXPECT_TRUE(first.records[2].ends_with(" 62=70000@35!")) << first.records[2];
+  EXPECT_EQ(first.records[33], "ENTITIES/TEXT@391: 1=  0@393 40=2@397");
+  EXPECT_EQ(ScanInChunks(texts[3], 64).error, "a.dxf:1205: group code expected, got 'LINE'");
+  EXPECT_EQ(ScanInChunks(texts[5], 64).error, "a.dxf:1203: file ends after group code 10");
+}
+
 }  // namespace
 }  // namespace cadhost

@@ -38,6 +38,12 @@ std::string MTextContents(const std::string& contents) {
   return EncodeDxfText(out);
 }
 
+// The VERTEX records of a long 3D polyline go in parts of this many, on
+// several cores from this many on (below it the ring of part outputs would
+// cost more memory than the time it saves).
+constexpr std::size_t kVertexPart = 4096;
+constexpr std::size_t kParallelVertices = 1 << 15;
+
 }  // namespace
 
 std::string RecordName(const ZcDbObjectId& id, const std::string& fallback) {
@@ -53,11 +59,17 @@ int Color24(const ZcCmColor& color) {
   return color.red() << 16 | color.green() << 8 | color.blue();
 }
 
-bool IsSelfContained(const ZcDbEntity& e) {
-  // A multiline text names its style record, a hatch its boundary's
-  // handles; the rest are written from their own data.
-  // An entity linked by reactors names the objects it is linked to.
-  return ZcDbMText::cast(&e) == nullptr && ZcDbHatch::cast(&e) == nullptr && !HasReactors(e);
+bool IsSelfContained(const ZcDbEntity& e, const TextStyleNames& styles) {
+  // A hatch names its boundary's handles; a multiline text names its style
+  // record, found among `styles` without opening it.
+  if (ZcDbHatch::cast(&e) != nullptr) return false;
+  const ZcDbMText* text = ZcDbMText::cast(&e);
+  return text == nullptr || text->textStyle().isNull() || styles.count(text->textStyle()) > 0;
+}
+
+bool WritesInParts(const ZcDbEntity& e) {
+  const ZcDb3dPolyline* poly = ZcDb3dPolyline::cast(&e);
+  return poly != nullptr && poly->vertexCount() >= kParallelVertices && DxfWriterThreads() > 1;
 }
 
 unsigned long RecordCount(const ZcDbEntity& e) {
@@ -74,12 +86,6 @@ class DxfEntityWriter::Impl {
  public:
   Impl(DxfOutput& out, KeptWriter* kept, std::unordered_map<ZcDbObjectId, unsigned long>* sources)
       : dw_(out), kept_(kept), sources_(sources) {}
-
-  // The VERTEX records of a long 3D polyline go in parts of this many, on
-  // several cores from this many on (below it the ring of part outputs
-  // would cost more memory than the time it saves).
-  static constexpr std::size_t kVertexPart = 4096;
-  static constexpr std::size_t kParallelVertices = 1 << 18;
 
   // The layer and linetype names of the last entity, as written: most
   // entities in a row share them.
@@ -157,6 +163,20 @@ class DxfEntityWriter::Impl {
 
   void SetReactorHandles(const std::unordered_map<ZcDbObjectId, unsigned long>* handles) {
     reactor_handles_ = handles;
+  }
+
+  void SetTextStyleNames(const TextStyleNames* styles) { styles_ = styles; }
+
+  // The name a text's record gives its style: "Standard" for none.
+  void StyleName(const ZcDbObjectId& style) {
+    if (styles_ != nullptr && !style.isNull()) {
+      auto found = styles_->find(style);
+      if (found != styles_->end()) {
+        dw_.String(7, found->second);
+        return;
+      }
+    }
+    dw_.String(7, EncodeDxfText(RecordName(style, "Standard")));
   }
 
   void Xdata(const ZcDbObjectId& id) {
@@ -325,7 +345,7 @@ class DxfEntityWriter::Impl {
       rest.remove_prefix(kPiece);
     }
     dw_.Group(1, rest);
-    dw_.String(7, EncodeDxfText(RecordName(text.textStyle(), "Standard")));
+    StyleName(text.textStyle());
     if (text.normal().z < 0.0) {
       // A text seen from behind: its normal and its direction, which is in
       // world coordinates.
@@ -451,6 +471,7 @@ class DxfEntityWriter::Impl {
   ZcDbObjectId current_;
   const std::unordered_map<ZcDbObjectId, unsigned long>* reactor_handles_ = nullptr;
   const ZcDbEntity* linked_ = nullptr;  // the entity whose reactors are due
+  const TextStyleNames* styles_ = nullptr;
 };
 
 DxfEntityWriter::DxfEntityWriter(DxfOutput& out, KeptWriter* kept,
@@ -462,6 +483,10 @@ DxfEntityWriter::~DxfEntityWriter() = default;
 void DxfEntityWriter::SetReactorHandles(
     const std::unordered_map<ZcDbObjectId, unsigned long>* handles) {
   impl_->SetReactorHandles(handles);
+}
+
+void DxfEntityWriter::SetTextStyleNames(const TextStyleNames* styles) {
+  impl_->SetTextStyleNames(styles);
 }
 
 void DxfEntityWriter::Entity(const ZcDbObjectId& id, const ZcDbEntity& e) {

@@ -114,6 +114,85 @@ TEST(DxfWriter, ALargeDrawingWrittenOnSeveralCoresIsTheSameFile) {
   EXPECT_TRUE(texts[0] == texts[1]);
 }
 
+// The texts of a labelled chart are written on several cores, as the same
+// file: each linked by a reactor to a record that names it by handle, in a
+// style of their own or in one that was erased (written as Standard), after
+// a 3D polyline long enough to be formatted in parts of its own.
+TEST(DxfWriter, LinkedTextsWrittenOnSeveralCoresAreTheSameFile) {
+  zchost::NewDrawing();
+  ZcDbDatabase& db = *zcdbHostApplicationServices()->workingDatabase();
+  ZcDbObjectId styles[2];
+  for (int i = 0; i < 2; ++i) {
+    ZcDbTextStyleTable* table = nullptr;
+    ASSERT_EQ(db.getTextStyleTable(table, ZcDb::kForWrite), Zcad::eOk);
+    auto* style = new ZcDbTextStyleTableRecord();
+    style->setName(i == 0 ? "Opis" : "Skasowany");
+    ASSERT_EQ(table->add(styles[i], style), Zcad::eOk);
+    style->close();
+    table->close();
+  }
+  ZcDbDictionary* nod = nullptr;
+  ASSERT_EQ(db.getNamedObjectsDictionary(nod, ZcDb::kForWrite), Zcad::eOk);
+  auto* xrecord = new ZcDbXrecord;
+  ZcDbObjectId record;
+  ASSERT_EQ(nod->setAt("CHART", xrecord, record), Zcad::eOk);
+  xrecord->close();
+  nod->close();
+
+  ZcGePoint3dArray points;
+  for (int k = 0; k < 40000; ++k) points.append(ZcGePoint3d(k, k % 7, 0));
+  ZcDbTypedValueList values;
+  values.push_back(ZcDbTypedValue::Handle(330, zchost::AppendEntity(new ZcDb3dPolyline(
+                                                   ZcDb::k3dSimplePoly, points))));
+  for (int i = 0; i < 12000; ++i) {
+    auto* text = new ZcDbMText();
+    text->setContents("p" + std::to_string(i));
+    text->setLocation(ZcGePoint3d(i, 1, 0));
+    if (i % 3 != 0) text->setTextStyle(styles[i % 3 - 1]);
+    ZcDbObjectId id = zchost::AppendEntity(text);
+    ZcDbEntity* entity = nullptr;
+    ASSERT_EQ(zcdbOpenZcDbEntity(entity, id, ZcDb::kForWrite), Zcad::eOk);
+    entity->addPersistentReactor(record);
+    entity->close();
+    values.push_back(ZcDbTypedValue::Handle(330, id));
+  }
+  ASSERT_EQ(zcdbOpenObject(xrecord, record, ZcDb::kForWrite), Zcad::eOk);
+  ASSERT_EQ(xrecord->setValues(values), Zcad::eOk);
+  xrecord->close();
+  ZcDbObject* erased = nullptr;
+  ASSERT_EQ(zcdbOpenObject(erased, styles[1], ZcDb::kForWrite), Zcad::eOk);
+  erased->erase();
+  erased->close();
+
+  std::string texts[2];
+  for (unsigned threads : {1u, 4u}) {
+    SetDxfWriterThreads(threads);
+    std::string path = ::testing::TempDir() + "/dxf_writer_linked.dxf";
+    std::string error, warning;
+    ASSERT_TRUE(WriteDxf(db, path, &error, &warning)) << error;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    texts[threads == 1 ? 0 : 1] = text.str();
+    std::remove(path.c_str());
+  }
+  SetDxfWriterThreads(0);
+  const std::string& file = texts[0];
+  EXPECT_NE(file.find("\n  7\nOpis\n"), std::string::npos);
+  EXPECT_EQ(file.find("\n  7\nSkasowany\n"), std::string::npos);
+  EXPECT_NE(file.find("\n102\n{ACAD_REACTORS\n330\n"), std::string::npos);
+  // The record names every entity by the handle it was written with: the
+  // last text's.
+  const std::string mtext = "\n  0\nMTEXT\n  5\n";
+  std::size_t last = file.rfind(mtext);
+  ASSERT_NE(last, std::string::npos);
+  last += mtext.size();
+  std::string handle = file.substr(last, file.find('\n', last) - last);
+  EXPECT_NE(file.find("\n330\n" + handle + "\n", file.find("\nXRECORD\n")), std::string::npos)
+      << handle;
+  EXPECT_TRUE(texts[0] == texts[1]);
+}
+
 // The dimension style names its text style by the handle that style's
 // record has in the same file.
 TEST(DxfWriter, TheDimensionStyleNamesTheStandardTextStyle) {

@@ -38,6 +38,17 @@ std::string MTextContents(const std::string& contents) {
   return EncodeDxfText(out);
 }
 
+// True for contents that are written as they are: printable ASCII without a
+// caret, which neither the line breaks, nor the code page, nor the caret
+// forms change (the usual point label).
+bool IsPlainAscii(std::string_view text) {
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7f || c == '^') return false;
+  }
+  return true;
+}
+
 // The VERTEX records of a long 3D polyline go in parts of this many, on
 // several cores from this many on (below it the ring of part outputs would
 // cost more memory than the time it saves).
@@ -337,8 +348,11 @@ class DxfEntityWriter::Impl {
     dw_.Real(41, text.width());
     dw_.Int(71, text.attachment());
     dw_.Int(72, 1);
-    std::string contents = EscapeControlCharacters(MTextContents(text.contents()));
-    std::string_view rest = contents;
+    const std::string& given = text.contents();
+    const bool plain = IsPlainAscii(given);
+    const std::string contents =
+        plain ? std::string() : EscapeControlCharacters(MTextContents(given));
+    std::string_view rest = plain ? std::string_view(given) : std::string_view(contents);
     constexpr std::size_t kPiece = 250;
     while (rest.size() > kPiece) {
       dw_.Group(3, rest.substr(0, kPiece));

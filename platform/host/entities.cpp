@@ -648,7 +648,27 @@ void ZcDbPoint::getPathPieces(std::vector<PathPiece>& pieces) const {
 // ---------------------------------------------------------------- mtext
 
 Zcad::ErrorStatus ZcDbMText::setContents(const std::string& text) {
-  return setField(contents_, text);
+  if (Zcad::ErrorStatus es = setField(contents_, text); es != Zcad::eOk) return es;
+  // The lines of lines(), counted in place: a line ends at a line feed or
+  // at "\P"; carriage returns and UTF-8 continuation bytes add no width.
+  lineCount_ = 1;
+  widest_ = 0;
+  std::size_t current = 0;
+  const std::size_t n = contents_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = contents_[i];
+    const bool paragraph = c == '\\' && i + 1 < n && contents_[i + 1] == 'P';
+    if (c == '\n' || paragraph) {
+      widest_ = std::max(widest_, current);
+      current = 0;
+      ++lineCount_;
+      if (paragraph) ++i;
+    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++current;
+    }
+  }
+  widest_ = std::max(widest_, current);
+  return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDbMText::setLocation(const ZcGePoint3d& point) {
@@ -664,7 +684,9 @@ Zcad::ErrorStatus ZcDbMText::setAttachment(AttachmentPoint attachment) {
 }
 
 Zcad::ErrorStatus ZcDbMText::setRotation(double angle) {
-  return setField(rotation_, angle, Finite(angle));
+  if (Zcad::ErrorStatus es = setField(rotation_, angle, Finite(angle)); es != Zcad::eOk) return es;
+  turned();
+  return Zcad::eOk;
 }
 
 Zcad::ErrorStatus ZcDbMText::setWidth(double width) {
@@ -679,8 +701,13 @@ Zcad::ErrorStatus ZcDbMText::setTextStyle(const ZcDbObjectId& style) {
   return Zcad::eOk;
 }
 
+void ZcDbMText::turned() {
+  cos_ = std::cos(rotation_);
+  sin_ = std::sin(rotation_);
+}
+
 ZcGeVector3d ZcDbMText::direction() const {
-  return {std::cos(rotation_), std::sin(rotation_), 0.0};
+  return {cos_, sin_, 0.0};
 }
 
 std::vector<std::string> ZcDbMText::lines() const {
@@ -697,28 +724,6 @@ std::vector<std::string> ZcDbMText::lines() const {
     }
   }
   return out;
-}
-
-void ZcDbMText::measure(std::size_t& lineCount, std::size_t& widest) const {
-  // The lines of lines(), counted in place: a line ends at a line feed or
-  // at "\P"; carriage returns and UTF-8 continuation bytes add no width.
-  lineCount = 1;
-  widest = 0;
-  std::size_t current = 0;
-  const std::size_t n = contents_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = contents_[i];
-    const bool paragraph = c == '\\' && i + 1 < n && contents_[i + 1] == 'P';
-    if (c == '\n' || paragraph) {
-      widest = std::max(widest, current);
-      current = 0;
-      ++lineCount;
-      if (paragraph) ++i;
-    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      ++current;
-    }
-  }
-  widest = std::max(widest, current);
 }
 
 double ZcDbMText::actualWidth() const {
@@ -743,7 +748,7 @@ void ZcDbMText::corners(ZcGePoint3d out[4]) const {
   const double local[4][2] = {{left, top - h}, {left + w, top - h}, {left + w, top}, {left, top}};
   // The block's up direction is the normal crossed with its direction: to
   // the left of the direction seen from +Z, to the right seen from -Z.
-  double c = std::cos(rotation_), s = std::sin(rotation_), u = normalZ_;
+  double c = cos_, s = sin_, u = normalZ_;
   for (int k = 0; k < 4; ++k) {
     const double* p = local[k];
     out[k] = {location_.x + p[0] * c - u * p[1] * s, location_.y + p[0] * s + u * p[1] * c,
@@ -777,6 +782,7 @@ Zcad::ErrorStatus ZcDbMText::transformBy(const ZcGeMatrix3d& matrix) {
   } else {
     rotation_ = NormalizeAngle(rotation_ + angle);
   }
+  turned();
   height_ *= scale;
   width_ *= scale;
   return Zcad::eOk;

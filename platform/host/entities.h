@@ -494,7 +494,7 @@ class ZcDbMText : public ZcDbEntity {
 
   // Height from the working drawing's TEXTSIZE.
   ZcDbMText();
-  std::string contents() const { return contents_; }
+  const std::string& contents() const { return contents_; }
   Zcad::ErrorStatus setContents(const std::string& text);
   ZcGePoint3d location() const { return location_; }
   Zcad::ErrorStatus setLocation(const ZcGePoint3d& point);
@@ -538,13 +538,21 @@ class ZcDbMText : public ZcDbEntity {
   double height_ = 2.5;
   AttachmentPoint attachment_ = kTopLeft;
   double rotation_ = 0.0;
+  // The cosine and sine of the rotation, taken whenever it changes (the
+  // corners of a text are asked for often).
+  double cos_ = 1.0, sin_ = 0.0;
+  void turned();
   double width_ = 0.0;
   double normalZ_ = 1.0;
   ZcDbObjectId textStyle_;
 
-  // The number of lines and the code points of the longest, counted in one
-  // pass over the contents without splitting them.
-  void measure(std::size_t& lineCount, std::size_t& widest) const;
+  // The number of lines and the code points of the longest, counted once
+  // for each contents given (the extents of a text are asked for often).
+  void measure(std::size_t& lineCount, std::size_t& widest) const {
+    lineCount = lineCount_;
+    widest = widest_;
+  }
+  std::size_t lineCount_ = 1, widest_ = 0;
   // getBoundingPoints into a fixed array, for the callers that only read it.
   void corners(ZcGePoint3d out[4]) const;
 };

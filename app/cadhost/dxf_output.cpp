@@ -254,8 +254,18 @@ void DxfOutput::Clear() {
 
 void DxfOutput::Append(const DxfOutput& part) {
   part.Flush();
-  Put(part.memory_);
   non_finite_ += part.non_finite_;
+  if (file_ == nullptr || part.memory_.size() < kCapacity / 8) {
+    Put(part.memory_);
+    return;
+  }
+  // A large part goes to the file as it is, after what is buffered, rather
+  // than copied through the buffer.
+  if (!failed_ && size_ > 0 && std::fwrite(data_.get(), 1, size_, file_) != size_) failed_ = true;
+  size_ = 0;
+  if (!failed_ && std::fwrite(part.memory_.data(), 1, part.memory_.size(), file_) !=
+                      part.memory_.size())
+    failed_ = true;
 }
 
 bool DxfOutput::Flush() const {

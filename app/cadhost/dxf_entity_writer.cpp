@@ -52,7 +52,7 @@ bool IsPlainAscii(std::string_view text) {
 // The VERTEX records of a long 3D polyline go in parts of this many, on
 // several cores from this many on (below it the ring of part outputs would
 // cost more memory than the time it saves).
-constexpr std::size_t kVertexPart = 2048;
+constexpr std::size_t kVertexPart = 1024;
 constexpr std::size_t kParallelVertices = 1 << 15;
 
 }  // namespace

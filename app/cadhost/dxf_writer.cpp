@@ -178,6 +178,7 @@ class Writer {
   // another core unless one of its entities needs what is shared (another
   // object opened, a hatch's boundary handles, kept records between them).
   static constexpr std::size_t kPart = 1 << 10;
+  static constexpr std::size_t kParallelParts = 16;
   struct Part {
     unsigned long handles = 0;  // the handles its records take
     bool alone = false;         // written on the calling thread
@@ -207,7 +208,9 @@ class Writer {
         ShowProgress(dw_);
       }
     };
-    if (interleaved || threads < 2 || survey.parts.size() < 4) {
+    // A small drawing is written on the calling thread: the parts formatted
+    // apart would cost more memory than the time they save.
+    if (interleaved || threads < 2 || survey.parts.size() < kParallelParts) {
       write_alone(0, ids.size());
       kept_->EntitiesBefore(0);
       return;

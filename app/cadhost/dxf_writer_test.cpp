@@ -144,11 +144,13 @@ TEST(DxfWriter, LinkedTextsWrittenOnSeveralCoresAreTheSameFile) {
   ZcDbTypedValueList values;
   values.push_back(ZcDbTypedValue::Handle(330, zchost::AppendEntity(new ZcDb3dPolyline(
                                                    ZcDb::k3dSimplePoly, points))));
-  for (int i = 0; i < 12000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     auto* text = new ZcDbMText();
     text->setContents("p" + std::to_string(i));
     text->setLocation(ZcGePoint3d(i, 1, 0));
-    if (i % 3 != 0) text->setTextStyle(styles[i % 3 - 1]);
+    // A few texts are in the style that is erased: their part is written
+    // on the calling thread, which opens their style's record.
+    if (i % 2 != 0) text->setTextStyle(styles[i < 5 ? 1 : 0]);
     ZcDbObjectId id = zchost::AppendEntity(text);
     ZcDbEntity* entity = nullptr;
     ASSERT_EQ(zcdbOpenZcDbEntity(entity, id, ZcDb::kForWrite), Zcad::eOk);

@@ -79,6 +79,16 @@ TEST(DxfOutput, RealsAreShortestAndReadBackExactly) {
   }
 }
 
+// What `file` holds from its start; closes it.
+std::string ReadAndClose(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
 TEST(DxfOutput, WritesGroupsAndCountsNonFiniteValues) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
@@ -93,11 +103,7 @@ TEST(DxfOutput, WritesGroupsAndCountsNonFiniteValues) {
     EXPECT_EQ(out.NonFiniteCount(), 1);
     EXPECT_TRUE(out.Flush());
   }
-  std::rewind(file);
-  std::string text;
-  char buffer[256];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
-  std::fclose(file);
+  const std::string text = ReadAndClose(file);
   EXPECT_EQ(text, "  0\nLINE\n  5\n2AF\n1071\n-3\n 10\n1.5\n 20\n0.0\n  1\na^Jb^Ic\n");
 }
 
@@ -126,11 +132,7 @@ TEST(DxfOutput, AppendedPartsKeepTheirPlace) {
       EXPECT_EQ(out.NonFiniteCount(), 1);
       EXPECT_TRUE(out.Flush());
     }
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
-    std::fclose(file);
+    const std::string text = ReadAndClose(file);
     EXPECT_TRUE(text == expected) << text.size() << " bytes, expected " << expected.size();
 
     std::FILE* full = std::fopen("/dev/full", "w");

@@ -35,6 +35,26 @@ std::string EntitySection(const std::string& path) {
   return out;
 }
 
+// The files the working drawing is saved as on one core and on four, as
+// written to `name` in the test's folder.
+std::pair<std::string, std::string> SavedOnOneAndOnSeveralCores(const std::string& name) {
+  ZcDbDatabase& db = *zcdbHostApplicationServices()->workingDatabase();
+  std::string texts[2];
+  for (unsigned threads : {1u, 4u}) {
+    SetDxfWriterThreads(threads);
+    std::string path = ::testing::TempDir() + "/" + name;
+    std::string error, warning;
+    EXPECT_TRUE(WriteDxf(db, path, &error, &warning)) << error;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    texts[threads == 1 ? 0 : 1] = text.str();
+    std::remove(path.c_str());
+  }
+  SetDxfWriterThreads(0);
+  return {texts[0], texts[1]};
+}
+
 TEST(DxfWriter, EntitiesNameOnlyThePropertiesThatAreNotTheDefaults) {
   zchost::NewDrawing();
   zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1.5, 2, 0)));
@@ -95,23 +115,10 @@ TEST(DxfWriter, ALargeDrawingWrittenOnSeveralCoresIsTheSameFile) {
   hatch->setAssociative(true);
   ASSERT_EQ(hatch->appendLoop(ZcDbHatch::kExternal, ZcDbObjectIdArray{square_id}), Zcad::eOk);
   zchost::AppendEntity(hatch);
-  ZcDbDatabase& db = *zcdbHostApplicationServices()->workingDatabase();
-  std::string texts[2];
-  for (unsigned threads : {1u, 4u}) {
-    SetDxfWriterThreads(threads);
-    std::string path = ::testing::TempDir() + "/dxf_writer_cores.dxf";
-    std::string error, warning;
-    ASSERT_TRUE(WriteDxf(db, path, &error, &warning)) << error;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    texts[threads == 1 ? 0 : 1] = text.str();
-    std::remove(path.c_str());
-  }
-  SetDxfWriterThreads(0);
-  EXPECT_GT(texts[0].size(), 90000u * 100);
-  EXPECT_NE(texts[0].find("\n 71\n1\n"), std::string::npos);  // the hatch stays associative
-  EXPECT_TRUE(texts[0] == texts[1]);
+  const auto [one, several] = SavedOnOneAndOnSeveralCores("dxf_writer_cores.dxf");
+  EXPECT_GT(one.size(), 90000u * 100);
+  EXPECT_NE(one.find("\n 71\n1\n"), std::string::npos);  // the hatch stays associative
+  EXPECT_TRUE(one == several);
 }
 
 // The texts of a labelled chart are written on several cores, as the same
@@ -166,20 +173,7 @@ TEST(DxfWriter, LinkedTextsWrittenOnSeveralCoresAreTheSameFile) {
   erased->erase();
   erased->close();
 
-  std::string texts[2];
-  for (unsigned threads : {1u, 4u}) {
-    SetDxfWriterThreads(threads);
-    std::string path = ::testing::TempDir() + "/dxf_writer_linked.dxf";
-    std::string error, warning;
-    ASSERT_TRUE(WriteDxf(db, path, &error, &warning)) << error;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    texts[threads == 1 ? 0 : 1] = text.str();
-    std::remove(path.c_str());
-  }
-  SetDxfWriterThreads(0);
-  const std::string& file = texts[0];
+  const auto [file, several] = SavedOnOneAndOnSeveralCores("dxf_writer_linked.dxf");
   EXPECT_NE(file.find("\n  7\nOpis\n"), std::string::npos);
   EXPECT_EQ(file.find("\n  7\nSkasowany\n"), std::string::npos);
   EXPECT_NE(file.find("\n102\n{ACAD_REACTORS\n330\n"), std::string::npos);
@@ -192,7 +186,7 @@ TEST(DxfWriter, LinkedTextsWrittenOnSeveralCoresAreTheSameFile) {
   std::string handle = file.substr(last, file.find('\n', last) - last);
   EXPECT_NE(file.find("\n330\n" + handle + "\n", file.find("\nXRECORD\n")), std::string::npos)
       << handle;
-  EXPECT_TRUE(texts[0] == texts[1]);
+  EXPECT_TRUE(file == several);
 }
 
 // The dimension style names its text style by the handle that style's

@@ -1,6 +1,7 @@
 #include "platform/host/entities.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/host/curve_math.h"
@@ -651,23 +652,25 @@ Zcad::ErrorStatus ZcDbMText::setContents(const std::string& text) {
   if (Zcad::ErrorStatus es = setField(contents_, text); es != Zcad::eOk) return es;
   // The lines of lines(), counted in place: a line ends at a line feed or
   // at "\P"; carriage returns and UTF-8 continuation bytes add no width.
-  lineCount_ = 1;
-  widest_ = 0;
+  std::size_t lines = 1, widest = 0;
   std::size_t current = 0;
   const std::size_t n = contents_.size();
   for (std::size_t i = 0; i < n; ++i) {
     const char c = contents_[i];
     const bool paragraph = c == '\\' && i + 1 < n && contents_[i + 1] == 'P';
     if (c == '\n' || paragraph) {
-      widest_ = std::max(widest_, current);
+      widest = std::max(widest, current);
       current = 0;
-      ++lineCount_;
+      ++lines;
       if (paragraph) ++i;
     } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
       ++current;
     }
   }
-  widest_ = std::max(widest_, current);
+  widest = std::max(widest, current);
+  // Kept in 32 bits, as no text comes near 4 billion characters.
+  lineCount_ = static_cast<std::uint32_t>(std::min<std::size_t>(lines, UINT32_MAX));
+  widest_ = static_cast<std::uint32_t>(std::min<std::size_t>(widest, UINT32_MAX));
   return Zcad::eOk;
 }
 
@@ -684,9 +687,7 @@ Zcad::ErrorStatus ZcDbMText::setAttachment(AttachmentPoint attachment) {
 }
 
 Zcad::ErrorStatus ZcDbMText::setRotation(double angle) {
-  if (Zcad::ErrorStatus es = setField(rotation_, angle, Finite(angle)); es != Zcad::eOk) return es;
-  turned();
-  return Zcad::eOk;
+  return setField(rotation_, angle, Finite(angle));
 }
 
 Zcad::ErrorStatus ZcDbMText::setWidth(double width) {
@@ -701,13 +702,22 @@ Zcad::ErrorStatus ZcDbMText::setTextStyle(const ZcDbObjectId& style) {
   return Zcad::eOk;
 }
 
-void ZcDbMText::turned() {
-  cos_ = std::cos(rotation_);
-  sin_ = std::sin(rotation_);
+void ZcDbMText::turn(double& c, double& s) const {
+  // Most texts are not turned: their cosine and sine (exactly 1 and +0) are
+  // not computed.
+  if (rotation_ == 0.0 && !std::signbit(rotation_)) {
+    c = 1.0;
+    s = 0.0;
+    return;
+  }
+  c = std::cos(rotation_);
+  s = std::sin(rotation_);
 }
 
 ZcGeVector3d ZcDbMText::direction() const {
-  return {cos_, sin_, 0.0};
+  double c, s;
+  turn(c, s);
+  return {c, s, 0.0};
 }
 
 std::vector<std::string> ZcDbMText::lines() const {
@@ -748,7 +758,8 @@ void ZcDbMText::corners(ZcGePoint3d out[4]) const {
   const double local[4][2] = {{left, top - h}, {left + w, top - h}, {left + w, top}, {left, top}};
   // The block's up direction is the normal crossed with its direction: to
   // the left of the direction seen from +Z, to the right seen from -Z.
-  double c = cos_, s = sin_, u = normalZ_;
+  double c, s, u = normalZ_;
+  turn(c, s);
   for (int k = 0; k < 4; ++k) {
     const double* p = local[k];
     out[k] = {location_.x + p[0] * c - u * p[1] * s, location_.y + p[0] * s + u * p[1] * c,
@@ -782,7 +793,6 @@ Zcad::ErrorStatus ZcDbMText::transformBy(const ZcGeMatrix3d& matrix) {
   } else {
     rotation_ = NormalizeAngle(rotation_ + angle);
   }
-  turned();
   height_ *= scale;
   width_ *= scale;
   return Zcad::eOk;

@@ -537,22 +537,21 @@ class ZcDbMText : public ZcDbEntity {
   ZcGePoint3d location_;
   double height_ = 2.5;
   AttachmentPoint attachment_ = kTopLeft;
+  // The number of lines and the code points of the longest, counted once
+  // for each contents given (the extents of a text are asked for often).
+  std::uint32_t lineCount_ = 1;
   double rotation_ = 0.0;
-  // The cosine and sine of the rotation, taken whenever it changes (the
-  // corners of a text are asked for often).
-  double cos_ = 1.0, sin_ = 0.0;
-  void turned();
   double width_ = 0.0;
   double normalZ_ = 1.0;
   ZcDbObjectId textStyle_;
+  std::uint32_t widest_ = 0;
 
-  // The number of lines and the code points of the longest, counted once
-  // for each contents given (the extents of a text are asked for often).
   void measure(std::size_t& lineCount, std::size_t& widest) const {
     lineCount = lineCount_;
     widest = widest_;
   }
-  std::size_t lineCount_ = 1, widest_ = 0;
+  // The cosine and sine of the rotation.
+  void turn(double& c, double& s) const;
   // getBoundingPoints into a fixed array, for the callers that only read it.
   void corners(ZcGePoint3d out[4]) const;
 };

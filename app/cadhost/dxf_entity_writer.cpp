@@ -49,9 +49,10 @@ bool IsPlainAscii(std::string_view text) {
   return true;
 }
 
-// The VERTEX records of a long 3D polyline go in parts of this many, on
-// several cores from this many on (below it the ring of part outputs would
-// cost more memory than the time it saves).
+// The VERTEX records of a long 3D polyline go in parts of this many (a
+// part is held whole in memory until it is written, a few per core), on
+// several cores from this many vertices on (below it the part outputs would
+// cost more memory than the time they save).
 constexpr std::size_t kVertexPart = 1024;
 constexpr std::size_t kParallelVertices = 1 << 15;
 

@@ -50,11 +50,13 @@ bool IsPlainAscii(std::string_view text) {
 }
 
 // The VERTEX records of a long 3D polyline go in parts of this many (a
-// part is held whole in memory until it is written, a few per core), on
-// several cores from this many vertices on (below it the part outputs would
-// cost more memory than the time they save).
-constexpr std::size_t kVertexPart = 1024;
-constexpr std::size_t kParallelVertices = 1 << 15;
+// part is held whole in memory until it is written, two per core), on
+// several cores from kParallelVertices on (below it the part outputs would
+// cost more memory than the time they save), or from kAmongOthers on in a
+// drawing written in parts, whose other parts would wait for the polyline.
+constexpr std::size_t kVertexPart = 2048;
+constexpr std::size_t kParallelVertices = 1 << 18;
+constexpr std::size_t kAmongOthers = 1 << 15;
 
 }  // namespace
 
@@ -81,7 +83,7 @@ bool IsSelfContained(const ZcDbEntity& e, const TextStyleNames& styles) {
 
 bool WritesInParts(const ZcDbEntity& e) {
   const ZcDb3dPolyline* poly = ZcDb3dPolyline::cast(&e);
-  return poly != nullptr && poly->vertexCount() >= kParallelVertices && DxfWriterThreads() > 1;
+  return poly != nullptr && poly->vertexCount() >= kAmongOthers && DxfWriterThreads() > 1;
 }
 
 unsigned long RecordCount(const ZcDbEntity& e) {
@@ -178,6 +180,8 @@ class DxfEntityWriter::Impl {
   }
 
   void SetTextStyleNames(const TextStyleNames* styles) { styles_ = styles; }
+
+  void SetAmongParts() { parallel_vertices_ = kAmongOthers; }
 
   // The name a text's record gives its style: "Standard" for none.
   void StyleName(const ZcDbObjectId& style) {
@@ -315,11 +319,12 @@ class DxfEntityWriter::Impl {
     // order: the same bytes, as every record's handle follows from its place.
     const std::size_t count = poly.vertexCount();
     const unsigned threads = DxfWriterThreads();
-    if (once && threads > 1 && count >= kParallelVertices) {
+    if (once && threads > 1 && count >= parallel_vertices_) {
       const unsigned long first = dw_.getNextHandle();
       const std::size_t parts = (count + kVertexPart - 1) / kVertexPart;
-      // A few waves at a time, so that the progress meter moves between them.
-      const std::size_t step = 16 * static_cast<std::size_t>(threads);
+      // Waves of 2^16 vertices a thread, so that the progress meter moves
+      // between them.
+      const std::size_t step = (std::size_t{1} << 16) / kVertexPart * threads;
       for (std::size_t from = 0; from < parts; from += step) {
         WriteParts(
             dw_, std::min(step, parts - from), threads, [](std::size_t) { return false; },
@@ -487,6 +492,7 @@ class DxfEntityWriter::Impl {
   const std::unordered_map<ZcDbObjectId, unsigned long>* reactor_handles_ = nullptr;
   const ZcDbEntity* linked_ = nullptr;  // the entity whose reactors are due
   const TextStyleNames* styles_ = nullptr;
+  std::size_t parallel_vertices_ = kParallelVertices;
 };
 
 DxfEntityWriter::DxfEntityWriter(DxfOutput& out, KeptWriter* kept,
@@ -502,6 +508,10 @@ void DxfEntityWriter::SetReactorHandles(
 
 void DxfEntityWriter::SetTextStyleNames(const TextStyleNames* styles) {
   impl_->SetTextStyleNames(styles);
+}
+
+void DxfEntityWriter::SetAmongParts() {
+  impl_->SetAmongParts();
 }
 
 void DxfEntityWriter::Entity(const ZcDbObjectId& id, const ZcDbEntity& e) {

@@ -37,8 +37,9 @@ using TextStyleNames = std::unordered_map<ZcDbObjectId, std::string>;
 bool IsSelfContained(const ZcDbEntity& e, const TextStyleNames& styles);
 
 // True when the records of `e` are formatted on several threads of their
-// own (a long 3D polyline's vertices): `e` is then written from the calling
-// thread, which hands out those threads.
+// own in a drawing written in parts (a long 3D polyline's vertices, see
+// SetAmongParts): `e` is then written from the calling thread, which hands
+// out those threads.
 bool WritesInParts(const ZcDbEntity& e);
 
 // The handles the records of `e` take: one, and a 3D polyline's vertices
@@ -67,6 +68,11 @@ class DxfEntityWriter {
   // opened); `styles` must outlive the writer. A text whose style is not
   // among them has its record opened.
   void SetTextStyleNames(const TextStyleNames* styles);
+
+  // The entities are written in parts on several threads: a 3D polyline
+  // that WritesInParts formats its vertices on several threads too, where
+  // alone it does so only from a larger size on.
+  void SetAmongParts();
 
   // The records of `e`, whose id is `id`, with handles from the output's
   // counter.

@@ -136,11 +136,10 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
   // The workers take the parts that are not alone in order, each into a
   // slot of a ring of memory outputs (part n into slot n % slots, free once
   // part n - slots is written); the calling thread writes the parts in
-  // order as they are done, formatting the alone ones itself. A slot a
-  // worker and two more keep them busy while parts are written (each slot
-  // holds a whole part: more would only cost memory); the ring's outputs
-  // keep their room from part to part.
-  const std::size_t slots = static_cast<std::size_t>(threads) + 2;
+  // order as they are done, formatting the alone ones itself. Two slots a
+  // worker keep them busy while parts are written; the ring's outputs keep
+  // their room from part to part (each holds a whole part).
+  const std::size_t slots = 2 * static_cast<std::size_t>(threads);
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::unique_ptr<DxfOutput>> ring(slots);
   for (auto& part : ring) part = std::make_unique<DxfOutput>(DL_Codes::AC1015);

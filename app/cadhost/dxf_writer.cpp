@@ -215,6 +215,7 @@ class Writer {
       kept_->EntitiesBefore(0);
       return;
     }
+    entities.SetAmongParts();
     const std::vector<Part>& parts = survey.parts;
     std::vector<unsigned long> first(parts.size());
     unsigned long next = dw_.getNextHandle();

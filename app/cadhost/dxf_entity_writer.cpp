@@ -39,6 +39,26 @@ std::string MTextContents(const std::string& contents) {
   return EncodeDxfText(out);
 }
 
+// True for contents that are written as they are: printable ASCII without a
+// caret, which neither the line breaks, nor the code page, nor the caret
+// forms change (the usual point label).
+bool IsPlainAscii(std::string_view text) {
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7f || c == '^') return false;
+  }
+  return true;
+}
+
+// The VERTEX records of a long 3D polyline go in parts of this many (a
+// part is held whole in memory until it is written, two per core), on
+// several cores from kParallelVertices on (below it the part outputs would
+// cost more memory than the time they save), or from kAmongOthers on in a
+// drawing written in parts, whose other parts would wait for the polyline.
+constexpr std::size_t kVertexPart = 2048;
+constexpr std::size_t kParallelVertices = 1 << 18;
+constexpr std::size_t kAmongOthers = 1 << 15;
+
 }  // namespace
 
 std::string RecordName(const ZcDbObjectId& id, const std::string& fallback) {
@@ -54,11 +74,17 @@ int Color24(const ZcCmColor& color) {
   return color.red() << 16 | color.green() << 8 | color.blue();
 }
 
-bool IsSelfContained(const ZcDbEntity& e) {
-  // A multiline text names its style record, a hatch its boundary's
-  // handles; the rest are written from their own data.
-  // An entity linked by reactors names the objects it is linked to.
-  return ZcDbMText::cast(&e) == nullptr && ZcDbHatch::cast(&e) == nullptr && !HasReactors(e);
+bool IsSelfContained(const ZcDbEntity& e, const TextStyleNames& styles) {
+  // A hatch names its boundary's handles; a multiline text names its style
+  // record, found among `styles` without opening it.
+  if (ZcDbHatch::cast(&e) != nullptr) return false;
+  const ZcDbMText* text = ZcDbMText::cast(&e);
+  return text == nullptr || text->textStyle().isNull() || styles.count(text->textStyle()) > 0;
+}
+
+bool WritesInParts(const ZcDbEntity& e) {
+  const ZcDb3dPolyline* poly = ZcDb3dPolyline::cast(&e);
+  return poly != nullptr && poly->vertexCount() >= kAmongOthers && DxfWriterThreads() > 1;
 }
 
 unsigned long RecordCount(const ZcDbEntity& e) {
@@ -75,12 +101,6 @@ class DxfEntityWriter::Impl {
  public:
   Impl(DxfOutput& out, KeptWriter* kept, std::unordered_map<ZcDbObjectId, unsigned long>* sources)
       : dw_(out), kept_(kept), sources_(sources) {}
-
-  // The VERTEX records of a long 3D polyline go in parts of this many, on
-  // several cores from this many on (below it the ring of part outputs
-  // would cost more memory than the time it saves).
-  static constexpr std::size_t kVertexPart = 4096;
-  static constexpr std::size_t kParallelVertices = 1 << 18;
 
   // The layer and linetype names of the last entity, as written: most
   // entities in a row share them.
@@ -158,6 +178,22 @@ class DxfEntityWriter::Impl {
 
   void SetReactorHandles(const std::unordered_map<ZcDbObjectId, unsigned long>* handles) {
     reactor_handles_ = handles;
+  }
+
+  void SetTextStyleNames(const TextStyleNames* styles) { styles_ = styles; }
+
+  void SetAmongParts() { parallel_vertices_ = kAmongOthers; }
+
+  // The name a text's record gives its style: "Standard" for none.
+  void StyleName(const ZcDbObjectId& style) {
+    if (styles_ != nullptr && !style.isNull()) {
+      auto found = styles_->find(style);
+      if (found != styles_->end()) {
+        dw_.String(7, found->second);
+        return;
+      }
+    }
+    dw_.String(7, EncodeDxfText(RecordName(style, "Standard")));
   }
 
   void Xdata(const ZcDbObjectId& id) {
@@ -284,11 +320,12 @@ class DxfEntityWriter::Impl {
     // order: the same bytes, as every record's handle follows from its place.
     const std::size_t count = poly.vertexCount();
     const unsigned threads = DxfWriterThreads();
-    if (once && threads > 1 && count >= kParallelVertices) {
+    if (once && threads > 1 && count >= parallel_vertices_) {
       const unsigned long first = dw_.getNextHandle();
       const std::size_t parts = (count + kVertexPart - 1) / kVertexPart;
-      // A few waves at a time, so that the progress meter moves between them.
-      const std::size_t step = 16 * static_cast<std::size_t>(threads);
+      // Waves of 2^16 vertices a thread, so that the progress meter moves
+      // between them.
+      const std::size_t step = (std::size_t{1} << 16) / kVertexPart * threads;
       for (std::size_t from = 0; from < parts; from += step) {
         WriteParts(
             dw_, std::min(step, parts - from), threads, [](std::size_t) { return false; },
@@ -318,15 +355,18 @@ class DxfEntityWriter::Impl {
     dw_.Real(41, text.width());
     dw_.Int(71, text.attachment());
     dw_.Int(72, 1);
-    std::string contents = EscapeControlCharacters(MTextContents(text.contents()));
-    std::string_view rest = contents;
+    const std::string& given = text.contents();
+    const bool plain = IsPlainAscii(given);
+    const std::string contents =
+        plain ? std::string() : EscapeControlCharacters(MTextContents(given));
+    std::string_view rest = plain ? std::string_view(given) : std::string_view(contents);
     constexpr std::size_t kPiece = 250;
     while (rest.size() > kPiece) {
       dw_.Group(3, rest.substr(0, kPiece));
       rest.remove_prefix(kPiece);
     }
     dw_.Group(1, rest);
-    dw_.String(7, EncodeDxfText(RecordName(text.textStyle(), "Standard")));
+    StyleName(text.textStyle());
     if (text.normal().z < 0.0) {
       // A text seen from behind: its normal and its direction, which is in
       // world coordinates.
@@ -452,6 +492,8 @@ class DxfEntityWriter::Impl {
   ZcDbObjectId current_;
   const std::unordered_map<ZcDbObjectId, unsigned long>* reactor_handles_ = nullptr;
   const ZcDbEntity* linked_ = nullptr;  // the entity whose reactors are due
+  const TextStyleNames* styles_ = nullptr;
+  std::size_t parallel_vertices_ = kParallelVertices;
 };
 
 DxfEntityWriter::DxfEntityWriter(DxfOutput& out, KeptWriter* kept,
@@ -463,6 +505,14 @@ DxfEntityWriter::~DxfEntityWriter() = default;
 void DxfEntityWriter::SetReactorHandles(
     const std::unordered_map<ZcDbObjectId, unsigned long>* handles) {
   impl_->SetReactorHandles(handles);
+}
+
+void DxfEntityWriter::SetTextStyleNames(const TextStyleNames* styles) {
+  impl_->SetTextStyleNames(styles);
+}
+
+void DxfEntityWriter::SetAmongParts() {
+  impl_->SetAmongParts();
 }
 
 void DxfEntityWriter::Entity(const ZcDbObjectId& id, const ZcDbEntity& e) {

@@ -138,7 +138,7 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
   // part n - slots is written); the calling thread writes the parts in
   // order as they are done, formatting the alone ones itself. Two slots a
   // worker keep them busy while parts are written; the ring's outputs keep
-  // their room from part to part.
+  // their room from part to part (each holds a whole part).
   const std::size_t slots = 2 * static_cast<std::size_t>(threads);
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::unique_ptr<DxfOutput>> ring(slots);
@@ -254,8 +254,18 @@ void DxfOutput::Clear() {
 
 void DxfOutput::Append(const DxfOutput& part) {
   part.Flush();
-  Put(part.memory_);
   non_finite_ += part.non_finite_;
+  if (file_ == nullptr || part.memory_.size() < kCapacity / 8) {
+    Put(part.memory_);
+    return;
+  }
+  // A large part goes to the file as it is, after what is buffered, rather
+  // than copied through the buffer.
+  if (!failed_ && size_ > 0 && std::fwrite(data_.get(), 1, size_, file_) != size_) failed_ = true;
+  size_ = 0;
+  if (!failed_ && std::fwrite(part.memory_.data(), 1, part.memory_.size(), file_) !=
+                      part.memory_.size())
+    failed_ = true;
 }
 
 bool DxfOutput::Flush() const {

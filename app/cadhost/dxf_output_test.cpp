@@ -79,6 +79,16 @@ TEST(DxfOutput, RealsAreShortestAndReadBackExactly) {
   }
 }
 
+// What `file` holds from its start; closes it.
+std::string ReadAndClose(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
 TEST(DxfOutput, WritesGroupsAndCountsNonFiniteValues) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
@@ -93,12 +103,45 @@ TEST(DxfOutput, WritesGroupsAndCountsNonFiniteValues) {
     EXPECT_EQ(out.NonFiniteCount(), 1);
     EXPECT_TRUE(out.Flush());
   }
-  std::rewind(file);
-  std::string text;
-  char buffer[256];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
-  std::fclose(file);
+  const std::string text = ReadAndClose(file);
   EXPECT_EQ(text, "  0\nLINE\n  5\n2AF\n1071\n-3\n 10\n1.5\n 20\n0.0\n  1\na^Jb^Ic\n");
+}
+
+// A part formatted in memory lands in its place between what was written
+// before and after it, whether it is copied through the buffer (small) or
+// written to the file as it is (large), and a refused write of it is
+// reported.
+TEST(DxfOutput, AppendedPartsKeepTheirPlace) {
+  for (int groups : {3, 100000}) {
+    SCOPED_TRACE(groups);
+    DxfOutput part(DL_Codes::AC1015);
+    std::string expected = "  0\nHEAD\n";
+    for (int i = 0; i < groups; ++i) {
+      part.Int(90, i);
+      expected += " 90\n" + std::to_string(i) + "\n";
+    }
+    part.Real(40, std::numeric_limits<double>::infinity());
+    expected += " 40\n0.0\n  0\nTAIL\n";
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+      DxfOutput out(file, DL_Codes::AC1015);
+      out.Group(0, "HEAD");
+      out.Append(part);
+      out.Group(0, "TAIL");
+      EXPECT_EQ(out.NonFiniteCount(), 1);
+      EXPECT_TRUE(out.Flush());
+    }
+    const std::string text = ReadAndClose(file);
+    EXPECT_TRUE(text == expected) << text.size() << " bytes, expected " << expected.size();
+
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) continue;
+    DxfOutput refused(full, DL_Codes::AC1015);
+    refused.Append(part);
+    EXPECT_FALSE(refused.Flush());
+    std::fclose(full);
+  }
 }
 
 TEST(DxfOutput, ReportsAFileThatRefusesWrites) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/cadhost/atomic_file.h"
@@ -49,6 +50,7 @@ struct LayerInfo {
 };
 
 struct StyleInfo {
+  ZcDbObjectId id;
   std::string name, file;
   double size = 0.0, xScale = 1.0, oblique = 0.0;
 };
@@ -93,7 +95,8 @@ Tables ReadTables(ZcDbDatabase& db) {
     tables.layers.push_back(std::move(info));
   });
   ForEachRecord<ZcDbTextStyleTableRecord>(db.textStyleTableId(), [&](const auto& r) {
-    tables.styles.push_back({r.name(), r.fileName(), r.textSize(), r.xScale(), r.obliquingAngle()});
+    tables.styles.push_back(
+        {r.objectId(), r.name(), r.fileName(), r.textSize(), r.xScale(), r.obliquingAngle()});
   });
   return tables;
 }
@@ -122,6 +125,7 @@ class Writer {
 
   void Write() {
     Tables tables = ReadTables(db_);
+    for (const StyleInfo& style : tables.styles) style_names_[style.id] = EncodeDxfText(style.name);
     // Model space's list of entities, erased ones among them (skipped as
     // they come), read in place rather than copied.
     const auto* model_space = zchost::detail::PeekAs<ZcDbBlockTableRecord>(db_.modelSpaceId());
@@ -174,6 +178,7 @@ class Writer {
   // another core unless one of its entities needs what is shared (another
   // object opened, a hatch's boundary handles, kept records between them).
   static constexpr std::size_t kPart = 1 << 10;
+  static constexpr std::size_t kParallelParts = 16;
   struct Part {
     unsigned long handles = 0;  // the handles its records take
     bool alone = false;         // written on the calling thread
@@ -189,6 +194,7 @@ class Writer {
   void EntitiesSection(const std::vector<ZcDbObjectId>& ids, const SurveyResult& survey) {
     DxfEntityWriter entities(dw_, kept_.get(), &sources_);
     entities.SetReactorHandles(&dictionaries_->handles());
+    entities.SetTextStyleNames(&style_names_);
     const DxfKept* kept = FindKept(db_);
     bool interleaved = kept != nullptr && (!kept->entities.empty() || !kept->xdata.empty());
     unsigned threads = DxfWriterThreads();
@@ -202,11 +208,14 @@ class Writer {
         ShowProgress(dw_);
       }
     };
-    if (interleaved || threads < 2 || survey.parts.size() < 4) {
+    // A small drawing is written on the calling thread: the parts formatted
+    // apart would cost more memory than the time they save.
+    if (interleaved || threads < 2 || survey.parts.size() < kParallelParts) {
       write_alone(0, ids.size());
       kept_->EntitiesBefore(0);
       return;
     }
+    entities.SetAmongParts();
     const std::vector<Part>& parts = survey.parts;
     std::vector<unsigned long> first(parts.size());
     unsigned long next = dw_.getNextHandle();
@@ -225,8 +234,12 @@ class Writer {
           }
           // No one writes to the drawing while it is saved: the entities
           // of a self-contained part are read where they are, without the
-          // open protocol (whose counts are the calling thread's).
-          DxfEntityWriter part(out, nullptr, nullptr);
+          // open protocol (whose counts are the calling thread's). What
+          // they share is only read, but for the handles of the entities
+          // that records name, each part setting its own entities'.
+          DxfEntityWriter part(out, nullptr, &sources_);
+          part.SetReactorHandles(&dictionaries_->handles());
+          part.SetTextStyleNames(&style_names_);
           for (std::size_t i = begin; i < end; ++i) {
             if (ids[i].isErased()) continue;
             if (auto* e = zchost::detail::PeekAs<ZcDbEntity>(ids[i])) part.Entity(ids[i], *e);
@@ -270,7 +283,7 @@ class Writer {
         unsigned long records = RecordCount(*entity);
         part.handles += records;
         f.handles += std::max(records, 1ul);
-        if (!IsSelfContained(*entity)) part.alone = true;
+        if (!IsSelfContained(*entity, style_names_) || WritesInParts(*entity)) part.alone = true;
         if (auto* hatch = ZcDbHatch::cast(entity)) {
           for (int k = 0; k < hatch->numLoops(); ++k) {
             ZcDbObjectIdArray sources;
@@ -290,17 +303,24 @@ class Writer {
     for (std::size_t p = 0; p < count; p += threads) survey_part(p);
     for (std::thread& worker : workers) worker.join();
     bool any = false;
+    std::unordered_set<ZcDbObjectId> boundaries;
     for (const Found& f : found) {
       if (f.any) survey.extents.addExt(f.extents);
       any = any || f.any;
       survey.handles += f.handles;
-      for (const ZcDbObjectId& source : f.sources) sources_[source] = 0;
+      for (const ZcDbObjectId& source : f.sources) {
+        sources_[source] = 0;
+        boundaries.insert(source);
+      }
     }
     if (!any) survey.extents.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(0, 0, 0));
-    // A hatch's boundary notes the handle it is written with.
-    if (!sources_.empty()) {
+    // A hatch's boundary notes the handle it is written with, which the
+    // hatch reads on the calling thread: it is written there too. (The
+    // entities that records name note theirs on any thread: those are read
+    // only once every entity is written.)
+    if (!boundaries.empty()) {
       for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (sources_.count(ids[i]) > 0) survey.parts[i / kPart].alone = true;
+        if (boundaries.count(ids[i]) > 0) survey.parts[i / kPart].alone = true;
       }
     }
     return survey;
@@ -645,6 +665,7 @@ class Writer {
   // Boundary entities of associative hatches: the handle each got (0 until
   // written).
   std::unordered_map<ZcDbObjectId, unsigned long> sources_;
+  TextStyleNames style_names_;
   std::unique_ptr<KeptWriter> kept_;
   std::unique_ptr<DictionaryWriter> dictionaries_;
 };

@@ -35,6 +35,26 @@ std::string EntitySection(const std::string& path) {
   return out;
 }
 
+// The files the working drawing is saved as on one core and on four, as
+// written to `name` in the test's folder.
+std::pair<std::string, std::string> SavedOnOneAndOnSeveralCores(const std::string& name) {
+  ZcDbDatabase& db = *zcdbHostApplicationServices()->workingDatabase();
+  std::string texts[2];
+  for (unsigned threads : {1u, 4u}) {
+    SetDxfWriterThreads(threads);
+    std::string path = ::testing::TempDir() + "/" + name;
+    std::string error, warning;
+    EXPECT_TRUE(WriteDxf(db, path, &error, &warning)) << error;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    texts[threads == 1 ? 0 : 1] = text.str();
+    std::remove(path.c_str());
+  }
+  SetDxfWriterThreads(0);
+  return {texts[0], texts[1]};
+}
+
 TEST(DxfWriter, EntitiesNameOnlyThePropertiesThatAreNotTheDefaults) {
   zchost::NewDrawing();
   zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1.5, 2, 0)));
@@ -95,23 +115,78 @@ TEST(DxfWriter, ALargeDrawingWrittenOnSeveralCoresIsTheSameFile) {
   hatch->setAssociative(true);
   ASSERT_EQ(hatch->appendLoop(ZcDbHatch::kExternal, ZcDbObjectIdArray{square_id}), Zcad::eOk);
   zchost::AppendEntity(hatch);
+  const auto [one, several] = SavedOnOneAndOnSeveralCores("dxf_writer_cores.dxf");
+  EXPECT_GT(one.size(), 90000u * 100);
+  EXPECT_NE(one.find("\n 71\n1\n"), std::string::npos);  // the hatch stays associative
+  EXPECT_TRUE(one == several);
+}
+
+// The texts of a labelled chart are written on several cores, as the same
+// file: each linked by a reactor to a record that names it by handle, in a
+// style of their own or in one that was erased (written as Standard), after
+// a 3D polyline long enough to be formatted in parts of its own.
+TEST(DxfWriter, LinkedTextsWrittenOnSeveralCoresAreTheSameFile) {
+  zchost::NewDrawing();
   ZcDbDatabase& db = *zcdbHostApplicationServices()->workingDatabase();
-  std::string texts[2];
-  for (unsigned threads : {1u, 4u}) {
-    SetDxfWriterThreads(threads);
-    std::string path = ::testing::TempDir() + "/dxf_writer_cores.dxf";
-    std::string error, warning;
-    ASSERT_TRUE(WriteDxf(db, path, &error, &warning)) << error;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    texts[threads == 1 ? 0 : 1] = text.str();
-    std::remove(path.c_str());
+  ZcDbObjectId styles[2];
+  for (int i = 0; i < 2; ++i) {
+    ZcDbTextStyleTable* table = nullptr;
+    ASSERT_EQ(db.getTextStyleTable(table, ZcDb::kForWrite), Zcad::eOk);
+    auto* style = new ZcDbTextStyleTableRecord();
+    style->setName(i == 0 ? "Opis" : "Skasowany");
+    ASSERT_EQ(table->add(styles[i], style), Zcad::eOk);
+    style->close();
+    table->close();
   }
-  SetDxfWriterThreads(0);
-  EXPECT_GT(texts[0].size(), 90000u * 100);
-  EXPECT_NE(texts[0].find("\n 71\n1\n"), std::string::npos);  // the hatch stays associative
-  EXPECT_TRUE(texts[0] == texts[1]);
+  ZcDbDictionary* nod = nullptr;
+  ASSERT_EQ(db.getNamedObjectsDictionary(nod, ZcDb::kForWrite), Zcad::eOk);
+  auto* xrecord = new ZcDbXrecord;
+  ZcDbObjectId record;
+  ASSERT_EQ(nod->setAt("CHART", xrecord, record), Zcad::eOk);
+  xrecord->close();
+  nod->close();
+
+  ZcGePoint3dArray points;
+  for (int k = 0; k < 40000; ++k) points.append(ZcGePoint3d(k, k % 7, 0));
+  ZcDbTypedValueList values;
+  values.push_back(ZcDbTypedValue::Handle(330, zchost::AppendEntity(new ZcDb3dPolyline(
+                                                   ZcDb::k3dSimplePoly, points))));
+  for (int i = 0; i < 20000; ++i) {
+    auto* text = new ZcDbMText();
+    text->setContents("p" + std::to_string(i));
+    text->setLocation(ZcGePoint3d(i, 1, 0));
+    // A few texts are in the style that is erased: their part is written
+    // on the calling thread, which opens their style's record.
+    if (i % 2 != 0) text->setTextStyle(styles[i < 5 ? 1 : 0]);
+    ZcDbObjectId id = zchost::AppendEntity(text);
+    ZcDbEntity* entity = nullptr;
+    ASSERT_EQ(zcdbOpenZcDbEntity(entity, id, ZcDb::kForWrite), Zcad::eOk);
+    entity->addPersistentReactor(record);
+    entity->close();
+    values.push_back(ZcDbTypedValue::Handle(330, id));
+  }
+  ASSERT_EQ(zcdbOpenObject(xrecord, record, ZcDb::kForWrite), Zcad::eOk);
+  ASSERT_EQ(xrecord->setValues(values), Zcad::eOk);
+  xrecord->close();
+  ZcDbObject* erased = nullptr;
+  ASSERT_EQ(zcdbOpenObject(erased, styles[1], ZcDb::kForWrite), Zcad::eOk);
+  erased->erase();
+  erased->close();
+
+  const auto [file, several] = SavedOnOneAndOnSeveralCores("dxf_writer_linked.dxf");
+  EXPECT_NE(file.find("\n  7\nOpis\n"), std::string::npos);
+  EXPECT_EQ(file.find("\n  7\nSkasowany\n"), std::string::npos);
+  EXPECT_NE(file.find("\n102\n{ACAD_REACTORS\n330\n"), std::string::npos);
+  // The record names every entity by the handle it was written with: the
+  // last text's.
+  const std::string mtext = "\n  0\nMTEXT\n  5\n";
+  std::size_t last = file.rfind(mtext);
+  ASSERT_NE(last, std::string::npos);
+  last += mtext.size();
+  std::string handle = file.substr(last, file.find('\n', last) - last);
+  EXPECT_NE(file.find("\n330\n" + handle + "\n", file.find("\nXRECORD\n")), std::string::npos)
+      << handle;
+  EXPECT_TRUE(file == several);
 }
 
 // The dimension style names its text style by the handle that style's

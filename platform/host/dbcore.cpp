@@ -161,6 +161,8 @@ Zcad::ErrorStatus ZcDbObject::erase(bool erasing) {
   if (slot_ == nullptr) return Zcad::eNotInDatabase;
   if (!slot_->writer) return Zcad::eNotOpenForWrite;
   slot_->erased = erasing;
+  // An erased record is no longer found by its name (an unerased one is).
+  if (slot_->database != nullptr) slot_->database->store().NamesChanged();
   return Zcad::eOk;
 }
 
@@ -190,8 +192,9 @@ bool ZcDbObject::hasPersistentReactor(const ZcDbObjectId& id) const {
   return reactors_ && reactors_->contains(id);
 }
 
-ZcDbObjectIdArray ZcDbObject::getPersistentReactors() const {
-  return reactors_ ? *reactors_ : ZcDbObjectIdArray();
+const ZcDbObjectIdArray& ZcDbObject::getPersistentReactors() const {
+  static const ZcDbObjectIdArray kNone;
+  return reactors_ ? *reactors_ : kNone;
 }
 
 Zcad::ErrorStatus zcdbOpenObject(ZcDbObject*& object, ZcDbObjectId id, ZcDb::OpenMode mode,

@@ -304,8 +304,9 @@ class ZcDbObject : public ZcRxObject {
   Zcad::ErrorStatus addPersistentReactor(const ZcDbObjectId& id);
   Zcad::ErrorStatus removePersistentReactor(const ZcDbObjectId& id);
   bool hasPersistentReactor(const ZcDbObjectId& id) const;
-  // The linked ids in the order they were added (erased ones included).
-  ZcDbObjectIdArray getPersistentReactors() const;
+  // The linked ids in the order they were added (erased ones included),
+  // valid until the links change.
+  const ZcDbObjectIdArray& getPersistentReactors() const;
 
   // The extension dictionary: a dictionary owned by this object, null until
   // createExtensionDictionary makes one (eOk, or eAlreadyInDb when there is

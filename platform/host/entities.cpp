@@ -1,6 +1,7 @@
 #include "platform/host/entities.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/host/curve_math.h"
@@ -649,7 +650,46 @@ void ZcDbPoint::getPathPieces(std::vector<PathPiece>& pieces) const {
 // ---------------------------------------------------------------- mtext
 
 Zcad::ErrorStatus ZcDbMText::setContents(const std::string& text) {
-  return setField(contents_, text);
+  if (Zcad::ErrorStatus es = setField(contents_, text); es != Zcad::eOk) return es;
+  // The lines of lines(), counted in place: a line ends at a line feed or
+  // at "\P"; carriage returns and UTF-8 continuation bytes add no width.
+  std::size_t lines = 1, widest = 0;
+  std::size_t current = 0;
+  const std::size_t n = contents_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = contents_[i];
+    const bool paragraph = c == '\\' && i + 1 < n && contents_[i + 1] == 'P';
+    if (c == '\n' || paragraph) {
+      widest = std::max(widest, current);
+      current = 0;
+      ++lines;
+      if (paragraph) ++i;
+    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++current;
+    }
+  }
+  widest = std::max(widest, current);
+  // Kept in 32 bits, as no text comes near 4 billion characters.
+  lineCount_ = static_cast<std::uint32_t>(std::min<std::size_t>(lines, UINT32_MAX));
+  widest_ = zchost::IsPlainMText(contents_)
+                ? static_cast<std::uint32_t>(std::min<std::size_t>(widest, kFormatted - 1))
+                : kFormatted;
+  return Zcad::eOk;
+}
+
+void ZcDbMText::measure(std::size_t& lineCount, double& width) const {
+  const double advance = kCharAdvance * height_;
+  if (widest_ != kFormatted) {
+    lineCount = lineCount_;
+    width = static_cast<double>(widest_) * advance;
+    return;
+  }
+  // Formatting codes take no room: the lines as they are drawn.
+  const std::vector<zchost::MTextLine> drawn = zchost::ParseMText(contents_, height_);
+  lineCount = drawn.size();
+  width = 0.0;
+  for (const zchost::MTextLine& line : drawn)
+    width = std::max(width, zchost::LineWidth(line, advance));
 }
 
 Zcad::ErrorStatus ZcDbMText::setLocation(const ZcGePoint3d& point) {
@@ -680,8 +720,22 @@ Zcad::ErrorStatus ZcDbMText::setTextStyle(const ZcDbObjectId& style) {
   return Zcad::eOk;
 }
 
+void ZcDbMText::turn(double& c, double& s) const {
+  // Most texts are not turned: their cosine and sine (exactly 1 and +0) are
+  // not computed.
+  if (rotation_ == 0.0 && !std::signbit(rotation_)) {
+    c = 1.0;
+    s = 0.0;
+    return;
+  }
+  c = std::cos(rotation_);
+  s = std::sin(rotation_);
+}
+
 ZcGeVector3d ZcDbMText::direction() const {
-  return {std::cos(rotation_), std::sin(rotation_), 0.0};
+  double c, s;
+  turn(c, s);
+  return {c, s, 0.0};
 }
 
 std::vector<std::string> ZcDbMText::lines() const {
@@ -698,34 +752,6 @@ std::vector<std::string> ZcDbMText::lines() const {
     }
   }
   return out;
-}
-
-void ZcDbMText::measure(std::size_t& lineCount, double& width) const {
-  const double advance = kCharAdvance * height_;
-  if (!zchost::IsPlainMText(contents_)) {
-    // Formatting codes take no room: the lines as they are drawn.
-    const std::vector<zchost::MTextLine> drawn = zchost::ParseMText(contents_, height_);
-    lineCount = drawn.size();
-    width = 0.0;
-    for (const zchost::MTextLine& line : drawn)
-      width = std::max(width, zchost::LineWidth(line, advance));
-    return;
-  }
-  // The lines of lines(), counted in place: a line ends at a line feed;
-  // carriage returns and UTF-8 continuation bytes add no width.
-  lineCount = 1;
-  std::size_t widest = 0, current = 0;
-  for (const char c : contents_) {
-    if (c == '\n') {
-      widest = std::max(widest, current);
-      current = 0;
-      ++lineCount;
-    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      ++current;
-    }
-  }
-  widest = std::max(widest, current);
-  width = static_cast<double>(widest) * advance;
 }
 
 double ZcDbMText::actualWidth() const {
@@ -752,7 +778,8 @@ void ZcDbMText::corners(ZcGePoint3d out[4]) const {
   const double local[4][2] = {{left, top - h}, {left + w, top - h}, {left + w, top}, {left, top}};
   // The block's up direction is the normal crossed with its direction: to
   // the left of the direction seen from +Z, to the right seen from -Z.
-  double c = std::cos(rotation_), s = std::sin(rotation_), u = normalZ_;
+  double c, s, u = normalZ_;
+  turn(c, s);
   for (int k = 0; k < 4; ++k) {
     const double* p = local[k];
     out[k] = {location_.x + p[0] * c - u * p[1] * s, location_.y + p[0] * s + u * p[1] * c,

@@ -496,7 +496,7 @@ class ZcDbMText : public ZcDbEntity {
 
   // Height from the working drawing's TEXTSIZE.
   ZcDbMText();
-  std::string contents() const { return contents_; }
+  const std::string& contents() const { return contents_; }
   Zcad::ErrorStatus setContents(const std::string& text);
   ZcGePoint3d location() const { return location_; }
   Zcad::ErrorStatus setLocation(const ZcGePoint3d& point);
@@ -539,14 +539,22 @@ class ZcDbMText : public ZcDbEntity {
   ZcGePoint3d location_;
   double height_ = 2.5;
   AttachmentPoint attachment_ = kTopLeft;
+  // The number of lines and the code points of the longest of plain
+  // contents, counted once for each contents given (the extents of a text
+  // are asked for often); kFormatted for contents with formatting codes.
+  std::uint32_t lineCount_ = 1;
   double rotation_ = 0.0;
   double width_ = 0.0;
   double normalZ_ = 1.0;
   ZcDbObjectId textStyle_;
+  std::uint32_t widest_ = 0;
 
-  // The number of lines and the width of the widest, counted in one pass
-  // over plain contents, or from the lines as drawn (mtext_format.h).
+  static constexpr std::uint32_t kFormatted = UINT32_MAX;
+  // The number of lines and the width of the widest: from the counts of
+  // plain contents, or from the lines as drawn (mtext_format.h).
   void measure(std::size_t& lineCount, double& width) const;
+  // The cosine and sine of the rotation.
+  void turn(double& c, double& s) const;
   // getBoundingPoints into a fixed array, for the callers that only read it.
   void corners(ZcGePoint3d out[4]) const;
 };

@@ -49,10 +49,16 @@ class Store {
   std::int64_t serial() const { return serial_; }
   SysVars& vars() { return vars_; }
   const SysVars& vars() const { return vars_; }
+  // Counts the changes that can change what a name finds in a symbol table
+  // (a record added or renamed, an object erased or unerased), so that a
+  // table may keep what a name found until the next such change.
+  std::uint64_t namesGeneration() const { return names_generation_; }
+  void NamesChanged() { ++names_generation_; }
 
  private:
   ZcDbDatabase* db_;
   std::int64_t serial_;
+  std::uint64_t names_generation_ = 0;
   std::deque<ObjectSlot> slots_;
   SysVars vars_;
 };

@@ -112,12 +112,14 @@ SysVars::SysVars() {
 }
 
 const SysVar* SysVars::Find(const std::string& name) const {
-  auto it = vars_.find(ToUpper(name));
-  return it == vars_.end() ? nullptr : &it->second;
+  return const_cast<SysVars*>(this)->FindMutable(name);
 }
 
 SysVar* SysVars::FindMutable(const std::string& name) {
-  auto it = vars_.find(ToUpper(name));
+  // The host's own code names its variables in upper case, as they are
+  // kept: found as given, the name is not folded first.
+  auto it = vars_.find(name);
+  if (it == vars_.end()) it = vars_.find(ToUpper(name));
   return it == vars_.end() ? nullptr : &it->second;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/host/tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -24,13 +25,7 @@ namespace zchost::detail {
 
 ZcDbObjectId FindRecord(const ZcDbObjectId& table, const std::string& name) {
   const auto* t = PeekAs<ZcDbSymbolTable>(table);
-  if (t == nullptr) return ZcDbObjectId();
-  for (const ZcDbObjectId& id : t->recordIds()) {
-    if (id.isErased()) continue;
-    const auto* r = PeekAs<ZcDbSymbolTableRecord>(id);
-    if (r != nullptr && EqualsNoCase(r->name(), name)) return id;
-  }
-  return ZcDbObjectId();
+  return t != nullptr ? t->findName(name) : ZcDbObjectId();
 }
 
 std::string RecordName(const ZcDbObjectId& record) {
@@ -59,6 +54,7 @@ Zcad::ErrorStatus ZcDbSymbolTableRecord::setName(const std::string& name) {
     if (!other.isNull() && other != objectId()) return Zcad::eDuplicateKey;
   }
   name_ = name;
+  if (ZcDbDatabase* db = database()) db->store().NamesChanged();
   return Zcad::eOk;
 }
 
@@ -182,16 +178,36 @@ Zcad::ErrorStatus ZcDbSymbolTable::getAt(const std::string& name, ZcDbSymbolTabl
 
 Zcad::ErrorStatus ZcDbSymbolTable::getAt(const std::string& name, ZcDbObjectId& id,
                                          bool getErased) const {
-  id.setNull();
+  id = getErased ? scanName(name, true) : findName(name);
+  return id.isNull() ? Zcad::eKeyNotFound : Zcad::eOk;
+}
+
+ZcDbObjectId ZcDbSymbolTable::scanName(const std::string& name, bool getErased) const {
   for (const ZcDbObjectId& r : records_) {
     if (r.isErased() && !getErased) continue;
     const auto* rec = PeekAs<ZcDbSymbolTableRecord>(r);
-    if (rec != nullptr && EqualsNoCase(rec->name(), name)) {
-      id = r;
-      return Zcad::eOk;
-    }
+    if (rec != nullptr && EqualsNoCase(rec->name(), name)) return r;
   }
-  return Zcad::eKeyNotFound;
+  return ZcDbObjectId();
+}
+
+ZcDbObjectId ZcDbSymbolTable::findName(const std::string& name) const {
+  const ZcDbDatabase* db = database();
+  if (db == nullptr) return scanName(name, false);
+  if (foundGeneration_ != db->store().namesGeneration()) {
+    foundGeneration_ = db->store().namesGeneration();
+    foundCount_ = nextFound_ = 0;
+  }
+  for (std::size_t i = 0; i < foundCount_; ++i) {
+    if (found_[i].name == name) return found_[i].id;
+  }
+  const ZcDbObjectId id = scanName(name, false);
+  FoundName& slot = found_[nextFound_];
+  nextFound_ = (nextFound_ + 1) % kFoundNames;
+  foundCount_ = std::min(foundCount_ + 1, kFoundNames);
+  slot.name = name;
+  slot.id = id;
+  return id;
 }
 
 bool ZcDbSymbolTable::has(const std::string& name) const {
@@ -222,6 +238,7 @@ Zcad::ErrorStatus ZcDbSymbolTable::add(ZcDbObjectId& id, ZcDbSymbolTableRecord* 
   if (has(record->name())) return Zcad::eDuplicateKey;
   id = database()->store().Add(record, objectId());
   records_.push_back(id);
+  database()->store().NamesChanged();
   return Zcad::eOk;
 }
 

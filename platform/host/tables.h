@@ -8,6 +8,7 @@
 #ifndef RIRUDIR_PLATFORM_HOST_TABLES_H_
 #define RIRUDIR_PLATFORM_HOST_TABLES_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,13 +173,29 @@ class ZcDbSymbolTable : public ZcDbObject {
   Zcad::ErrorStatus newIterator(ZcDbSymbolTableIterator*& iterator, bool atBeginning = true,
                                 bool skipDeleted = true) const;
   const std::vector<ZcDbObjectId>& recordIds() const { return records_; }
+  // The first record named `name` (in any case) that is not erased, or the
+  // null id. The last few names asked for are remembered until the
+  // database's names change (store.h), as drawing code asks for the same
+  // layer, linetype and style for every entity it makes. Host internals:
+  // called on the host's thread only.
+  ZcDbObjectId findName(const std::string& name) const;
 
  protected:
   // The class its records must be.
   virtual const ZcRxClass* recordClass() const = 0;
 
  private:
+  ZcDbObjectId scanName(const std::string& name, bool getErased) const;
+
   std::vector<ZcDbObjectId> records_;
+  struct FoundName {
+    std::string name;  // as asked for
+    ZcDbObjectId id;
+  };
+  static constexpr std::size_t kFoundNames = 4;
+  mutable FoundName found_[kFoundNames];
+  mutable std::size_t foundCount_ = 0, nextFound_ = 0;
+  mutable std::uint64_t foundGeneration_ = 0;
 };
 
 class ZcDbSymbolTableIterator {

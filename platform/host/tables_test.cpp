@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/host/host_fixture.h"
+#include "platform/host/host_state.h"
 #include "platform/host/linetype_file.h"
 #include "platform/host/sysvars.h"
 
@@ -146,6 +147,54 @@ TEST_F(TablesTest, TablesRefuseWritesWithoutWriteAccessAndDuplicates) {
   EXPECT_EQ(ms->appendZcDbEntity(&line), Zcad::eNotOpenForWrite);
   ms->close();
   EXPECT_TRUE(line.isNewObject());
+}
+
+// Names found before are remembered: what a name finds must follow every
+// change of the table, as a fresh search would see it.
+TEST_F(TablesTest, ANameFindsWhatTheTableHoldsAfterEveryChange) {
+  auto layer = [](const std::string& name) {
+    return zchost::detail::FindRecord(Db()->layerTableId(), name);
+  };
+  auto open = [](const ZcDbObjectId& id) {
+    ZcDbLayerTableRecord* record = nullptr;
+    EXPECT_EQ(zcdbOpenObject(record, id, ZcDb::kForWrite, true), Zcad::eOk);
+    return record;
+  };
+  EXPECT_TRUE(layer("Opis").isNull());
+  ASSERT_EQ(zchost::AddLayer("Opis", 1, ""), Zcad::eOk);
+  const ZcDbObjectId opis = layer("Opis");
+  EXPECT_FALSE(opis.isNull());
+  EXPECT_EQ(layer("OPIS"), opis);
+  // More names than are remembered, asked for in turn.
+  for (int round = 0; round < 2; ++round) {
+    for (const char* name : {"0", "Opis", "a", "b", "c", "d"})
+      EXPECT_EQ(layer(name).isNull(), name[0] != '0' && name[0] != 'O') << name;
+  }
+
+  ZcDbLayerTableRecord* record = open(opis);
+  ASSERT_EQ(record->setName("Etykiety"), Zcad::eOk);
+  record->close();
+  EXPECT_TRUE(layer("Opis").isNull());
+  EXPECT_EQ(layer("etykiety"), opis);
+
+  record = open(opis);
+  record->erase();
+  record->close();
+  EXPECT_TRUE(layer("Etykiety").isNull());
+  ZcDbObjectId id;
+  ZcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(Db()->getLayerTable(layers, ZcDb::kForRead), Zcad::eOk);
+  EXPECT_EQ(layers->getAt("Etykiety", id, true), Zcad::eOk);
+  EXPECT_EQ(id, opis);
+  layers->close();
+  ASSERT_EQ(zchost::AddLayer("Etykiety", 2, ""), Zcad::eOk);
+  const ZcDbObjectId second = layer("Etykiety");
+  EXPECT_NE(second, opis);
+  // Unerased, the first record of that name is found first again.
+  record = open(opis);
+  record->erase(false);
+  record->close();
+  EXPECT_EQ(layer("Etykiety"), opis);
 }
 
 TEST_F(TablesTest, ModelSpaceIteratesInCreationOrderSkippingErased) {

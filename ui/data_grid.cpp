@@ -126,6 +126,35 @@ UI_DataGrid::Row* UI_DataGrid::AddRecordRow(int index, const std::string& marker
   return record;
 }
 
+int UI_DataGrid::AddRecordRows(int index, int count, const std::string& marker,
+                               RowSource& source) {
+  if (index < 0 || count < 0 || m_hWnd == nullptr) return -1;
+  // The rows come with their records, as AddRow's do.
+  class Items : public CListCtrl::ItemSource {
+   public:
+    Items(RowStore& store, int columns, const std::string& marker, RowSource& source)
+        : store_(store), columns_(columns), marker_(marker), source_(source) {}
+    DWORD_PTR Item(int i, std::string* texts) override {
+      Row* record = store_.New(columns_);
+      texts[0] = marker_;
+      source_.Fill(i, texts, *record);
+      return reinterpret_cast<DWORD_PTR>(record);
+    }
+
+   private:
+    RowStore& store_;
+    const int columns_;
+    const std::string& marker_;
+    RowSource& source_;
+  };
+  const int before = GetItemCount();
+  Items items(rowStore, ColumnCount(), marker, source);
+  const int at = InsertItems(index, count, items);
+  if (at < 0) return -1;
+  if (editRow >= at && editRow < before) editRow += count;
+  return at;
+}
+
 void UI_DataGrid::PlaceInsertButton() {
   if (insertButton == nullptr) {
     auto button = std::make_unique<UI_DG_B_InsertRow>();

@@ -120,6 +120,20 @@ class UI_DataGrid : public CListCtrl {
   // (a run of insertions asks the list once): the new row's records, or
   // nullptr when nothing was inserted. *at is the row's index.
   Row* AddRecordRow(int index, const std::string& marker, int rows, int columns, int* at);
+  // Gives the cells of the rows of AddRecordRows.
+  class RowSource {
+   public:
+    virtual ~RowSource() = default;
+    // The new row at offset `i` (0 for the first): its texts, one per
+    // column with column 0's marker already in place (the others empty),
+    // and its fresh records.
+    virtual void Fill(int i, std::string* texts, Row& record) = 0;
+  };
+  // `count` rows at `index` (past the end: at the end) in one step, as
+  // many AddRow calls in index order would, each with `marker` in column 0
+  // and its records; `source` gives the rest of each row. Returns the first
+  // new row's index, or -1 when nothing was inserted.
+  int AddRecordRows(int index, int count, const std::string& marker, RowSource& source);
 
   // The row records, made in blocks and handed out again once their rows
   // are gone: adding a row costs no allocation of its own, and clearing or

@@ -26,6 +26,7 @@
 #define RIRUDIR_PLATFORM_WINDOW_CONTROLS_H_
 
 #include <string>
+#include <string_view>
 
 #include "platform/window/wnd.h"
 
@@ -156,6 +157,24 @@ class CListCtrl : public CWnd {
   int InsertItem(int item, LPCTSTR text);
   int InsertItem(int item, const std::string& text) { return InsertItem(item, text.c_str()); }
   int InsertItem(const LVITEM* item);
+  // Gives the items of InsertItems.
+  class ItemSource {
+   public:
+    virtual ~ItemSource() = default;
+    // The new item at offset `i` (0 for the first): fills `texts`, one text
+    // per column (one when the list has no column), all empty on entry, and
+    // returns the item's data. REQUIRES: the list is not changed meanwhile.
+    virtual DWORD_PTR Item(int i, std::string* texts) = 0;
+  };
+  // Inserts `count` items at `item` (beyond the end: at the end) in one
+  // step, as many InsertItem calls in index order would, except that every
+  // new item has its texts and data before any notice goes out. Then
+  // LVN_INSERTITEM goes out for each new item in index order, when a
+  // handler can take it: an ON_NOTIFY entry of the parent's message map or
+  // an ON_NOTIFY_REFLECT entry of the list's own (the notice is not sent
+  // through WindowProc or OnNotify overrides alone). Returns the first new
+  // item's index, or -1 (negative index or count).
+  int InsertItems(int item, int count, ItemSource& source);
   BOOL DeleteItem(int item);
   BOOL DeleteAllItems();
   int GetItemCount() const;
@@ -164,6 +183,9 @@ class CListCtrl : public CWnd {
     return SetItemText(item, subItem, text.c_str());
   }
   std::string GetItemText(int item, int subItem) const;
+  // The text of a cell without a copy, valid until the list next changes;
+  // empty for a cell that does not exist.
+  std::string_view GetItemTextView(int item, int subItem) const;
   int GetItemText(int item, int subItem, LPTSTR buffer, int size) const;
   BOOL SetItemData(int item, DWORD_PTR data);
   DWORD_PTR GetItemData(int item) const;

@@ -83,6 +83,47 @@ class ListProc : public ClassProc {
       for (size_t i = 0; i < n; ++i) texts[0][static_cast<size_t>(at) + i] = text;
     }
   }
+  // Inserts `count` rows at `item` with the data and texts `source` gives.
+  // A list taking more rows than it holds is built anew, row after row, so
+  // that each store lies in memory in row order and a walk down the rows
+  // reads it in turn; a longer list makes room in place.
+  void InsertRows(int item, int count, CListCtrl::ItemSource& source) {
+    const auto at = static_cast<size_t>(item);
+    const auto n = static_cast<size_t>(count);
+    std::vector<std::string> cell(texts.size());
+    if (rows.size() >= n) {
+      rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), n, Row());
+      for (auto& store : texts)
+        store.insert(store.begin() + static_cast<std::ptrdiff_t>(at), n, std::string());
+      for (size_t i = 0; i < n; ++i) {
+        rows[at + i].data = source.Item(static_cast<int>(i), cell.data());
+        // The store's text is empty: the swap hands the next item empty texts.
+        for (size_t c = 0; c < cell.size(); ++c) texts[c][at + i].swap(cell[c]);
+      }
+      return;
+    }
+    std::deque<Row> freshRows;
+    std::vector<std::deque<std::string>> freshTexts(texts.size());
+    for (size_t i = 0; i < at; ++i) {
+      freshRows.push_back(rows[i]);
+      for (size_t c = 0; c < texts.size(); ++c) freshTexts[c].push_back(std::move(texts[c][i]));
+    }
+    for (size_t i = 0; i < n; ++i) {
+      Row row;
+      row.data = source.Item(static_cast<int>(i), cell.data());
+      freshRows.push_back(row);
+      for (size_t c = 0; c < cell.size(); ++c) {
+        freshTexts[c].push_back(std::move(cell[c]));
+        cell[c].clear();
+      }
+    }
+    for (size_t i = at; i < rows.size(); ++i) {
+      freshRows.push_back(rows[i]);
+      for (size_t c = 0; c < texts.size(); ++c) freshTexts[c].push_back(std::move(texts[c][i]));
+    }
+    rows.swap(freshRows);
+    texts.swap(freshTexts);
+  }
   void ClampScroll(const WindowRecord& w) {
     scrollX = std::clamp(scrollX, 0, std::max(0, TotalWidth() - w.rect.Width()));
     topIndex = std::clamp(topIndex, 0, std::max(0, Count() - PerPage(w)));
@@ -488,6 +529,23 @@ int CListCtrl::InsertItem(const LVITEM* item) {
   return i;
 }
 
+int CListCtrl::InsertItems(int item, int count, ItemSource& source) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || item < 0 || count < 0) return -1;
+  const int first = std::min(item, l->Count());
+  l->InsertRows(first, count, source);
+  if (l->selectionMark >= first) l->selectionMark += count;
+  HWND h = m_hWnd;
+  if (!NoticeHasHandler(Get(h), LVN_INSERTITEM)) return first;
+  for (int i = first; i < first + count && (l = ListOf(h)) != nullptr && l->Valid(i); ++i) {
+    NMLISTVIEW nm;
+    nm.iItem = i;
+    nm.lParam = static_cast<LPARAM>(l->rows[static_cast<size_t>(i)].data);
+    NotifyParent(Get(h), LVN_INSERTITEM, &nm.hdr);
+  }
+  return first;
+}
+
 BOOL CListCtrl::DeleteItem(int item) {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || !l->Valid(item)) return FALSE;
@@ -549,6 +607,12 @@ BOOL CListCtrl::SetItemText(int item, int subItem, LPCTSTR text) {
 std::string CListCtrl::GetItemText(int item, int subItem) const {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || !l->Valid(item) || subItem < 0) return std::string();
+  return l->Text(item, subItem);
+}
+
+std::string_view CListCtrl::GetItemTextView(int item, int subItem) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || !l->Valid(item) || subItem < 0) return std::string_view();
   return l->Text(item, subItem);
 }
 

@@ -287,26 +287,47 @@ void UI_PtsList::ImportRows(const std::vector<std::string>& lines,
                             const std::string& decimalSeparator) {
   if (lines.empty()) return;
   const std::string separator = ColumnSeparatorText(columnSeparator);
-  SeriesTable table = ParseSeriesLines(lines, separator, decimalSeparator);
-  CStringArray captions;
-  captions.Add(std::string());
-  captions.Append(table.captions);
-  SetColumnCaptions(captions);
-  // The accepted lines take rows 0, 1, 2, ... in file order, in front of
-  // the rows already there, in one step.
-  class Lines : public DataRowSource {
+  // The file's reader parses each line once, as the list asks for its row:
+  // no table of the rows is built in between.
+  class Rows : public DataRowSource, public SeriesRowSink {
    public:
-    explicit Lines(std::vector<SeriesRow>& rows) : rows_(rows) {}
-    void Data(int i, ZcGePoint3d& point, std::string& description) override {
-      SeriesRow& row = rows_[static_cast<size_t>(i)];
-      point = row.point;
-      description = std::move(row.description);
+    Rows(const std::vector<std::string>& lines, const std::string& separator,
+         const std::string& decimalSeparator)
+        : lines_(lines), parser_(separator, decimalSeparator, *this) {}
+    void Captions(CStringArray captions) override { captions_ = std::move(captions); }
+    void Row(const ZcGePoint3d& point, std::string_view description) override {
+      point_ = point;
+      description_.assign(description);
+      got_ = true;
+    }
+    void Data(int, ZcGePoint3d& point, std::string& description) override {
+      got_ = false;
+      while (!got_ && next_ < lines_.size()) parser_.Add(lines_[next_++]);
+      point = point_;
+      description.swap(description_);
+    }
+    // Line 1: the captions, column 0's empty.
+    CStringArray Header() {
+      parser_.Add(lines_[next_++]);
+      CStringArray captions;
+      captions.Add(std::string());
+      captions.Append(captions_);
+      return captions;
     }
 
    private:
-    std::vector<SeriesRow>& rows_;
-  } source(table.rows);
-  AddDataRows(0, static_cast<int>(table.rows.size()), source);
+    const std::vector<std::string>& lines_;
+    SeriesLineParser parser_;
+    size_t next_ = 0;
+    CStringArray captions_;
+    ZcGePoint3d point_;
+    std::string description_;
+    bool got_ = false;
+  } rows(lines, separator, decimalSeparator);
+  SetColumnCaptions(rows.Header());
+  // The accepted lines take rows 0, 1, 2, ... in file order, in front of
+  // the rows already there, in one step.
+  AddDataRows(0, static_cast<int>(CountSeriesRows(lines, separator)), rows);
   PlaceInsertButton();
 }
 

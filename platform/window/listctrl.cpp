@@ -1,6 +1,9 @@
 // The report list: columns with a header, rows of texts, item states,
 // selection mark, hit tests, rectangles and scrolling.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 
 #include "platform/window/controls.h"
@@ -8,6 +11,72 @@
 
 namespace zcwin::internal {
 namespace {
+
+// A cell's text in 16 bytes, half a std::string: a list of many rows keeps
+// one per cell. A text of up to 15 bytes lies in place, a longer one on the
+// heap.
+class CellText {
+ public:
+  CellText() = default;
+  CellText(const CellText& other) { Assign(other.View()); }
+  CellText(CellText&& other) noexcept { Take(other); }
+  CellText& operator=(const CellText& other) {
+    if (this != &other) Assign(other.View());
+    return *this;
+  }
+  CellText& operator=(CellText&& other) noexcept {
+    if (this != &other) {
+      Release();
+      Take(other);
+    }
+    return *this;
+  }
+  ~CellText() { Release(); }
+
+  void Assign(std::string_view text) {
+    Release();
+    if (text.size() <= kInPlace) {
+      std::memcpy(bytes_, text.data(), text.size());
+      tag_ = static_cast<unsigned char>(text.size());
+      return;
+    }
+    auto size = static_cast<std::uint32_t>(std::min<size_t>(text.size(), UINT32_MAX));
+    char* data = new char[size];
+    std::memcpy(data, text.data(), size);
+    std::memcpy(bytes_, &data, sizeof data);
+    std::memcpy(bytes_ + sizeof data, &size, sizeof size);
+    tag_ = kOnHeap;
+  }
+  std::string_view View() const {
+    if (tag_ != kOnHeap) return std::string_view(bytes_, tag_);
+    char* data;
+    std::uint32_t size;
+    std::memcpy(&data, bytes_, sizeof data);
+    std::memcpy(&size, bytes_ + sizeof data, sizeof size);
+    return std::string_view(data, size);
+  }
+
+ private:
+  static constexpr size_t kInPlace = 15;
+  static constexpr unsigned char kOnHeap = 0xff;
+  void Release() {
+    if (tag_ == kOnHeap) {
+      char* data;
+      std::memcpy(&data, bytes_, sizeof data);
+      delete[] data;
+    }
+    tag_ = 0;
+  }
+  void Take(CellText& other) {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    tag_ = other.tag_;
+    other.tag_ = 0;
+  }
+  // In place: the text's bytes, tag_ its length. On the heap: the text's
+  // address and its length in the first 12 bytes, tag_ kOnHeap.
+  char bytes_[kInPlace];
+  unsigned char tag_ = 0;
+};
 
 class ListProc : public ClassProc {
  public:
@@ -27,7 +96,7 @@ class ListProc : public ClassProc {
   // one store per column, and one for the item texts while there is no
   // column. A row has no allocation of its own, and a list is freed a
   // store block at a time.
-  std::vector<std::deque<std::string>> texts = std::vector<std::deque<std::string>>(1);
+  std::vector<std::deque<CellText>> texts = std::vector<std::deque<CellText>>(1);
   int selectionMark = -1;
   int topIndex = 0;
   int scrollX = 0;
@@ -58,11 +127,10 @@ class ListProc : public ClassProc {
     int top = HeaderH(w) + (i - topIndex) * RowH(w);
     return CRect(-scrollX, top, TotalWidth() - scrollX, top + RowH(w));
   }
-  const std::string& Text(int item, int sub) const {
-    static const std::string empty;
+  std::string_view Text(int item, int sub) const {
     return sub < static_cast<int>(texts.size())
-               ? texts[static_cast<size_t>(sub)][static_cast<size_t>(item)]
-               : empty;
+               ? texts[static_cast<size_t>(sub)][static_cast<size_t>(item)].View()
+               : std::string_view();
   }
   // Makes room for `count` rows at `item`: empty texts, the item text
   // `text` in column 0.
@@ -77,10 +145,10 @@ class ListProc : public ClassProc {
       for (auto& store : texts) store.emplace_back();
     } else {
       rows.insert(rows.begin() + at, n, Row());
-      for (auto& store : texts) store.insert(store.begin() + at, n, std::string());
+      for (auto& store : texts) store.insert(store.begin() + at, n, CellText());
     }
     if (*text != '\0') {
-      for (size_t i = 0; i < n; ++i) texts[0][static_cast<size_t>(at) + i] = text;
+      for (size_t i = 0; i < n; ++i) texts[0][static_cast<size_t>(at) + i].Assign(text);
     }
   }
   // Inserts `count` rows at `item` with the data and texts `source` gives.
@@ -94,16 +162,18 @@ class ListProc : public ClassProc {
     if (rows.size() >= n) {
       rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), n, Row());
       for (auto& store : texts)
-        store.insert(store.begin() + static_cast<std::ptrdiff_t>(at), n, std::string());
+        store.insert(store.begin() + static_cast<std::ptrdiff_t>(at), n, CellText());
       for (size_t i = 0; i < n; ++i) {
         rows[at + i].data = source.Item(static_cast<int>(i), cell.data());
-        // The store's text is empty: the swap hands the next item empty texts.
-        for (size_t c = 0; c < cell.size(); ++c) texts[c][at + i].swap(cell[c]);
+        for (size_t c = 0; c < cell.size(); ++c) {
+          texts[c][at + i].Assign(cell[c]);
+          cell[c].clear();
+        }
       }
       return;
     }
     std::deque<Row> freshRows;
-    std::vector<std::deque<std::string>> freshTexts(texts.size());
+    std::vector<std::deque<CellText>> freshTexts(texts.size());
     for (size_t i = 0; i < at; ++i) {
       freshRows.push_back(rows[i]);
       for (size_t c = 0; c < texts.size(); ++c) freshTexts[c].push_back(std::move(texts[c][i]));
@@ -113,7 +183,7 @@ class ListProc : public ClassProc {
       row.data = source.Item(static_cast<int>(i), cell.data());
       freshRows.push_back(row);
       for (size_t c = 0; c < cell.size(); ++c) {
-        freshTexts[c].push_back(std::move(cell[c]));
+        freshTexts[c].emplace_back().Assign(cell[c]);
         cell[c].clear();
       }
     }
@@ -432,7 +502,7 @@ int CListCtrl::InsertColumn(int col, LPCTSTR heading, int format, int width, int
   // takes over the item texts, as the platform's list does.
   if (l->columns.size() > l->texts.size()) {
     const auto at = col > 0 ? l->texts.begin() + col : l->texts.end();
-    l->texts.insert(at, std::deque<std::string>(l->rows.size()));
+    l->texts.insert(at, std::deque<CellText>(l->rows.size()));
   }
   return col;
 }
@@ -600,14 +670,15 @@ BOOL CListCtrl::SetItemText(int item, int subItem, LPCTSTR text) {
   if (l == nullptr || !l->Valid(item) || subItem < 0) return FALSE;
   if (subItem > 0 && subItem >= static_cast<int>(l->columns.size())) return FALSE;
   if (subItem >= static_cast<int>(l->texts.size())) return FALSE;
-  l->texts[static_cast<size_t>(subItem)][static_cast<size_t>(item)] = text != nullptr ? text : "";
+  l->texts[static_cast<size_t>(subItem)][static_cast<size_t>(item)].Assign(text != nullptr ? text
+                                                                                          : "");
   return TRUE;
 }
 
 std::string CListCtrl::GetItemText(int item, int subItem) const {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || !l->Valid(item) || subItem < 0) return std::string();
-  return l->Text(item, subItem);
+  return std::string(l->Text(item, subItem));
 }
 
 std::string_view CListCtrl::GetItemTextView(int item, int subItem) const {
@@ -619,9 +690,8 @@ std::string_view CListCtrl::GetItemTextView(int item, int subItem) const {
 int CListCtrl::GetItemText(int item, int subItem, LPTSTR buffer, int size) const {
   if (buffer == nullptr || size <= 0) return 0;
   ListProc* l = ListOf(m_hWnd);
-  static const std::string none;
-  const std::string& text =
-      l == nullptr || !l->Valid(item) || subItem < 0 ? none : l->Text(item, subItem);
+  const std::string_view text =
+      l == nullptr || !l->Valid(item) || subItem < 0 ? std::string_view() : l->Text(item, subItem);
   int n = std::min(static_cast<int>(text.size()), size - 1);
   std::copy(text.begin(), text.begin() + n, buffer);
   buffer[n] = '\0';

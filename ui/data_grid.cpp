@@ -84,12 +84,14 @@ GridCell* UI_DataGrid::Row::At(int column) {
 }
 
 GridCell* UI_DataGrid::Cell(int row, int column) {
+  ++recordChanges;
   Row* r = RowOf(row);
   return r == nullptr ? nullptr : r->At(column);
 }
 
 const GridCell* UI_DataGrid::Cell(int row, int column) const {
-  return const_cast<UI_DataGrid*>(this)->Cell(row, column);
+  Row* r = RowOf(row);
+  return r == nullptr ? nullptr : r->At(column);
 }
 
 int UI_DataGrid::InsertRow(int index, const std::string& marker) {

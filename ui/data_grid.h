@@ -14,6 +14,7 @@
 #ifndef RIRUDIR_UI_DATA_GRID_H_
 #define RIRUDIR_UI_DATA_GRID_H_
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -64,7 +65,8 @@ class UI_DataGrid : public CListCtrl {
   bool StartCellEdit(int row, int column);
   // Commits the open editor, if any.
   void FinishCellEdits();
-  // The record of a cell, or nullptr.
+  // The record of a cell, or nullptr. Taking a record to change counts as a
+  // change of the grid (recordChanges).
   GridCell* Cell(int row, int column);
   const GridCell* Cell(int row, int column) const;
   // A press on the insert button: a row before the last one, no editor.
@@ -80,6 +82,9 @@ class UI_DataGrid : public CListCtrl {
   UI_Edit* textEditor = nullptr;              // owned
   UI_DG_B_InsertRow* insertButton = nullptr;  // owned
   int editRow = -1, editColumn = -1;
+  // How often a cell record was taken to be changed; with the list's own
+  // change count it tells a reader whether what it read still holds.
+  std::uint64_t recordChanges = 0;
 
  protected:
   // Binding to a template control turns on grid lines.

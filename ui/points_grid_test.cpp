@@ -153,6 +153,48 @@ TEST_F(PointsGridTest, TheNewRowRowStaysLastWithTheInsertButtonOnIt) {
   EXPECT_EQ(buttonRect(), grid_.CellRect(0, 0, true));
 }
 
+// A series read twice with nothing changed in between is read once; any
+// change in between is seen by the next read.
+TEST_F(PointsGridTest, GetSeriesSeesEveryChangeSinceTheLastRead) {
+  const struct {
+    const char* name;
+    void (*change)(UI_PtsList&);
+    std::vector<double> xs;  // X of the points read after the change
+    std::vector<std::string> descriptions;
+  } cases[] = {
+      {"nothing", [](UI_PtsList&) {}, {1, 2}, {"a", "", ""}},
+      {"a cell text", [](UI_PtsList& g) { g.SetItemText(1, 1, "7"); }, {1, 7}, {"a", "", ""}},
+      {"a cell emptied", [](UI_PtsList& g) { g.SetItemText(0, 2, ""); }, {2}, {"", ""}},
+      {"a description", [](UI_PtsList& g) { g.SetItemText(1, 4, "b"); }, {1, 2}, {"a", "b", ""}},
+      {"a record's value", [](UI_PtsList& g) { g.Cell(1, 1)->value = 2.00001; }, {1, 2.00001},
+       {"a", "", ""}},
+      {"a row deleted", [](UI_PtsList& g) { g.DeleteRow(0); }, {2}, {"", ""}},
+      {"a row added", [](UI_PtsList& g) { g.SetRow(0, ZcGePoint3d(5, 0, 0), "c"); }, {5, 1, 2},
+       {"c", "a", "", ""}},
+      {"the rows cleared", [](UI_PtsList& g) { g.ClearRows(); }, {}, {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid_.ClearRows();
+    grid_.SetRow(0, ZcGePoint3d(1, 10, 100), "a");
+    grid_.SetRow(1, ZcGePoint3d(2, 20, 200), "");
+    PointList points;
+    CStringArray descriptions;
+    grid_.GetSeries(points, descriptions);
+    c.change(grid_);
+    descriptions.RemoveAll();
+    descriptions.Add("before");
+    grid_.GetSeries(points, descriptions);
+    std::vector<double> xs;
+    for (int i = 0; i < points.length(); ++i) xs.push_back(points[i].x);
+    EXPECT_EQ(xs, c.xs);
+    std::vector<std::string> got;
+    for (int i = 1; i < descriptions.GetSize(); ++i) got.push_back(descriptions[i]);
+    EXPECT_EQ(descriptions[0], "before");  // appended to, as the first read was
+    EXPECT_EQ(got, c.descriptions);
+  }
+}
+
 TEST_F(PointsGridTest, CellRectScrollsAColumnOutOfViewToTheLeftEdge) {
   grid_.SetColumnWidth(4, 400);
   CRect client;

@@ -25,6 +25,7 @@
 #ifndef RIRUDIR_PLATFORM_WINDOW_CONTROLS_H_
 #define RIRUDIR_PLATFORM_WINDOW_CONTROLS_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -189,6 +190,9 @@ class CListCtrl : public CWnd {
   int GetItemText(int item, int subItem, LPTSTR buffer, int size) const;
   BOOL SetItemData(int item, DWORD_PTR data);
   DWORD_PTR GetItemData(int item) const;
+  // Counts the changes of the items, their texts and data and the columns:
+  // while it stays the same, what was read from the list still holds.
+  std::uint64_t GetChangeCount() const;
   UINT GetItemState(int item, UINT mask) const;
   // Changes the state bits of `mask`; item -1 changes every item. Sends
   // LVN_ITEMCHANGED for every item that changes.

@@ -99,6 +99,7 @@ class ListProc : public ClassProc {
   std::vector<std::deque<CellText>> texts = std::vector<std::deque<CellText>>(1);
   int selectionMark = -1;
   int topIndex = 0;
+  std::uint64_t changes = 0;  // of the items, their texts and data, and the columns
   int scrollX = 0;
   DWORD extended = 0;
   CHeaderCtrl header;
@@ -492,6 +493,7 @@ BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 int CListCtrl::InsertColumn(int col, LPCTSTR heading, int format, int width, int) {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || col < 0) return -1;
+  ++l->changes;
   col = std::min(col, static_cast<int>(l->columns.size()));
   ListProc::Column c;
   c.text = heading != nullptr ? heading : "";
@@ -517,6 +519,7 @@ int CListCtrl::InsertColumn(int col, const LVCOLUMN* column) {
 BOOL CListCtrl::DeleteColumn(int col) {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || col < 0 || col >= static_cast<int>(l->columns.size())) return FALSE;
+  ++l->changes;
   l->columns.erase(l->columns.begin() + col);
   l->texts.erase(l->texts.begin() + col);
   if (l->texts.empty()) l->texts.emplace_back(l->rows.size());
@@ -582,6 +585,7 @@ int CListCtrl::InsertItem(int item, LPCTSTR text) {
 int CListCtrl::InsertItem(const LVITEM* item) {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || item == nullptr || item->iItem < 0) return -1;
+  ++l->changes;
   const int i = std::min(item->iItem, l->Count());
   const char* text = (item->mask & LVIF_TEXT) != 0 ? item->pszText : nullptr;
   l->InsertRows(i, 1, text != nullptr ? text : "");
@@ -604,6 +608,7 @@ int CListCtrl::InsertItems(int item, int count, ItemSource& source) {
   if (l == nullptr || item < 0 || count < 0) return -1;
   const int first = std::min(item, l->Count());
   l->InsertRows(first, count, source);
+  ++l->changes;
   if (l->selectionMark >= first) l->selectionMark += count;
   HWND h = m_hWnd;
   if (!NoticeHasHandler(Get(h), LVN_INSERTITEM)) return first;
@@ -628,6 +633,7 @@ BOOL CListCtrl::DeleteItem(int item) {
   if (l == nullptr || !l->Valid(item)) return FALSE;
   l->rows.erase(l->rows.begin() + item);
   for (auto& store : l->texts) store.erase(store.begin() + item);
+  ++l->changes;
   if (l->selectionMark == item) {
     l->selectionMark = -1;
   } else if (l->selectionMark > item) {
@@ -655,6 +661,7 @@ BOOL CListCtrl::DeleteAllItems() {
   if ((l = ListOf(h)) == nullptr) return FALSE;
   l->rows.clear();
   for (auto& store : l->texts) store.clear();
+  ++l->changes;
   l->selectionMark = -1;
   l->topIndex = 0;
   return TRUE;
@@ -670,6 +677,7 @@ BOOL CListCtrl::SetItemText(int item, int subItem, LPCTSTR text) {
   if (l == nullptr || !l->Valid(item) || subItem < 0) return FALSE;
   if (subItem > 0 && subItem >= static_cast<int>(l->columns.size())) return FALSE;
   if (subItem >= static_cast<int>(l->texts.size())) return FALSE;
+  ++l->changes;
   l->texts[static_cast<size_t>(subItem)][static_cast<size_t>(item)].Assign(text != nullptr ? text
                                                                                           : "");
   return TRUE;
@@ -701,8 +709,14 @@ int CListCtrl::GetItemText(int item, int subItem, LPTSTR buffer, int size) const
 BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || !l->Valid(item)) return FALSE;
+  ++l->changes;
   l->rows[static_cast<size_t>(item)].data = data;
   return TRUE;
+}
+
+std::uint64_t CListCtrl::GetChangeCount() const {
+  ListProc* l = ListOf(m_hWnd);
+  return l == nullptr ? 0 : l->changes;
 }
 
 DWORD_PTR CListCtrl::GetItemData(int item) const {

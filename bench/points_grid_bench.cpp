@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -18,8 +19,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -289,4 +292,83 @@ BENCHMARK(BM_ImportVersusSeriesFile)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The console report, then in its last lines each operation's cost per row
+// (or per press) at each size with how it grows from the smallest size to
+// the largest (bound: within 2x), and the ratio of ImportRows to the
+// "-Grafon" reading (target: at most 3x). With repetitions the medians are
+// taken.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string name = run.run_name.function_name;
+      const std::string size = run.run_name.args;
+      Figures& f = figures_[name];
+      if (f.order == 0) f.order = static_cast<int>(figures_.size());
+      // A median replaces the single runs it sums up.
+      if (median || f.medians.count(size) == 0) {
+        for (const char* counter : {"per_row", "per_op", "time_ratio"}) {
+          auto it = run.counters.find(counter);
+          if (it != run.counters.end()) f.values[size] = it->second.value;
+        }
+        if (median) f.medians.insert(size);
+        if (std::find(f.sizes.begin(), f.sizes.end(), size) == f.sizes.end())
+          f.sizes.push_back(size);
+      }
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::vector<std::pair<int, std::string>> order;
+    for (const auto& [name, f] : figures_) order.emplace_back(f.order, name);
+    std::sort(order.begin(), order.end());
+    std::printf("\nSummary (ns per row or per press; growth from the first size to the last, bound 2x):\n");
+    for (const auto& [unused, name] : order) {
+      const Figures& f = figures_[name];
+      if (name == "BM_ImportVersusSeriesFile") continue;
+      std::printf("%-20s", name.c_str() + 3);
+      for (const std::string& size : f.sizes)
+        std::printf("  %s: %8.1f", size.c_str(), f.values.at(size) * 1e9);
+      if (f.sizes.size() > 1) {
+        const double growth = f.values.at(f.sizes.back()) / f.values.at(f.sizes.front());
+        double top = 0, low = 1e300;
+        for (const auto& [size, v] : f.values) {
+          top = std::max(top, v);
+          low = std::min(low, v);
+        }
+        std::printf("  growth x%.2f, max/min x%.2f: %s", growth, top / low,
+                    top / low <= 2 ? "flat" : "NOT flat");
+      }
+      std::printf("\n");
+    }
+    auto it = figures_.find("BM_ImportVersusSeriesFile");
+    if (it != figures_.end() && !it->second.values.empty()) {
+      const double ratio = it->second.values.begin()->second;
+      std::printf("ImportRows of %s lines: %.2f of the -Grafon reading, target <= 3.00: %s (%.2f of the target)\n",
+                  it->second.values.begin()->first.c_str(), ratio, ratio <= 3 ? "met" : "NOT met",
+                  ratio / 3);
+    }
+  }
+
+ private:
+  struct Figures {
+    int order = 0;
+    std::vector<std::string> sizes;
+    std::map<std::string, double> values;
+    std::set<std::string> medians;
+  };
+  std::map<std::string, Figures> figures_;
+};
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

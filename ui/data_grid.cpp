@@ -45,7 +45,11 @@ UI_DataGrid::Row* UI_DataGrid::RowOf(int row) const {
 void UI_DataGrid::Row::Reset(int columns) {
   count = std::max(0, columns);
   for (GridCell& cell : inPlace) cell = GridCell();
-  more.assign(static_cast<size_t>(std::max(0, count - kInPlace)), GridCell());
+  if (count > kInPlace) {
+    more = std::make_unique<GridCell[]>(static_cast<size_t>(count - kInPlace));
+  } else {
+    more.reset();
+  }
 }
 
 UI_DataGrid::Row* UI_DataGrid::RowStore::New(int columns) {

@@ -117,7 +117,7 @@ class UI_DataGrid : public CListCtrl {
     const GridCell* At(int column) const { return const_cast<Row*>(this)->At(column); }
     int count = 0;
     GridCell inPlace[kInPlace];
-    std::vector<GridCell> more;
+    std::unique_ptr<GridCell[]> more;  // the records past kInPlace, if any
   };
   // The records of a row, or nullptr for a row without them.
   Row* RowOf(int row) const;

@@ -42,8 +42,20 @@ UI_DataGrid::Row* UI_DataGrid::RowOf(int row) const {
   return reinterpret_cast<Row*>(GetItemData(row));
 }
 
+bool UI_DataGrid::Untouched() const {
+  return ownState.valid && ownState.listChanges == GetChangeCount() &&
+         ownState.recordChanges == recordChanges;
+}
+
+void UI_DataGrid::MarkUntouched() {
+  ownState.valid = true;
+  ownState.listChanges = GetChangeCount();
+  ownState.recordChanges = recordChanges;
+}
+
 void UI_DataGrid::Row::Reset(int columns) {
   count = std::max(0, columns);
+  givenTexts = false;
   for (GridCell& cell : inPlace) cell = GridCell();
   if (count > kInPlace) {
     more = std::make_unique<GridCell[]>(static_cast<size_t>(count - kInPlace));
@@ -99,7 +111,9 @@ const GridCell* UI_DataGrid::Cell(int row, int column) const {
 }
 
 int UI_DataGrid::InsertRow(int index, const std::string& marker) {
+  const bool untouched = Untouched();
   const int at = AddRow(index, marker);
+  if (untouched) MarkUntouched();
   if (at < 0) return -1;
   PlaceInsertButton();
   return at;
@@ -154,8 +168,10 @@ int UI_DataGrid::AddRecordRows(int index, int count, const std::string& marker,
     RowSource& source_;
   };
   const int before = GetItemCount();
+  const bool untouched = Untouched();
   Items items(rowStore, ColumnCount(), marker, source);
   const int at = InsertItems(index, count, items);
+  if (untouched) MarkUntouched();
   if (at < 0) return -1;
   if (editRow >= at && editRow < before) editRow += count;
   return at;
@@ -178,9 +194,11 @@ void UI_DataGrid::DeleteRow(int row) {
   Row* record = RowOf(row);
   if (record == nullptr && (row < 0 || row >= GetItemCount())) return;
   if (row == editRow && textEditor != nullptr) DropEditor();
+  const bool untouched = Untouched();
   SetItemData(row, 0);
   rowStore.Free(record);
   DeleteItem(row);
+  if (untouched) MarkUntouched();
   if (editRow > row) --editRow;
   PlaceInsertButton();
 }
@@ -271,17 +289,23 @@ LRESULT UI_DataGrid::OnEditKillFocus(WPARAM, LPARAM) {
   if (text.empty() && dynamic_cast<UI_DG_E_Numeric*>(editor.get()) != nullptr) text = "0.000";
   editor->DestroyWindow();
   editor.reset();
+  const bool untouched = Untouched();
   if (text != savedText) {
     if (GridCell* c = Cell(editRow, editColumn))
       c->value = std::numeric_limits<double>::quiet_NaN();
   }
+  if (Row* r = RowOf(editRow)) r->givenTexts = false;
   SetItemText(editRow, editColumn, text);
+  if (untouched) MarkUntouched();
   return 0;
 }
 
 LRESULT UI_DataGrid::OnEditEscape(WPARAM, LPARAM) {
   DropEditor();
+  const bool untouched = Untouched();
+  if (Row* r = RowOf(editRow)) r->givenTexts = false;
   SetItemText(editRow, editColumn, savedText);
+  if (untouched) MarkUntouched();
   return 0;
 }
 

@@ -116,6 +116,10 @@ class UI_DataGrid : public CListCtrl {
     GridCell* At(int column);
     const GridCell* At(int column) const { return const_cast<Row*>(this)->At(column); }
     int count = 0;
+    // The row's texts are still those its program gave it, each made from
+    // its cell record's value (a points grid's "%.4f"): reading a value back
+    // needs no parsing. Holds only while the grid is untouched (below).
+    bool givenTexts = false;
     GridCell inPlace[kInPlace];
     std::unique_ptr<GridCell[]> more;  // the records past kInPlace, if any
   };
@@ -156,6 +160,18 @@ class UI_DataGrid : public CListCtrl {
     std::vector<Row*> free_;
   };
   RowStore rowStore;
+
+  // Whether nothing but the grid's own operations has changed its rows,
+  // texts or cell records since the grid last marked them (MarkUntouched):
+  // then every row's givenTexts holds. An operation of the grid that
+  // changes rows keeps the mark when it was there before, and clears
+  // givenTexts of a row whose texts it changes otherwise.
+  bool Untouched() const;
+  void MarkUntouched();
+  struct OwnState {
+    bool valid = false;
+    std::uint64_t listChanges = 0, recordChanges = 0;
+  } ownState;
 
  private:
   void OpenEditor(int row, int column, bool numeric);

@@ -94,6 +94,7 @@ void UI_PtsList::PreSubclassWindow() {
   SetExtendedStyle(GetExtendedStyle() | LVS_EX_GRIDLINES);
   InsertRow(0, "->");
   for (int c = 1; c <= kDescriptionColumn; ++c) SetItemText(0, c, "");
+  MarkUntouched();
 }
 
 void UI_PtsList::SetRow(int row, const ZcGePoint3d& point, const std::string& description) {
@@ -133,6 +134,7 @@ void UI_PtsList::AddDataRows(int row, int count, DataRowSource& source) {
         cell.isNumeric = 1;
         cell.value = values[c - 1];
       }
+      record.givenTexts = true;
     }
 
    private:
@@ -166,15 +168,29 @@ void UI_PtsList::LoadSeries(const PointList& points, const CStringArray& descrip
     const CStringArray& descriptions_;
   } source(points, descriptions);
   const int n = points.length();
+  const bool untouched = Untouched();
   AddDataRows(0, n, source);
   // The rows that were there take the descriptions after the points'.
   const int last = std::min(GetItemCount(), descriptions.GetSize());
   for (int i = n; i < last; ++i) SetItemText(i, kDescriptionColumn, descriptions[i]);
+  if (untouched) MarkUntouched();
   PlaceInsertButton();
 }
 
-bool UI_PtsList::ReadPoint(int row, const Row* record, ZcGePoint3d* point) const {
+bool UI_PtsList::ReadPoint(int row, const Row* record, bool untouched,
+                           ZcGePoint3d* point) const {
   double v[3];
+  if (untouched && record != nullptr && record->givenTexts) {
+    // Each text is the "%.4f" of its cell's value, which reads back as a
+    // number within the tolerance of ShowsExactValue for every finite
+    // value, and as no number for an infinite or NaN one.
+    for (int c = 1; c <= 3; ++c) {
+      v[c - 1] = record->At(c)->value;
+      if (!std::isfinite(v[c - 1])) return false;
+    }
+    *point = ZcGePoint3d(v[0], v[1], v[2]);
+    return true;
+  }
   for (int c = 1; c <= 3; ++c) {
     const std::string_view text = GetItemTextView(row, c);
     const GridCell* cell = record != nullptr ? record->At(c) : nullptr;
@@ -189,8 +205,10 @@ PointList UI_PtsList::GetPoints() const {
   const int rows = GetItemCount();
   out.reserve(rows);
   ZcGePoint3d point;
+  const bool untouched = Untouched();
   for (int row = 0; row < rows; ++row) {
-    if (ReadPoint(row, reinterpret_cast<const Row*>(GetItemData(row)), &point)) out.append(point);
+    if (ReadPoint(row, reinterpret_cast<const Row*>(GetItemData(row)), untouched, &point))
+      out.append(point);
   }
   return out;
 }
@@ -218,10 +236,11 @@ void UI_PtsList::ReadSeries(PointList& points, CStringArray& descriptions) const
   descriptions.SetSize(base + rows);
   int n = base;
   ZcGePoint3d point;
+  const bool untouched = Untouched();
   for (int row = 0; row < rows; ++row) {
     // The new-row row gives no point but keeps its place at the end.
     const bool last = row == rows - 1;
-    if (ReadPoint(row, reinterpret_cast<const Row*>(GetItemData(row)), &point)) {
+    if (ReadPoint(row, reinterpret_cast<const Row*>(GetItemData(row)), untouched, &point)) {
       points.append(point);
     } else if (!last) {
       continue;
@@ -241,7 +260,9 @@ void UI_PtsList::GetDescriptions(CStringArray& out) const {
 
 void UI_PtsList::SetDescriptions(const CStringArray& list) {
   const int n = std::min(GetItemCount(), list.GetSize());
+  const bool untouched = Untouched();
   for (int i = 0; i < n; ++i) SetItemText(i, kDescriptionColumn, list[i]);
+  if (untouched) MarkUntouched();
 }
 
 void UI_PtsList::ClearRows() {
@@ -251,6 +272,7 @@ void UI_PtsList::ClearRows() {
   editColumn = 0;
   InsertRow(0, "->");
   PlaceInsertButton();
+  MarkUntouched();
 }
 
 void UI_PtsList::ExportRows(const std::string& decimalSeparator, const std::string& columnSeparator,

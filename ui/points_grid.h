@@ -92,7 +92,8 @@ class UI_PtsList : public UI_DataGrid {
   void AddDataRows(int row, int count, DataRowSource& source);
   // The point of a row with the records `record`; false when the row gives
   // none (see GetPoints).
-  bool ReadPoint(int row, const Row* record, ZcGePoint3d* point) const;
+  // `untouched`: Untouched() of the grid.
+  bool ReadPoint(int row, const Row* record, bool untouched, ZcGePoint3d* point) const;
   void MoveTo(int row, int column);
   // GetSeries without keeping what it read.
   void ReadSeries(PointList& points, CStringArray& descriptions) const;

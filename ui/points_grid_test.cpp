@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +118,40 @@ TEST_F(PointsGridTest, ACellThatReadsAsNoFiniteNumberGivesNoPoint) {
     if (c.point) {
       EXPECT_EQ(points[0], ZcGePoint3d(c.x, 2, 3));
     }
+  }
+}
+
+// A grid that only its own operations have changed gives its unedited
+// values back without reading its texts; the points must be those a
+// reading of the texts gives, for every kind of value.
+TEST_F(PointsGridTest, UnchangedRowsGiveThePointsTheirTextsReadAs) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> plain(-1e6, 1e6);
+  const double edges[] = {0.0, -0.0, 0.00005, -0.00005, 0.0000499, 0.03125, -0.03125, 1e-300,
+                          5e-324, 123456789012.34567, 1e22, 1e300, -1e300,
+                          std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  PointList points;
+  for (double e : edges) points.append(ZcGePoint3d(e, 1, -e));
+  for (int i = 0; i < 20000; ++i) {
+    const double any = std::bit_cast<double>(random());
+    points.append(ZcGePoint3d(plain(random), any, std::round(plain(random)) + i % 100000 / 1e5));
+  }
+  grid_.LoadPoints(points);
+  grid_.SetRow(0, ZcGePoint3d(2, 3, 4), "");
+  const PointList given = grid_.GetPoints();
+  // Any change from outside the grid makes it read every text again.
+  grid_.SetItemText(grid_.GetItemCount() - 1, 4, "");
+  const PointList read = grid_.GetPoints();
+  ASSERT_EQ(given.length(), read.length());
+  EXPECT_GT(given.length(), 10000);
+  for (int i = 0; i < given.length(); ++i) {
+    const double a[3] = {given[i].x, given[i].y, given[i].z};
+    const double b[3] = {read[i].x, read[i].y, read[i].z};
+    for (int k = 0; k < 3; ++k)
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(a[k]), std::bit_cast<std::uint64_t>(b[k]))
+          << "point " << i << " coordinate " << k << ": " << b[k];
   }
 }
 

@@ -5,9 +5,10 @@
 // key or deletion); every one should stay flat from 10^3 to 10^5 rows.
 //
 // BM_ImportVersusSeriesFile reads one 10^5-line file both ways in the same
-// run: the series page's way (ReadLines, then the grid's ImportRows) and the
-// "-Grafon" command's ReadSeriesFile. Both results are checked against each
-// other; the counters give each side's time and peak heap bytes.
+// run: the grid's way (ReadLines, then ImportRows) and the "-Grafon"
+// command's ReadSeriesFile. Both results are checked against each other;
+// the counters give each side's time and peak heap bytes, and (page_s) the
+// series page's own way: the series-file reader's table into ImportTable.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -247,7 +248,7 @@ void BM_ImportVersusSeriesFile(benchmark::State& state) {
     std::ofstream out(path, std::ios::binary);
     for (const std::string& line : Lines(n)) out << line << '\n';
   }
-  double gridSeconds = 0, fileSeconds = 0, readSeconds = 0;
+  double gridSeconds = 0, fileSeconds = 0, readSeconds = 0, pageSeconds = 0;
   std::size_t gridPeak = 0, filePeak = 0;
   for (auto _ : state) {
     auto f = std::make_unique<Fixture>();
@@ -278,6 +279,16 @@ void BM_ImportVersusSeriesFile(benchmark::State& state) {
       same = points[i] == table->rows[static_cast<size_t>(i)].point &&
              names[i] == table->rows[static_cast<size_t>(i)].description;
     if (!same || points.length() != n) state.SkipWithError("the two readings differ");
+    // The series page's own way: the file read by the series-file reader
+    // straight into a table, which goes into the grid.
+    f.reset();
+    f = std::make_unique<Fixture>();
+    auto pageStart = std::chrono::steady_clock::now();
+    SeriesTableSink sink;
+    const bool pageRead = ReadSeriesRows(path, ";", ",", sink, false);
+    f->grid.ImportTable(sink.table);
+    pageSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - pageStart).count();
+    if (!pageRead || f->grid.GetPoints() != points) state.SkipWithError("the page's reading differs");
   }
   std::remove(path.c_str());
   const double runs = static_cast<double>(state.iterations());
@@ -285,6 +296,8 @@ void BM_ImportVersusSeriesFile(benchmark::State& state) {
   state.counters["file_s"] = fileSeconds / runs;
   state.counters["of_it_ReadLines_s"] = readSeconds / runs;
   state.counters["time_ratio"] = gridSeconds / fileSeconds;
+  state.counters["page_s"] = pageSeconds / runs;
+  state.counters["page_ratio"] = pageSeconds / fileSeconds;
   state.counters["grid_peak_MB"] = static_cast<double>(gridPeak) / 1e6;
   state.counters["file_peak_MB"] = static_cast<double>(filePeak) / 1e6;
 }
@@ -315,6 +328,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
           auto it = run.counters.find(counter);
           if (it != run.counters.end()) f.values[size] = it->second.value;
         }
+        auto page = run.counters.find("page_ratio");
+        if (page != run.counters.end()) pageRatio_ = page->second.value;
         if (median) f.medians.insert(size);
         if (std::find(f.sizes.begin(), f.sizes.end(), size) == f.sizes.end())
           f.sizes.push_back(size);
@@ -351,6 +366,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::printf("ImportRows of %s lines: %.2f of the -Grafon reading, target <= 3.00: %s (%.2f of the target)\n",
                   it->second.values.begin()->first.c_str(), ratio, ratio <= 3 ? "met" : "NOT met",
                   ratio / 3);
+      if (pageRatio_ > 0)
+        std::printf("The series page's loading (reader's table, ImportTable): %.2f of the -Grafon reading\n",
+                    pageRatio_);
     }
   }
 
@@ -362,6 +380,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::set<std::string> medians;
   };
   std::map<std::string, Figures> figures_;
+  double pageRatio_ = 0;
 };
 
 int main(int argc, char** argv) {

@@ -368,6 +368,27 @@ void UI_PtsList::ImportRows(const std::vector<std::string>& lines,
   PlaceInsertButton();
 }
 
+void UI_PtsList::ImportTable(SeriesTable& table) {
+  CStringArray captions;
+  captions.Add(std::string());
+  captions.Append(table.captions);
+  SetColumnCaptions(captions);
+  class Rows : public DataRowSource {
+   public:
+    explicit Rows(std::vector<SeriesRow>& rows) : rows_(rows) {}
+    void Data(int i, ZcGePoint3d& point, std::string& description) override {
+      SeriesRow& row = rows_[static_cast<size_t>(i)];
+      point = row.point;
+      description.swap(row.description);
+    }
+
+   private:
+    std::vector<SeriesRow>& rows_;
+  } rows(table.rows);
+  AddDataRows(0, static_cast<int>(table.rows.size()), rows);
+  PlaceInsertButton();
+}
+
 void UI_PtsList::DeleteRow(int row) {
   if (row < 0 || row >= GetItemCount() - 1) return;
   UI_DataGrid::DeleteRow(row);

@@ -19,6 +19,7 @@
 
 #include "cad/types.h"
 #include "ui/data_grid.h"
+#include "ui/series_lines.h"
 
 class UI_PtsList : public UI_DataGrid {
  public:
@@ -67,6 +68,9 @@ class UI_PtsList : public UI_DataGrid {
   // counts as one).
   void ImportRows(const std::vector<std::string>& lines, const std::string& columnSeparator,
                   const std::string& decimalSeparator);
+  // What ImportRows gives for lines of which ParseSeriesLines gives `table`
+  // (at least a first line), the rows' descriptions taken out of it.
+  void ImportTable(SeriesTable& table);
   // Removes a data row; the new-row row is never removed.
   void DeleteRow(int row) override;
   void InsertButtonPressed() override;

@@ -376,6 +376,44 @@ TEST_F(PointsGridTest, ImportRowsReadsTheFileLayout) {
 
 // What is saved with any pair of separators loads back to the same rows,
 // under the captions it was saved with.
+// A table read from a file goes in as ImportRows takes the file's lines.
+TEST_F(PointsGridTest, ImportTableGivesWhatImportRowsGives) {
+  auto state = [this] {
+    std::vector<std::string> out;
+    for (int c = 0; c < 5; ++c) {
+      char caption[64] = "";
+      LVCOLUMN column;
+      column.mask = LVCF_TEXT;
+      column.pszText = caption;
+      column.cchTextMax = sizeof caption;
+      grid_.GetColumn(c, &column);
+      out.push_back(caption);
+    }
+    for (int r = 0; r < grid_.GetItemCount(); ++r) {
+      for (const std::string& t : Row(r)) out.push_back(t);
+    }
+    for (const ZcGePoint3d& p : grid_.GetPoints()) out.push_back(std::to_string(p.x));
+    return out;
+  };
+  const std::vector<std::vector<std::string>> files = {
+      {"A;B;C;D", "1,5;2;3;first", "4;5", "", "6;7;8"},
+      {"no rows here"},
+      {"X;Y", "1e999;0,000012;-0;x;extra"},
+  };
+  for (const auto& lines : files) {
+    SCOPED_TRACE(lines[0]);
+    grid_.ClearRows();
+    grid_.SetRow(0, ZcGePoint3d(9, 9, 9), "kept");
+    grid_.ImportRows(lines, ";", ",");
+    const std::vector<std::string> byLines = state();
+    grid_.ClearRows();
+    grid_.SetRow(0, ZcGePoint3d(9, 9, 9), "kept");
+    SeriesTable table = ParseSeriesLines(lines, ";", ",");
+    grid_.ImportTable(table);
+    EXPECT_EQ(state(), byLines);
+  }
+}
+
 TEST_F(PointsGridTest, ExportedRowsImportBack) {
   grid_.LoadPoints(PointList{ZcGePoint3d(1.5, -2, 0.25), ZcGePoint3d(1e6, 4.25, -1)});
   CStringArray names;

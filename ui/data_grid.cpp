@@ -154,9 +154,9 @@ int UI_DataGrid::AddRecordRows(int index, int count, const std::string& marker,
    public:
     Items(RowStore& store, int columns, const std::string& marker, RowSource& source)
         : store_(store), columns_(columns), marker_(marker), source_(source) {}
-    DWORD_PTR Item(int i, std::string* texts) override {
+    DWORD_PTR Item(int i, ItemTexts& texts) override {
       Row* record = store_.New(columns_);
-      texts[0] = marker_;
+      texts.Set(0, marker_);
       source_.Fill(i, texts, *record);
       return reinterpret_cast<DWORD_PTR>(record);
     }

@@ -133,10 +133,9 @@ class UI_DataGrid : public CListCtrl {
   class RowSource {
    public:
     virtual ~RowSource() = default;
-    // The new row at offset `i` (0 for the first): its texts, one per
-    // column with column 0's marker already in place (the others empty),
-    // and its fresh records.
-    virtual void Fill(int i, std::string* texts, Row& record) = 0;
+    // The new row at offset `i` (0 for the first): its texts, column 0's
+    // marker already set, and its fresh records.
+    virtual void Fill(int i, CListCtrl::ItemTexts& texts, Row& record) = 0;
   };
   // `count` rows at `index` (past the end: at the end) in one step, as
   // many AddRow calls in index order would, each with `marker` in column 0

@@ -7,20 +7,22 @@
 namespace {
 
 // The general path: every value, at the cost of the library's formatter.
-void FormatFixed4General(double value, std::string& out) {
-  char buffer[400];
+std::string_view FormatFixed4General(double value, Fixed4Buffer& buffer) {
+  char* const begin = buffer.bytes;
   auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
-  if (error != std::errc()) {
-    out.clear();
-    return;
-  }
-  out.assign(buffer, end);
+      std::to_chars(begin, begin + sizeof buffer.bytes, value, std::chars_format::fixed, 4);
+  if (error != std::errc()) return std::string_view();
+  return std::string_view(begin, static_cast<size_t>(end - begin));
 }
 
 }  // namespace
 
 void FormatFixed4(double value, std::string& out) {
+  Fixed4Buffer buffer;
+  out.assign(FormatFixed4(value, buffer));
+}
+
+std::string_view FormatFixed4(double value, Fixed4Buffer& buffer) {
   // value = m * 2^e exactly, so value * 10^4 = (m * 625) * 2^(e + 4), and
   // m * 625 < 2^63 fits in 64 bits: the rounding to four decimals is done
   // on integers, exactly.
@@ -28,10 +30,7 @@ void FormatFixed4(double value, std::string& out) {
   const bool negative = (bits >> 63) != 0;
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased == 0x7ff) {
-    FormatFixed4General(value, out);
-    return;
-  }
+  if (biased == 0x7ff) return FormatFixed4General(value, buffer);
   const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
   const int e = biased == 0 ? -1074 : biased - 1075;
   const std::uint64_t x = m * 625;
@@ -40,10 +39,8 @@ void FormatFixed4(double value, std::string& out) {
   if (shift >= 0) {
     // Whole numbers: exact unless they do not fit, which the general path
     // takes.
-    if (shift >= 63 || x > (std::uint64_t{1} << (63 - shift))) {
-      FormatFixed4General(value, out);
-      return;
-    }
+    if (shift >= 63 || x > (std::uint64_t{1} << (63 - shift)))
+      return FormatFixed4General(value, buffer);
     q = x << shift;
   } else if (-shift >= 64) {
     q = 0;  // below half a unit of the fourth decimal: x < 2^63 <= half
@@ -54,8 +51,7 @@ void FormatFixed4(double value, std::string& out) {
     const std::uint64_t half = std::uint64_t{1} << (k - 1);
     if (rest > half || (rest == half && (q & 1) != 0)) ++q;
   }
-  char buffer[32];
-  char* end = buffer + sizeof buffer;
+  char* const end = buffer.bytes + 32;
   char* p = end;
   std::uint64_t whole = q / 10000;
   unsigned decimals = static_cast<unsigned>(q % 10000);
@@ -69,5 +65,5 @@ void FormatFixed4(double value, std::string& out) {
     whole /= 10;
   } while (whole != 0);
   if (negative) *--p = '-';
-  out.assign(p, end);
+  return std::string_view(p, static_cast<size_t>(end - p));
 }

@@ -6,10 +6,17 @@
 #define RIRUDIR_UI_FIXED4_H_
 
 #include <string>
+#include <string_view>
 
 // Sets `out` to `value` with four decimals, rounded to nearest with ties to
 // even on the exact binary value ("-0.0000" for a negative value that rounds
 // to zero, "inf" and "nan" as std::to_chars writes them).
 void FormatFixed4(double value, std::string& out);
+
+// The same text in `buffer`, which it refers to.
+struct Fixed4Buffer {
+  char bytes[400];
+};
+std::string_view FormatFixed4(double value, Fixed4Buffer& buffer);
 
 #endif  // RIRUDIR_UI_FIXED4_H_

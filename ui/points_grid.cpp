@@ -102,7 +102,7 @@ void UI_PtsList::SetRow(int row, const ZcGePoint3d& point, const std::string& de
    public:
     One(const ZcGePoint3d& point, const std::string& description)
         : point_(point), description_(description) {}
-    void Data(int, ZcGePoint3d& point, std::string& description) override {
+    void Data(int, ZcGePoint3d& point, std::string_view& description) override {
       point = point_;
       description = description_;
     }
@@ -118,14 +118,15 @@ void UI_PtsList::SetRow(int row, const ZcGePoint3d& point, const std::string& de
 void UI_PtsList::AddDataRows(int row, int count, DataRowSource& source) {
   class Cells : public RowSource {
    public:
-    Cells(int columns, DataRowSource& source) : columns_(columns), source_(source) {}
-    void Fill(int i, std::string* texts, Row& record) override {
+    explicit Cells(DataRowSource& source) : source_(source) {}
+    void Fill(int i, CListCtrl::ItemTexts& texts, Row& record) override {
       ZcGePoint3d point;
-      std::string description;
+      std::string_view description;
       source_.Data(i, point, description);
       const double values[3] = {point.x, point.y, point.z};
-      for (int c = 1; c <= 3 && c < columns_; ++c) FormatFixed4(values[c - 1], texts[c]);
-      if (kDescriptionColumn < columns_) texts[kDescriptionColumn] = std::move(description);
+      Fixed4Buffer buffer;
+      for (int c = 1; c <= 3; ++c) texts.Set(c, FormatFixed4(values[c - 1], buffer));
+      texts.Set(kDescriptionColumn, description);
       if (record.count <= kDescriptionColumn) return;
       record.At(kDescriptionColumn)->isText = 1;
       for (int c = 1; c <= 3; ++c) {
@@ -138,12 +139,11 @@ void UI_PtsList::AddDataRows(int row, int count, DataRowSource& source) {
     }
 
    private:
-    const int columns_;
     DataRowSource& source_;
   };
   const int rows = GetItemCount();
   if (rows > 0) row = std::min(row, rows - 1);
-  Cells cells(ColumnCount(), source);
+  Cells cells(source);
   AddRecordRows(row, count, "->", cells);
 }
 
@@ -158,7 +158,7 @@ void UI_PtsList::LoadSeries(const PointList& points, const CStringArray& descrip
    public:
     Points(const PointList& points, const CStringArray& descriptions)
         : points_(points), descriptions_(descriptions) {}
-    void Data(int i, ZcGePoint3d& point, std::string& description) override {
+    void Data(int i, ZcGePoint3d& point, std::string_view& description) override {
       point = points_[i];
       if (i < descriptions_.GetSize()) description = descriptions_[i];
     }
@@ -337,11 +337,11 @@ void UI_PtsList::ImportRows(const std::vector<std::string>& lines,
       description_.assign(description);
       got_ = true;
     }
-    void Data(int, ZcGePoint3d& point, std::string& description) override {
+    void Data(int, ZcGePoint3d& point, std::string_view& description) override {
       got_ = false;
       while (!got_ && next_ < lines_.size()) parser_.Add(lines_[next_++]);
       point = point_;
-      description.swap(description_);
+      description = description_;
     }
     // Line 1: the captions, column 0's empty.
     CStringArray Header() {
@@ -368,22 +368,22 @@ void UI_PtsList::ImportRows(const std::vector<std::string>& lines,
   PlaceInsertButton();
 }
 
-void UI_PtsList::ImportTable(SeriesTable& table) {
+void UI_PtsList::ImportTable(const SeriesTable& table) {
   CStringArray captions;
   captions.Add(std::string());
   captions.Append(table.captions);
   SetColumnCaptions(captions);
   class Rows : public DataRowSource {
    public:
-    explicit Rows(std::vector<SeriesRow>& rows) : rows_(rows) {}
-    void Data(int i, ZcGePoint3d& point, std::string& description) override {
-      SeriesRow& row = rows_[static_cast<size_t>(i)];
+    explicit Rows(const std::vector<SeriesRow>& rows) : rows_(rows) {}
+    void Data(int i, ZcGePoint3d& point, std::string_view& description) override {
+      const SeriesRow& row = rows_[static_cast<size_t>(i)];
       point = row.point;
-      description.swap(row.description);
+      description = row.description;
     }
 
    private:
-    std::vector<SeriesRow>& rows_;
+    const std::vector<SeriesRow>& rows_;
   } rows(table.rows);
   AddDataRows(0, static_cast<int>(table.rows.size()), rows);
   PlaceInsertButton();

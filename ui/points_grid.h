@@ -69,8 +69,8 @@ class UI_PtsList : public UI_DataGrid {
   void ImportRows(const std::vector<std::string>& lines, const std::string& columnSeparator,
                   const std::string& decimalSeparator);
   // What ImportRows gives for lines of which ParseSeriesLines gives `table`
-  // (at least a first line), the rows' descriptions taken out of it.
-  void ImportTable(SeriesTable& table);
+  // (at least a first line).
+  void ImportTable(const SeriesTable& table);
   // Removes a data row; the new-row row is never removed.
   void DeleteRow(int row) override;
   void InsertButtonPressed() override;
@@ -88,8 +88,8 @@ class UI_PtsList : public UI_DataGrid {
    public:
     virtual ~DataRowSource() = default;
     // The point and the description (empty on entry) of new row `i` (0 for
-    // the first).
-    virtual void Data(int i, ZcGePoint3d& point, std::string& description) = 0;
+    // the first); the description's bytes stay valid until the next call.
+    virtual void Data(int i, ZcGePoint3d& point, std::string_view& description) = 0;
   };
   // `count` data rows in one step, as SetRow at `row`, `row` + 1, ... would
   // give them, without placing the insert button.

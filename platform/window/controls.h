@@ -158,14 +158,23 @@ class CListCtrl : public CWnd {
   int InsertItem(int item, LPCTSTR text);
   int InsertItem(int item, const std::string& text) { return InsertItem(item, text.c_str()); }
   int InsertItem(const LVITEM* item);
+  // The texts of one new item of InsertItems, all empty at first.
+  class ItemTexts {
+   public:
+    // The text of `column` (0: the item text); nothing for a column the
+    // list does not have (column 0 always exists).
+    virtual void Set(int column, std::string_view text) = 0;
+
+   protected:
+    ~ItemTexts() = default;
+  };
   // Gives the items of InsertItems.
   class ItemSource {
    public:
     virtual ~ItemSource() = default;
-    // The new item at offset `i` (0 for the first): fills `texts`, one text
-    // per column (one when the list has no column), all empty on entry, and
-    // returns the item's data. REQUIRES: the list is not changed meanwhile.
-    virtual DWORD_PTR Item(int i, std::string* texts) = 0;
+    // The new item at offset `i` (0 for the first): sets its texts and
+    // returns its data. REQUIRES: the list is not changed meanwhile.
+    virtual DWORD_PTR Item(int i, ItemTexts& texts) = 0;
   };
   // Inserts `count` items at `item` (beyond the end: at the end) in one
   // step, as many InsertItem calls in index order would, except that every

@@ -365,9 +365,10 @@ TEST_F(ControlsTest, ReportListKeepsTextsWithTheirColumnsAndNotifiesItems) {
 class NumberedItems : public CListCtrl::ItemSource {
  public:
   explicit NumberedItems(std::string prefix) : prefix_(std::move(prefix)) {}
-  DWORD_PTR Item(int i, std::string* texts) override {
-    texts[0] = prefix_ + std::to_string(i);
-    texts[1] = "t" + std::to_string(i);
+  DWORD_PTR Item(int i, CListCtrl::ItemTexts& texts) override {
+    texts.Set(0, prefix_ + std::to_string(i));
+    texts.Set(1, "t" + std::to_string(i));
+    texts.Set(2, "beyond the columns");
     return static_cast<DWORD_PTR>(100 + i);
   }
 

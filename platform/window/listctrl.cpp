@@ -159,17 +159,23 @@ class ListProc : public ClassProc {
   void InsertRows(int item, int count, CListCtrl::ItemSource& source) {
     const auto at = static_cast<size_t>(item);
     const auto n = static_cast<size_t>(count);
-    std::vector<std::string> cell(texts.size());
+    // Each item's texts are set here first, then moved into the stores.
+    class Staged : public CListCtrl::ItemTexts {
+     public:
+      explicit Staged(size_t columns) : cells(columns) {}
+      void Set(int column, std::string_view text) override {
+        if (column >= 0 && static_cast<size_t>(column) < cells.size())
+          cells[static_cast<size_t>(column)].Assign(text);
+      }
+      std::vector<CellText> cells;
+    } cell(texts.size());
     if (rows.size() >= n) {
       rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), n, Row());
       for (auto& store : texts)
         store.insert(store.begin() + static_cast<std::ptrdiff_t>(at), n, CellText());
       for (size_t i = 0; i < n; ++i) {
-        rows[at + i].data = source.Item(static_cast<int>(i), cell.data());
-        for (size_t c = 0; c < cell.size(); ++c) {
-          texts[c][at + i].Assign(cell[c]);
-          cell[c].clear();
-        }
+        rows[at + i].data = source.Item(static_cast<int>(i), cell);
+        for (size_t c = 0; c < texts.size(); ++c) texts[c][at + i] = std::move(cell.cells[c]);
       }
       return;
     }
@@ -181,12 +187,9 @@ class ListProc : public ClassProc {
     }
     for (size_t i = 0; i < n; ++i) {
       Row row;
-      row.data = source.Item(static_cast<int>(i), cell.data());
+      row.data = source.Item(static_cast<int>(i), cell);
       freshRows.push_back(row);
-      for (size_t c = 0; c < cell.size(); ++c) {
-        freshTexts[c].emplace_back().Assign(cell[c]);
-        cell[c].clear();
-      }
+      for (size_t c = 0; c < texts.size(); ++c) freshTexts[c].push_back(std::move(cell.cells[c]));
     }
     for (size_t i = at; i < rows.size(); ++i) {
       freshRows.push_back(rows[i]);

@@ -36,7 +36,8 @@ class CellText {
   void Assign(std::string_view text) {
     Release();
     if (text.size() <= kInPlace) {
-      std::memcpy(bytes_, text.data(), text.size());
+      // An empty view may have no address, which memcpy must not get.
+      if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
       tag_ = static_cast<unsigned char>(text.size());
       return;
     }

@@ -214,21 +214,6 @@ PointList UI_PtsList::GetPoints() const {
 }
 
 void UI_PtsList::GetSeries(PointList& points, CStringArray& descriptions) const {
-  const std::uint64_t listChanges = GetChangeCount();
-  if (!lastSeries || lastSeries->window != m_hWnd || lastSeries->listChanges != listChanges ||
-      lastSeries->recordChanges != recordChanges) {
-    SeriesRead read;
-    read.window = m_hWnd;
-    read.listChanges = listChanges;
-    read.recordChanges = recordChanges;
-    ReadSeries(read.points, read.descriptions);
-    lastSeries = std::move(read);
-  }
-  points = lastSeries->points;
-  descriptions.Append(lastSeries->descriptions);
-}
-
-void UI_PtsList::ReadSeries(PointList& points, CStringArray& descriptions) const {
   points = PointList();
   const int rows = GetItemCount();
   points.reserve(rows);

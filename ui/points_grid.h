@@ -12,8 +12,6 @@
 #ifndef RIRUDIR_UI_POINTS_GRID_H_
 #define RIRUDIR_UI_POINTS_GRID_H_
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,18 +97,6 @@ class UI_PtsList : public UI_DataGrid {
   // `untouched`: Untouched() of the grid.
   bool ReadPoint(int row, const Row* record, bool untouched, ZcGePoint3d* point) const;
   void MoveTo(int row, int column);
-  // GetSeries without keeping what it read.
-  void ReadSeries(PointList& points, CStringArray& descriptions) const;
-
-  // What GetSeries read last, kept while neither the list nor a cell record
-  // changes, so that gathering a grid that nothing changed reads it once.
-  struct SeriesRead {
-    HWND window = nullptr;
-    std::uint64_t listChanges = 0, recordChanges = 0;
-    PointList points;
-    CStringArray descriptions;
-  };
-  mutable std::optional<SeriesRead> lastSeries;
 };
 
 #endif  // RIRUDIR_UI_POINTS_GRID_H_

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "cad/input.h"

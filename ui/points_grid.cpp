@@ -214,7 +214,8 @@ PointList UI_PtsList::GetPoints() const {
 }
 
 void UI_PtsList::GetSeries(PointList& points, CStringArray& descriptions) const {
-  points = PointList();
+  // Emptied in place, so that a list gathered into again keeps its room.
+  points.removeAll();
   const int rows = GetItemCount();
   points.reserve(rows);
   const int base = descriptions.GetSize();

@@ -126,7 +126,9 @@ void UI_PtsList::AddDataRows(int row, int count, DataRowSource& source) {
       const double values[3] = {point.x, point.y, point.z};
       Fixed4Buffer buffer;
       for (int c = 1; c <= 3; ++c) texts.Set(c, FormatFixed4(values[c - 1], buffer));
-      texts.Set(kDescriptionColumn, description);
+      // A cell takes a text as a C string, up to a zero byte, as SetItemText
+      // does.
+      texts.Set(kDescriptionColumn, description.substr(0, description.find('\0')));
       if (record.count <= kDescriptionColumn) return;
       record.At(kDescriptionColumn)->isText = 1;
       for (int c = 1; c <= 3; ++c) {

@@ -396,7 +396,7 @@ TEST_F(PointsGridTest, ImportTableGivesWhatImportRowsGives) {
     return out;
   };
   const std::vector<std::vector<std::string>> files = {
-      {"A;B;C;D", "1,5;2;3;first", "4;5", "", "6;7;8"},
+      {"A;B;C;D", "1,5;2;3;first", "4;5", "", "6;7;8", std::string("1;2;3;zero\0byte", 15)},
       {"no rows here"},
       {"X;Y", "1e999;0,000012;-0;x;extra"},
   };
@@ -412,6 +412,11 @@ TEST_F(PointsGridTest, ImportTableGivesWhatImportRowsGives) {
     grid_.ImportTable(table);
     EXPECT_EQ(state(), byLines);
   }
+  // A description is taken up to a zero byte, as a cell's text always is.
+  SeriesTable zero = ParseSeriesLines(files[0], ";", ",");
+  grid_.ClearRows();
+  grid_.ImportTable(zero);
+  EXPECT_EQ(grid_.GetItemText(2, 4), "zero");
 }
 
 TEST_F(PointsGridTest, ExportedRowsImportBack) {

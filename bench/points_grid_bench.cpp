@@ -5,12 +5,14 @@
 // key or deletion); every one should stay flat from 10^3 to 10^5 rows.
 //
 // BM_ImportVersusSeriesFile reads one 10^5-line file both ways in the same
-// run: the series page's way (ReadLines, then the grid's ImportRows) and the
-// "-Grafon" command's ReadSeriesFile. Both results are checked against each
-// other; the counters give each side's time and peak heap bytes.
+// run: the grid's way (ReadLines, then ImportRows) and the "-Grafon"
+// command's ReadSeriesFile. Both results are checked against each other;
+// the counters give each side's time and peak heap bytes, and (page_s) the
+// series page's own way: the series-file reader's table into ImportTable.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -18,8 +20,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -244,7 +248,7 @@ void BM_ImportVersusSeriesFile(benchmark::State& state) {
     std::ofstream out(path, std::ios::binary);
     for (const std::string& line : Lines(n)) out << line << '\n';
   }
-  double gridSeconds = 0, fileSeconds = 0, readSeconds = 0;
+  double gridSeconds = 0, fileSeconds = 0, readSeconds = 0, pageSeconds = 0;
   std::size_t gridPeak = 0, filePeak = 0;
   for (auto _ : state) {
     auto f = std::make_unique<Fixture>();
@@ -275,6 +279,16 @@ void BM_ImportVersusSeriesFile(benchmark::State& state) {
       same = points[i] == table->rows[static_cast<size_t>(i)].point &&
              names[i] == table->rows[static_cast<size_t>(i)].description;
     if (!same || points.length() != n) state.SkipWithError("the two readings differ");
+    // The series page's own way: the file read by the series-file reader
+    // straight into a table, which goes into the grid.
+    f.reset();
+    f = std::make_unique<Fixture>();
+    auto pageStart = std::chrono::steady_clock::now();
+    SeriesTableSink sink;
+    const bool pageRead = ReadSeriesRows(path, ";", ",", sink, false);
+    f->grid.ImportTable(sink.table);
+    pageSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - pageStart).count();
+    if (!pageRead || f->grid.GetPoints() != points) state.SkipWithError("the page's reading differs");
   }
   std::remove(path.c_str());
   const double runs = static_cast<double>(state.iterations());
@@ -282,6 +296,8 @@ void BM_ImportVersusSeriesFile(benchmark::State& state) {
   state.counters["file_s"] = fileSeconds / runs;
   state.counters["of_it_ReadLines_s"] = readSeconds / runs;
   state.counters["time_ratio"] = gridSeconds / fileSeconds;
+  state.counters["page_s"] = pageSeconds / runs;
+  state.counters["page_ratio"] = pageSeconds / fileSeconds;
   state.counters["grid_peak_MB"] = static_cast<double>(gridPeak) / 1e6;
   state.counters["file_peak_MB"] = static_cast<double>(filePeak) / 1e6;
 }
@@ -289,4 +305,89 @@ BENCHMARK(BM_ImportVersusSeriesFile)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The console report, then in its last lines each operation's cost per row
+// (or per press) at each size with how it grows from the smallest size to
+// the largest (bound: within 2x), and the ratio of ImportRows to the
+// "-Grafon" reading (target: at most 3x). With repetitions the medians are
+// taken.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string name = run.run_name.function_name;
+      const std::string size = run.run_name.args;
+      Figures& f = figures_[name];
+      if (f.order == 0) f.order = static_cast<int>(figures_.size());
+      // A median replaces the single runs it sums up.
+      if (median || f.medians.count(size) == 0) {
+        for (const char* counter : {"per_row", "per_op", "time_ratio"}) {
+          auto it = run.counters.find(counter);
+          if (it != run.counters.end()) f.values[size] = it->second.value;
+        }
+        auto page = run.counters.find("page_ratio");
+        if (page != run.counters.end()) pageRatio_ = page->second.value;
+        if (median) f.medians.insert(size);
+        if (std::find(f.sizes.begin(), f.sizes.end(), size) == f.sizes.end())
+          f.sizes.push_back(size);
+      }
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::vector<std::pair<int, std::string>> order;
+    for (const auto& [name, f] : figures_) order.emplace_back(f.order, name);
+    std::sort(order.begin(), order.end());
+    std::printf("\nSummary (ns per row or per press; growth from the first size to the last, bound 2x):\n");
+    for (const auto& [unused, name] : order) {
+      const Figures& f = figures_[name];
+      if (name == "BM_ImportVersusSeriesFile") continue;
+      std::printf("%-20s", name.c_str() + 3);
+      for (const std::string& size : f.sizes)
+        std::printf("  %s: %8.1f", size.c_str(), f.values.at(size) * 1e9);
+      if (f.sizes.size() > 1) {
+        const double growth = f.values.at(f.sizes.back()) / f.values.at(f.sizes.front());
+        double top = 0, low = 1e300;
+        for (const auto& [size, v] : f.values) {
+          top = std::max(top, v);
+          low = std::min(low, v);
+        }
+        std::printf("  growth x%.2f, max/min x%.2f: %s", growth, top / low,
+                    top / low <= 2 ? "flat" : "NOT flat");
+      }
+      std::printf("\n");
+    }
+    auto it = figures_.find("BM_ImportVersusSeriesFile");
+    if (it != figures_.end() && !it->second.values.empty()) {
+      const double ratio = it->second.values.begin()->second;
+      std::printf("ImportRows of %s lines: %.2f of the -Grafon reading, target <= 3.00: %s (%.2f of the target)\n",
+                  it->second.values.begin()->first.c_str(), ratio, ratio <= 3 ? "met" : "NOT met",
+                  ratio / 3);
+      if (pageRatio_ > 0)
+        std::printf("The series page's loading (reader's table, ImportTable): %.2f of the -Grafon reading\n",
+                    pageRatio_);
+    }
+  }
+
+ private:
+  struct Figures {
+    int order = 0;
+    std::vector<std::string> sizes;
+    std::map<std::string, double> values;
+    std::set<std::string> medians;
+  };
+  std::map<std::string, Figures> figures_;
+  double pageRatio_ = 0;
+};
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

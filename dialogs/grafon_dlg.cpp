@@ -125,8 +125,8 @@ void Grafon_dlg::FillDataPage() {
   Grafon_Serie& tabs = data->seriesTabs;
   for (int j = 0; j < model.seriesCount && j < tabs.count; ++j) {
     TabData& page = tabs.Page(j);
-    page.points.LoadPoints(model.seriesPoints[static_cast<size_t>(j)]);
-    page.points.SetDescriptions(model.seriesLabels[static_cast<size_t>(j)]);
+    page.points.LoadSeries(model.seriesPoints[static_cast<size_t>(j)],
+                           model.seriesLabels[static_cast<size_t>(j)]);
     page.SetColor(model.seriesColors[static_cast<size_t>(j)]);
     if (j < model.seriesNames.GetSize()) tabs.SetTabCaption(j, model.seriesNames[j]);
     if (j < model.seriesLayers.GetSize()) page.SelectLayer(model.seriesLayers[j]);

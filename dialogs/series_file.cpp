@@ -125,22 +125,22 @@ constexpr std::uintmax_t kProgressLines = 4096;
 }  // namespace
 
 bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators,
-                    const std::string& decimalSeparator, SeriesRowSink& sink) {
+                    const std::string& decimalSeparator, SeriesRowSink& sink, bool progress) {
   SeriesLineParser parser(columnSeparators, decimalSeparator, sink);
   std::error_code error;
   const std::uintmax_t bytes = std::filesystem::file_size(zcwin32::NativePath(path), error);
   if (!error) parser.ExpectBytes(bytes);
   // A large file shows how far it is read (on a terminal, in permille).
-  zcedSetStatusBarProgressMeter(LoadResString(IDS_PROGRESS_READING).c_str(), 0, 1000);
+  if (progress) zcedSetStatusBarProgressMeter(LoadResString(IDS_PROGRESS_READING).c_str(), 0, 1000);
   std::uintmax_t lines = 0;
   const bool read = ForEachLine(path, [&](std::string_view line) {
-    if (lines++ % kProgressLines == 0 && !error && bytes > 0) {
+    if (progress && lines++ % kProgressLines == 0 && !error && bytes > 0) {
       zcedSetStatusBarProgressMeterPos(
           static_cast<int>(std::min<std::uintmax_t>(parser.SeenBytes() * 1000 / bytes, 1000)));
     }
     parser.Add(line);
   });
-  zcedRestoreStatusBar();
+  if (progress) zcedRestoreStatusBar();
   return read;
 }
 

@@ -35,10 +35,12 @@ bool PromptFileName(const std::string& defaultExt, const std::string& title, boo
 
 // The rows ParseSeriesLines gives for the lines of the file at `path`,
 // handed to `sink` in file order as the file is read block by block, so
-// that neither the lines nor the rows are kept. False when the file cannot
-// be read (then the sink may have had some rows).
+// that neither the lines nor the rows are kept; with `progress` a large file
+// shows how far it is read on the host's progress meter. False when the
+// file cannot be read (then the sink may have had some rows).
 bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators,
-                    const std::string& decimalSeparator, SeriesRowSink& sink);
+                    const std::string& decimalSeparator, SeriesRowSink& sink,
+                    bool progress = true);
 
 // ParseSeriesLines over the lines of the file at `path`, read block by
 // block without keeping the lines. Nothing when ReadLines would give nothing.

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "cad/input.h"
@@ -215,10 +214,19 @@ void TabData::LoadFromFile() {
   points.ClearRows();
   std::string path;
   if (!PromptFileName(kDataFileExtension, title, true, kDataFileFilter, path)) return;
-  std::optional<std::vector<std::string>> lines = ReadLines(path);
-  if (!lines) {
+  // The file's lines go to the grid as ImportRows takes them, read by the
+  // reader the "-Grafon" command uses, without a list of the lines between.
+  class Table : public SeriesTableSink {
+   public:
+    void Captions(CStringArray captions) override {
+      header = true;
+      SeriesTableSink::Captions(std::move(captions));
+    }
+    bool header = false;  // the file has a first line
+  } table;
+  if (!ReadSeriesRows(path, columns, decimal, table, false)) {
     ShowFileMessage(IDS_DATA_FILE_CANNOT_READ, path);
     return;
   }
-  points.ImportRows(*lines, columns, decimal);
+  if (table.header) points.ImportTable(table.table);
 }

@@ -42,10 +42,26 @@ UI_DataGrid::Row* UI_DataGrid::RowOf(int row) const {
   return reinterpret_cast<Row*>(GetItemData(row));
 }
 
+bool UI_DataGrid::Untouched() const {
+  return ownState.valid && ownState.listChanges == GetChangeCount() &&
+         ownState.recordChanges == recordChanges;
+}
+
+void UI_DataGrid::MarkUntouched() {
+  ownState.valid = true;
+  ownState.listChanges = GetChangeCount();
+  ownState.recordChanges = recordChanges;
+}
+
 void UI_DataGrid::Row::Reset(int columns) {
   count = std::max(0, columns);
+  givenTexts = false;
   for (GridCell& cell : inPlace) cell = GridCell();
-  more.assign(static_cast<size_t>(std::max(0, count - kInPlace)), GridCell());
+  if (count > kInPlace) {
+    more = std::make_unique<GridCell[]>(static_cast<size_t>(count - kInPlace));
+  } else {
+    more.reset();
+  }
 }
 
 UI_DataGrid::Row* UI_DataGrid::RowStore::New(int columns) {
@@ -84,16 +100,20 @@ GridCell* UI_DataGrid::Row::At(int column) {
 }
 
 GridCell* UI_DataGrid::Cell(int row, int column) {
+  ++recordChanges;
   Row* r = RowOf(row);
   return r == nullptr ? nullptr : r->At(column);
 }
 
 const GridCell* UI_DataGrid::Cell(int row, int column) const {
-  return const_cast<UI_DataGrid*>(this)->Cell(row, column);
+  Row* r = RowOf(row);
+  return r == nullptr ? nullptr : r->At(column);
 }
 
 int UI_DataGrid::InsertRow(int index, const std::string& marker) {
+  const bool untouched = Untouched();
   const int at = AddRow(index, marker);
+  if (untouched) MarkUntouched();
   if (at < 0) return -1;
   PlaceInsertButton();
   return at;
@@ -126,6 +146,37 @@ UI_DataGrid::Row* UI_DataGrid::AddRecordRow(int index, const std::string& marker
   return record;
 }
 
+int UI_DataGrid::AddRecordRows(int index, int count, const std::string& marker,
+                               RowSource& source) {
+  if (index < 0 || count < 0 || m_hWnd == nullptr) return -1;
+  // The rows come with their records, as AddRow's do.
+  class Items : public CListCtrl::ItemSource {
+   public:
+    Items(RowStore& store, int columns, const std::string& marker, RowSource& source)
+        : store_(store), columns_(columns), marker_(marker), source_(source) {}
+    DWORD_PTR Item(int i, ItemTexts& texts) override {
+      Row* record = store_.New(columns_);
+      texts.Set(0, marker_);
+      source_.Fill(i, texts, *record);
+      return reinterpret_cast<DWORD_PTR>(record);
+    }
+
+   private:
+    RowStore& store_;
+    const int columns_;
+    const std::string& marker_;
+    RowSource& source_;
+  };
+  const int before = GetItemCount();
+  const bool untouched = Untouched();
+  Items items(rowStore, ColumnCount(), marker, source);
+  const int at = InsertItems(index, count, items);
+  if (untouched) MarkUntouched();
+  if (at < 0) return -1;
+  if (editRow >= at && editRow < before) editRow += count;
+  return at;
+}
+
 void UI_DataGrid::PlaceInsertButton() {
   if (insertButton == nullptr) {
     auto button = std::make_unique<UI_DG_B_InsertRow>();
@@ -143,9 +194,11 @@ void UI_DataGrid::DeleteRow(int row) {
   Row* record = RowOf(row);
   if (record == nullptr && (row < 0 || row >= GetItemCount())) return;
   if (row == editRow && textEditor != nullptr) DropEditor();
+  const bool untouched = Untouched();
   SetItemData(row, 0);
   rowStore.Free(record);
   DeleteItem(row);
+  if (untouched) MarkUntouched();
   if (editRow > row) --editRow;
   PlaceInsertButton();
 }
@@ -236,17 +289,23 @@ LRESULT UI_DataGrid::OnEditKillFocus(WPARAM, LPARAM) {
   if (text.empty() && dynamic_cast<UI_DG_E_Numeric*>(editor.get()) != nullptr) text = "0.000";
   editor->DestroyWindow();
   editor.reset();
+  const bool untouched = Untouched();
   if (text != savedText) {
     if (GridCell* c = Cell(editRow, editColumn))
       c->value = std::numeric_limits<double>::quiet_NaN();
   }
+  if (Row* r = RowOf(editRow)) r->givenTexts = false;
   SetItemText(editRow, editColumn, text);
+  if (untouched) MarkUntouched();
   return 0;
 }
 
 LRESULT UI_DataGrid::OnEditEscape(WPARAM, LPARAM) {
   DropEditor();
+  const bool untouched = Untouched();
+  if (Row* r = RowOf(editRow)) r->givenTexts = false;
   SetItemText(editRow, editColumn, savedText);
+  if (untouched) MarkUntouched();
   return 0;
 }
 

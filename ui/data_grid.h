@@ -14,6 +14,7 @@
 #ifndef RIRUDIR_UI_DATA_GRID_H_
 #define RIRUDIR_UI_DATA_GRID_H_
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -64,7 +65,8 @@ class UI_DataGrid : public CListCtrl {
   bool StartCellEdit(int row, int column);
   // Commits the open editor, if any.
   void FinishCellEdits();
-  // The record of a cell, or nullptr.
+  // The record of a cell, or nullptr. Taking a record to change counts as a
+  // change of the grid (recordChanges).
   GridCell* Cell(int row, int column);
   const GridCell* Cell(int row, int column) const;
   // A press on the insert button: a row before the last one, no editor.
@@ -80,6 +82,9 @@ class UI_DataGrid : public CListCtrl {
   UI_Edit* textEditor = nullptr;              // owned
   UI_DG_B_InsertRow* insertButton = nullptr;  // owned
   int editRow = -1, editColumn = -1;
+  // How often a cell record was taken to be changed; with the list's own
+  // change count it tells a reader whether what it read still holds.
+  std::uint64_t recordChanges = 0;
 
  protected:
   // Binding to a template control turns on grid lines.
@@ -111,8 +116,12 @@ class UI_DataGrid : public CListCtrl {
     GridCell* At(int column);
     const GridCell* At(int column) const { return const_cast<Row*>(this)->At(column); }
     int count = 0;
+    // The row's texts are still those its program gave it, each made from
+    // its cell record's value (a points grid's "%.4f"): reading a value back
+    // needs no parsing. Holds only while the grid is untouched (below).
+    bool givenTexts = false;
     GridCell inPlace[kInPlace];
-    std::vector<GridCell> more;
+    std::unique_ptr<GridCell[]> more;  // the records past kInPlace, if any
   };
   // The records of a row, or nullptr for a row without them.
   Row* RowOf(int row) const;
@@ -120,6 +129,19 @@ class UI_DataGrid : public CListCtrl {
   // (a run of insertions asks the list once): the new row's records, or
   // nullptr when nothing was inserted. *at is the row's index.
   Row* AddRecordRow(int index, const std::string& marker, int rows, int columns, int* at);
+  // Gives the cells of the rows of AddRecordRows.
+  class RowSource {
+   public:
+    virtual ~RowSource() = default;
+    // The new row at offset `i` (0 for the first): its texts, column 0's
+    // marker already set, and its fresh records.
+    virtual void Fill(int i, CListCtrl::ItemTexts& texts, Row& record) = 0;
+  };
+  // `count` rows at `index` (past the end: at the end) in one step, as
+  // many AddRow calls in index order would, each with `marker` in column 0
+  // and its records; `source` gives the rest of each row. Returns the first
+  // new row's index, or -1 when nothing was inserted.
+  int AddRecordRows(int index, int count, const std::string& marker, RowSource& source);
 
   // The row records, made in blocks and handed out again once their rows
   // are gone: adding a row costs no allocation of its own, and clearing or
@@ -137,6 +159,18 @@ class UI_DataGrid : public CListCtrl {
     std::vector<Row*> free_;
   };
   RowStore rowStore;
+
+  // Whether nothing but the grid's own operations has changed its rows,
+  // texts or cell records since the grid last marked them (MarkUntouched):
+  // then every row's givenTexts holds. An operation of the grid that
+  // changes rows keeps the mark when it was there before, and clears
+  // givenTexts of a row whose texts it changes otherwise.
+  bool Untouched() const;
+  void MarkUntouched();
+  struct OwnState {
+    bool valid = false;
+    std::uint64_t listChanges = 0, recordChanges = 0;
+  } ownState;
 
  private:
   void OpenEditor(int row, int column, bool numeric);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render/chart_scales.h"
+#include "ui/fixed4.h"
 #include "ui/series_lines.h"
 
 namespace {
@@ -12,13 +13,10 @@ namespace {
 constexpr int kDescriptionColumn = 4;
 constexpr unsigned kDescriptionCaption = 7086;  // "Opis"
 
-// "%.4f" in the C locale.
 std::string Format4(double value) {
-  char buffer[400];
-  auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
-  if (error != std::errc()) return std::string();
-  return std::string(buffer, end);
+  std::string out;
+  FormatFixed4(value, out);
+  return out;
 }
 
 // Whether a cell's text still shows the exact value a program gave it.
@@ -61,10 +59,12 @@ bool ReadCoordinate(std::string_view text, const GridCell* cell, double* value) 
   return true;
 }
 
-std::string Replaced(const std::string& text, char from, const std::string& to) {
-  if (to.size() == 1 && to[0] == from) return text;
-  std::string out;
-  out.reserve(text.size() + 4);
+// Appends `text` to `out` with every `from` replaced by `to`.
+void AppendReplaced(std::string& out, std::string_view text, char from, const std::string& to) {
+  if (to.size() == 1 && to[0] == from) {
+    out += text;
+    return;
+  }
   for (char c : text) {
     if (c == from) {
       out += to;
@@ -72,7 +72,6 @@ std::string Replaced(const std::string& text, char from, const std::string& to) 
       out += c;
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -95,57 +94,107 @@ void UI_PtsList::PreSubclassWindow() {
   SetExtendedStyle(GetExtendedStyle() | LVS_EX_GRIDLINES);
   InsertRow(0, "->");
   for (int c = 1; c <= kDescriptionColumn; ++c) SetItemText(0, c, "");
+  MarkUntouched();
 }
 
 void UI_PtsList::SetRow(int row, const ZcGePoint3d& point, const std::string& description) {
-  AddDataRow(row, point, description, GetItemCount(), ColumnCount());
+  class One : public DataRowSource {
+   public:
+    One(const ZcGePoint3d& point, const std::string& description)
+        : point_(point), description_(description) {}
+    void Data(int, ZcGePoint3d& point, std::string_view& description) override {
+      point = point_;
+      description = description_;
+    }
+
+   private:
+    const ZcGePoint3d& point_;
+    const std::string& description_;
+  } one(point, description);
+  AddDataRows(row, 1, one);
   PlaceInsertButton();
 }
 
-bool UI_PtsList::AddDataRow(int row, const ZcGePoint3d& point, const std::string& description,
-                            int rows, int columns) {
+void UI_PtsList::AddDataRows(int row, int count, DataRowSource& source) {
+  class Cells : public RowSource {
+   public:
+    explicit Cells(DataRowSource& source) : source_(source) {}
+    void Fill(int i, CListCtrl::ItemTexts& texts, Row& record) override {
+      ZcGePoint3d point;
+      std::string_view description;
+      source_.Data(i, point, description);
+      const double values[3] = {point.x, point.y, point.z};
+      Fixed4Buffer buffer;
+      for (int c = 1; c <= 3; ++c) texts.Set(c, FormatFixed4(values[c - 1], buffer));
+      // A cell takes a text as a C string, up to a zero byte, as SetItemText
+      // does.
+      texts.Set(kDescriptionColumn, description.substr(0, description.find('\0')));
+      if (record.count <= kDescriptionColumn) return;
+      record.At(kDescriptionColumn)->isText = 1;
+      for (int c = 1; c <= 3; ++c) {
+        GridCell& cell = *record.At(c);
+        cell.isText = 1;
+        cell.isNumeric = 1;
+        cell.value = values[c - 1];
+      }
+      record.givenTexts = true;
+    }
+
+   private:
+    DataRowSource& source_;
+  };
+  const int rows = GetItemCount();
   if (rows > 0) row = std::min(row, rows - 1);
-  int at = -1;
-  Row* record = AddRecordRow(row, "->", rows, columns, &at);
-  if (record == nullptr) return false;
-  const double values[3] = {point.x, point.y, point.z};
-  for (int c = 1; c <= 3; ++c) SetItemText(at, c, Format4(values[c - 1]));
-  SetItemText(at, kDescriptionColumn, description);
-  if (record->count <= kDescriptionColumn) return true;
-  record->At(kDescriptionColumn)->isText = 1;
-  for (int c = 1; c <= 3; ++c) {
-    GridCell& cell = *record->At(c);
-    cell.isText = 1;
-    cell.isNumeric = 1;
-    cell.value = values[c - 1];
-  }
-  return true;
+  Cells cells(source);
+  AddRecordRows(row, count, "->", cells);
 }
 
 void UI_PtsList::LoadPoints(const PointList& points) {
-  // Inserting at the top from the last point up leaves them in list order
-  // and moves none of the rows already there.
-  int rows = GetItemCount();
-  const int columns = ColumnCount();
-  const std::string none;
-  for (int i = points.length() - 1; i >= 0; --i)
-    rows += AddDataRow(0, points[i], none, rows, columns);
+  LoadSeries(points, CStringArray());
+}
+
+void UI_PtsList::LoadSeries(const PointList& points, const CStringArray& descriptions) {
+  // The new rows go in front in one step, so that the rows already there
+  // move once, not once per point.
+  class Points : public DataRowSource {
+   public:
+    Points(const PointList& points, const CStringArray& descriptions)
+        : points_(points), descriptions_(descriptions) {}
+    void Data(int i, ZcGePoint3d& point, std::string_view& description) override {
+      point = points_[i];
+      if (i < descriptions_.GetSize()) description = descriptions_[i];
+    }
+
+   private:
+    const PointList& points_;
+    const CStringArray& descriptions_;
+  } source(points, descriptions);
+  const int n = points.length();
+  const bool untouched = Untouched();
+  AddDataRows(0, n, source);
+  // The rows that were there take the descriptions after the points'.
+  const int last = std::min(GetItemCount(), descriptions.GetSize());
+  for (int i = n; i < last; ++i) SetItemText(i, kDescriptionColumn, descriptions[i]);
+  if (untouched) MarkUntouched();
   PlaceInsertButton();
 }
 
-bool UI_PtsList::ReadPoint(int row, const Row* record, ZcGePoint3d* point) const {
+bool UI_PtsList::ReadPoint(int row, const Row* record, bool untouched,
+                           ZcGePoint3d* point) const {
   double v[3];
-  for (int c = 1; c <= 3; ++c) {
-    // A number's text is short: it is read into a buffer on the stack, and
-    // only a text that fills the buffer is fetched whole.
-    char buffer[64];
-    const int n = GetItemText(row, c, buffer, sizeof buffer);
-    std::string whole;
-    std::string_view text(buffer, static_cast<size_t>(n));
-    if (n == static_cast<int>(sizeof buffer) - 1) {
-      whole = GetItemText(row, c);
-      text = whole;
+  if (untouched && record != nullptr && record->givenTexts) {
+    // Each text is the "%.4f" of its cell's value, which reads back as a
+    // number within the tolerance of ShowsExactValue for every finite
+    // value, and as no number for an infinite or NaN one.
+    for (int c = 1; c <= 3; ++c) {
+      v[c - 1] = record->At(c)->value;
+      if (!std::isfinite(v[c - 1])) return false;
     }
+    *point = ZcGePoint3d(v[0], v[1], v[2]);
+    return true;
+  }
+  for (int c = 1; c <= 3; ++c) {
+    const std::string_view text = GetItemTextView(row, c);
     const GridCell* cell = record != nullptr ? record->At(c) : nullptr;
     if (text.empty() || !ReadCoordinate(text, cell, &v[c - 1])) return false;
   }
@@ -158,29 +207,33 @@ PointList UI_PtsList::GetPoints() const {
   const int rows = GetItemCount();
   out.reserve(rows);
   ZcGePoint3d point;
+  const bool untouched = Untouched();
   for (int row = 0; row < rows; ++row) {
-    if (ReadPoint(row, reinterpret_cast<const Row*>(GetItemData(row)), &point)) out.append(point);
+    if (ReadPoint(row, reinterpret_cast<const Row*>(GetItemData(row)), untouched, &point))
+      out.append(point);
   }
   return out;
 }
 
 void UI_PtsList::GetSeries(PointList& points, CStringArray& descriptions) const {
-  points = PointList();
+  // Emptied in place, so that a list gathered into again keeps its room.
+  points.removeAll();
   const int rows = GetItemCount();
   points.reserve(rows);
   const int base = descriptions.GetSize();
   descriptions.SetSize(base + rows);
   int n = base;
   ZcGePoint3d point;
+  const bool untouched = Untouched();
   for (int row = 0; row < rows; ++row) {
     // The new-row row gives no point but keeps its place at the end.
     const bool last = row == rows - 1;
-    if (ReadPoint(row, reinterpret_cast<const Row*>(GetItemData(row)), &point)) {
+    if (ReadPoint(row, reinterpret_cast<const Row*>(GetItemData(row)), untouched, &point)) {
       points.append(point);
     } else if (!last) {
       continue;
     }
-    descriptions.ElementAt(n++) = GetItemText(row, kDescriptionColumn);
+    descriptions.ElementAt(n++).assign(GetItemTextView(row, kDescriptionColumn));
   }
   descriptions.SetSize(n);
 }
@@ -190,12 +243,14 @@ void UI_PtsList::GetDescriptions(CStringArray& out) const {
   const int base = out.GetSize(), rows = GetItemCount();
   out.SetSize(base + rows);
   for (int row = 0; row < rows; ++row)
-    out.ElementAt(base + row) = GetItemText(row, kDescriptionColumn);
+    out.ElementAt(base + row).assign(GetItemTextView(row, kDescriptionColumn));
 }
 
 void UI_PtsList::SetDescriptions(const CStringArray& list) {
   const int n = std::min(GetItemCount(), list.GetSize());
+  const bool untouched = Untouched();
   for (int i = 0; i < n; ++i) SetItemText(i, kDescriptionColumn, list[i]);
+  if (untouched) MarkUntouched();
 }
 
 void UI_PtsList::ClearRows() {
@@ -205,6 +260,7 @@ void UI_PtsList::ClearRows() {
   editColumn = 0;
   InsertRow(0, "->");
   PlaceInsertButton();
+  MarkUntouched();
 }
 
 void UI_PtsList::ExportRows(const std::string& decimalSeparator, const std::string& columnSeparator,
@@ -233,16 +289,20 @@ void UI_PtsList::ExportRows(const std::string& decimalSeparator, const std::stri
       // A cell the user has not changed is written with its exact value, so
       // that the file reads back unchanged: its shown text when that reads
       // back as the value already, otherwise the shortest text that does.
-      std::string text = GetItemText(row, c);
+      std::string_view text = GetItemTextView(row, c);
+      std::string exact;
       const GridCell* cell = record != nullptr ? record->At(c) : nullptr;
       if (!text.empty()) {
         const double read = ParseLeadingNumber(text);
-        if (ShowsExactValue(read, cell) && read != cell->value) text = ShortestText(cell->value);
+        if (ShowsExactValue(read, cell) && read != cell->value) {
+          exact = ShortestText(cell->value);
+          text = exact;
+        }
       }
-      line += Replaced(text, '.', decimalSeparator);
+      AppendReplaced(line, text, '.', decimalSeparator);
       line += separator;
     }
-    line += GetItemText(row, kDescriptionColumn);
+    line += GetItemTextView(row, kDescriptionColumn);
     lines.push_back(std::move(line));
   }
 }
@@ -252,18 +312,68 @@ void UI_PtsList::ImportRows(const std::vector<std::string>& lines,
                             const std::string& decimalSeparator) {
   if (lines.empty()) return;
   const std::string separator = ColumnSeparatorText(columnSeparator);
-  SeriesTable table = ParseSeriesLines(lines, separator, decimalSeparator);
+  // The file's reader parses each line once, as the list asks for its row:
+  // no table of the rows is built in between.
+  class Rows : public DataRowSource, public SeriesRowSink {
+   public:
+    Rows(const std::vector<std::string>& lines, const std::string& separator,
+         const std::string& decimalSeparator)
+        : lines_(lines), parser_(separator, decimalSeparator, *this) {}
+    void Captions(CStringArray captions) override { captions_ = std::move(captions); }
+    void Row(const ZcGePoint3d& point, std::string_view description) override {
+      point_ = point;
+      description_.assign(description);
+      got_ = true;
+    }
+    void Data(int, ZcGePoint3d& point, std::string_view& description) override {
+      got_ = false;
+      while (!got_ && next_ < lines_.size()) parser_.Add(lines_[next_++]);
+      point = point_;
+      description = description_;
+    }
+    // Line 1: the captions, column 0's empty.
+    CStringArray Header() {
+      parser_.Add(lines_[next_++]);
+      CStringArray captions;
+      captions.Add(std::string());
+      captions.Append(captions_);
+      return captions;
+    }
+
+   private:
+    const std::vector<std::string>& lines_;
+    SeriesLineParser parser_;
+    size_t next_ = 0;
+    CStringArray captions_;
+    ZcGePoint3d point_;
+    std::string description_;
+    bool got_ = false;
+  } rows(lines, separator, decimalSeparator);
+  SetColumnCaptions(rows.Header());
+  // The accepted lines take rows 0, 1, 2, ... in file order, in front of
+  // the rows already there, in one step.
+  AddDataRows(0, static_cast<int>(CountSeriesRows(lines, separator)), rows);
+  PlaceInsertButton();
+}
+
+void UI_PtsList::ImportTable(const SeriesTable& table) {
   CStringArray captions;
   captions.Add(std::string());
   captions.Append(table.captions);
   SetColumnCaptions(captions);
-  // The accepted lines take rows 0, 1, 2, ... in file order: inserted at the
-  // top from the last one up, so the rows already there are not moved once
-  // per line.
-  int rows = GetItemCount();
-  const int columns = ColumnCount();
-  for (auto it = table.rows.rbegin(); it != table.rows.rend(); ++it)
-    rows += AddDataRow(0, it->point, it->description, rows, columns);
+  class Rows : public DataRowSource {
+   public:
+    explicit Rows(const std::vector<SeriesRow>& rows) : rows_(rows) {}
+    void Data(int i, ZcGePoint3d& point, std::string_view& description) override {
+      const SeriesRow& row = rows_[static_cast<size_t>(i)];
+      point = row.point;
+      description = row.description;
+    }
+
+   private:
+    const std::vector<SeriesRow>& rows_;
+  } rows(table.rows);
+  AddDataRows(0, static_cast<int>(table.rows.size()), rows);
   PlaceInsertButton();
 }
 

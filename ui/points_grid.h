@@ -17,6 +17,7 @@
 
 #include "cad/types.h"
 #include "ui/data_grid.h"
+#include "ui/series_lines.h"
 
 class UI_PtsList : public UI_DataGrid {
  public:
@@ -28,6 +29,8 @@ class UI_PtsList : public UI_DataGrid {
   // The points as data rows 0, 1, ... in list order, in front of the rows
   // already there; the time taken grows with the points alone.
   void LoadPoints(const PointList& points);
+  // LoadPoints(points), then SetDescriptions(descriptions), in one pass.
+  void LoadSeries(const PointList& points, const CStringArray& descriptions);
   // One point per row whose X, Y and Z cells are all non-empty and read as
   // finite numbers, in row order. A cell reads as a decimal number from its
   // start (0 when no number leads); a cell the user has not changed gives
@@ -63,6 +66,9 @@ class UI_PtsList : public UI_DataGrid {
   // counts as one).
   void ImportRows(const std::vector<std::string>& lines, const std::string& columnSeparator,
                   const std::string& decimalSeparator);
+  // What ImportRows gives for lines of which ParseSeriesLines gives `table`
+  // (at least a first line).
+  void ImportTable(const SeriesTable& table);
   // Removes a data row; the new-row row is never removed.
   void DeleteRow(int row) override;
   void InsertButtonPressed() override;
@@ -75,14 +81,21 @@ class UI_PtsList : public UI_DataGrid {
   void PreSubclassWindow() override;
 
  private:
-  // SetRow without placing the insert button.
-  // `rows` and `columns` are the grid's counts; returns whether a row was
-  // added.
-  bool AddDataRow(int row, const ZcGePoint3d& point, const std::string& description, int rows,
-                  int columns);
+  // Gives the data rows of AddDataRows.
+  class DataRowSource {
+   public:
+    virtual ~DataRowSource() = default;
+    // The point and the description (empty on entry) of new row `i` (0 for
+    // the first); the description's bytes stay valid until the next call.
+    virtual void Data(int i, ZcGePoint3d& point, std::string_view& description) = 0;
+  };
+  // `count` data rows in one step, as SetRow at `row`, `row` + 1, ... would
+  // give them, without placing the insert button.
+  void AddDataRows(int row, int count, DataRowSource& source);
   // The point of a row with the records `record`; false when the row gives
   // none (see GetPoints).
-  bool ReadPoint(int row, const Row* record, ZcGePoint3d* point) const;
+  // `untouched`: Untouched() of the grid.
+  bool ReadPoint(int row, const Row* record, bool untouched, ZcGePoint3d* point) const;
   void MoveTo(int row, int column);
 };
 

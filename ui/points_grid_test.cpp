@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +121,40 @@ TEST_F(PointsGridTest, ACellThatReadsAsNoFiniteNumberGivesNoPoint) {
   }
 }
 
+// A grid that only its own operations have changed gives its unedited
+// values back without reading its texts; the points must be those a
+// reading of the texts gives, for every kind of value.
+TEST_F(PointsGridTest, UnchangedRowsGiveThePointsTheirTextsReadAs) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> plain(-1e6, 1e6);
+  const double edges[] = {0.0, -0.0, 0.00005, -0.00005, 0.0000499, 0.03125, -0.03125, 1e-300,
+                          5e-324, 123456789012.34567, 1e22, 1e300, -1e300,
+                          std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  PointList points;
+  for (double e : edges) points.append(ZcGePoint3d(e, 1, -e));
+  for (int i = 0; i < 20000; ++i) {
+    const double any = std::bit_cast<double>(random());
+    points.append(ZcGePoint3d(plain(random), any, std::round(plain(random)) + i % 100000 / 1e5));
+  }
+  grid_.LoadPoints(points);
+  grid_.SetRow(0, ZcGePoint3d(2, 3, 4), "");
+  const PointList given = grid_.GetPoints();
+  // Any change from outside the grid makes it read every text again.
+  grid_.SetItemText(grid_.GetItemCount() - 1, 4, "");
+  const PointList read = grid_.GetPoints();
+  ASSERT_EQ(given.length(), read.length());
+  EXPECT_GT(given.length(), 10000);
+  for (int i = 0; i < given.length(); ++i) {
+    const double a[3] = {given[i].x, given[i].y, given[i].z};
+    const double b[3] = {read[i].x, read[i].y, read[i].z};
+    for (int k = 0; k < 3; ++k)
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(a[k]), std::bit_cast<std::uint64_t>(b[k]))
+          << "point " << i << " coordinate " << k << ": " << b[k];
+  }
+}
+
 TEST_F(PointsGridTest, LoadPointsGoesInFrontOfTheRowsThere) {
   grid_.SetRow(0, ZcGePoint3d(9, 9, 9), "old");
   grid_.LoadPoints(PointList{ZcGePoint3d(1, 0, 0), ZcGePoint3d(2, 0, 0)});
@@ -151,6 +190,48 @@ TEST_F(PointsGridTest, TheNewRowRowStaysLastWithTheInsertButtonOnIt) {
   grid_.ClearRows();
   EXPECT_EQ(grid_.GetItemCount(), 1);
   EXPECT_EQ(buttonRect(), grid_.CellRect(0, 0, true));
+}
+
+// A series read twice with nothing changed in between is read once; any
+// change in between is seen by the next read.
+TEST_F(PointsGridTest, GetSeriesSeesEveryChangeSinceTheLastRead) {
+  const struct {
+    const char* name;
+    void (*change)(UI_PtsList&);
+    std::vector<double> xs;  // X of the points read after the change
+    std::vector<std::string> descriptions;
+  } cases[] = {
+      {"nothing", [](UI_PtsList&) {}, {1, 2}, {"a", "", ""}},
+      {"a cell text", [](UI_PtsList& g) { g.SetItemText(1, 1, "7"); }, {1, 7}, {"a", "", ""}},
+      {"a cell emptied", [](UI_PtsList& g) { g.SetItemText(0, 2, ""); }, {2}, {"", ""}},
+      {"a description", [](UI_PtsList& g) { g.SetItemText(1, 4, "b"); }, {1, 2}, {"a", "b", ""}},
+      {"a record's value", [](UI_PtsList& g) { g.Cell(1, 1)->value = 2.00001; }, {1, 2.00001},
+       {"a", "", ""}},
+      {"a row deleted", [](UI_PtsList& g) { g.DeleteRow(0); }, {2}, {"", ""}},
+      {"a row added", [](UI_PtsList& g) { g.SetRow(0, ZcGePoint3d(5, 0, 0), "c"); }, {5, 1, 2},
+       {"c", "a", "", ""}},
+      {"the rows cleared", [](UI_PtsList& g) { g.ClearRows(); }, {}, {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid_.ClearRows();
+    grid_.SetRow(0, ZcGePoint3d(1, 10, 100), "a");
+    grid_.SetRow(1, ZcGePoint3d(2, 20, 200), "");
+    PointList points;
+    CStringArray descriptions;
+    grid_.GetSeries(points, descriptions);
+    c.change(grid_);
+    descriptions.RemoveAll();
+    descriptions.Add("before");
+    grid_.GetSeries(points, descriptions);
+    std::vector<double> xs;
+    for (int i = 0; i < points.length(); ++i) xs.push_back(points[i].x);
+    EXPECT_EQ(xs, c.xs);
+    std::vector<std::string> got;
+    for (int i = 1; i < descriptions.GetSize(); ++i) got.push_back(descriptions[i]);
+    EXPECT_EQ(descriptions[0], "before");  // appended to, as the first read was
+    EXPECT_EQ(got, c.descriptions);
+  }
 }
 
 TEST_F(PointsGridTest, CellRectScrollsAColumnOutOfViewToTheLeftEdge) {
@@ -295,6 +376,49 @@ TEST_F(PointsGridTest, ImportRowsReadsTheFileLayout) {
 
 // What is saved with any pair of separators loads back to the same rows,
 // under the captions it was saved with.
+// A table read from a file goes in as ImportRows takes the file's lines.
+TEST_F(PointsGridTest, ImportTableGivesWhatImportRowsGives) {
+  auto state = [this] {
+    std::vector<std::string> out;
+    for (int c = 0; c < 5; ++c) {
+      char caption[64] = "";
+      LVCOLUMN column;
+      column.mask = LVCF_TEXT;
+      column.pszText = caption;
+      column.cchTextMax = sizeof caption;
+      grid_.GetColumn(c, &column);
+      out.push_back(caption);
+    }
+    for (int r = 0; r < grid_.GetItemCount(); ++r) {
+      for (const std::string& t : Row(r)) out.push_back(t);
+    }
+    for (const ZcGePoint3d& p : grid_.GetPoints()) out.push_back(std::to_string(p.x));
+    return out;
+  };
+  const std::vector<std::vector<std::string>> files = {
+      {"A;B;C;D", "1,5;2;3;first", "4;5", "", "6;7;8", std::string("1;2;3;zero\0byte", 15)},
+      {"no rows here"},
+      {"X;Y", "1e999;0,000012;-0;x;extra"},
+  };
+  for (const auto& lines : files) {
+    SCOPED_TRACE(lines[0]);
+    grid_.ClearRows();
+    grid_.SetRow(0, ZcGePoint3d(9, 9, 9), "kept");
+    grid_.ImportRows(lines, ";", ",");
+    const std::vector<std::string> byLines = state();
+    grid_.ClearRows();
+    grid_.SetRow(0, ZcGePoint3d(9, 9, 9), "kept");
+    SeriesTable table = ParseSeriesLines(lines, ";", ",");
+    grid_.ImportTable(table);
+    EXPECT_EQ(state(), byLines);
+  }
+  // A description is taken up to a zero byte, as a cell's text always is.
+  SeriesTable zero = ParseSeriesLines(files[0], ";", ",");
+  grid_.ClearRows();
+  grid_.ImportTable(zero);
+  EXPECT_EQ(grid_.GetItemText(2, 4), "zero");
+}
+
 TEST_F(PointsGridTest, ExportedRowsImportBack) {
   grid_.LoadPoints(PointList{ZcGePoint3d(1.5, -2, 0.25), ZcGePoint3d(1e6, 4.25, -1)});
   CStringArray names;

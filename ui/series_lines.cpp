@@ -101,6 +101,15 @@ void SeriesLineParser::Add(std::string_view line) {
             n > 3 ? fields[3] : std::string_view());
 }
 
+size_t CountSeriesRows(const std::vector<std::string>& lines, const std::string& columnSeparators) {
+  bool separator[256] = {};
+  for (char c : columnSeparators) separator[static_cast<unsigned char>(c)] = true;
+  size_t rows = 0;
+  std::string_view fields[3];
+  for (size_t i = 1; i < lines.size(); ++i) rows += SplitFields(lines[i], separator, fields, 3) > 2;
+  return rows;
+}
+
 SeriesTable ParseSeriesLines(const std::vector<std::string>& lines,
                              const std::string& columnSeparators,
                              const std::string& decimalSeparator) {

@@ -91,6 +91,10 @@ class SeriesLineParser {
   std::uintmax_t seenLines_ = 0;
 };
 
+// How many rows SeriesLineParser gives for `lines`: the lines after the
+// first with more than two fields.
+size_t CountSeriesRows(const std::vector<std::string>& lines, const std::string& columnSeparators);
+
 // SeriesLineParser over `lines`.
 SeriesTable ParseSeriesLines(const std::vector<std::string>& lines,
                              const std::string& columnSeparators,

@@ -25,7 +25,9 @@
 #ifndef RIRUDIR_PLATFORM_WINDOW_CONTROLS_H_
 #define RIRUDIR_PLATFORM_WINDOW_CONTROLS_H_
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/window/wnd.h"
 
@@ -156,6 +158,33 @@ class CListCtrl : public CWnd {
   int InsertItem(int item, LPCTSTR text);
   int InsertItem(int item, const std::string& text) { return InsertItem(item, text.c_str()); }
   int InsertItem(const LVITEM* item);
+  // The texts of one new item of InsertItems, all empty at first.
+  class ItemTexts {
+   public:
+    // The text of `column` (0: the item text); nothing for a column the
+    // list does not have (column 0 always exists).
+    virtual void Set(int column, std::string_view text) = 0;
+
+   protected:
+    ~ItemTexts() = default;
+  };
+  // Gives the items of InsertItems.
+  class ItemSource {
+   public:
+    virtual ~ItemSource() = default;
+    // The new item at offset `i` (0 for the first): sets its texts and
+    // returns its data. REQUIRES: the list is not changed meanwhile.
+    virtual DWORD_PTR Item(int i, ItemTexts& texts) = 0;
+  };
+  // Inserts `count` items at `item` (beyond the end: at the end) in one
+  // step, as many InsertItem calls in index order would, except that every
+  // new item has its texts and data before any notice goes out. Then
+  // LVN_INSERTITEM goes out for each new item in index order, when a
+  // handler can take it: an ON_NOTIFY entry of the parent's message map or
+  // an ON_NOTIFY_REFLECT entry of the list's own (the notice is not sent
+  // through WindowProc or OnNotify overrides alone). Returns the first new
+  // item's index, or -1 (negative index or count).
+  int InsertItems(int item, int count, ItemSource& source);
   BOOL DeleteItem(int item);
   BOOL DeleteAllItems();
   int GetItemCount() const;
@@ -164,9 +193,15 @@ class CListCtrl : public CWnd {
     return SetItemText(item, subItem, text.c_str());
   }
   std::string GetItemText(int item, int subItem) const;
+  // The text of a cell without a copy, valid until the list next changes;
+  // empty for a cell that does not exist.
+  std::string_view GetItemTextView(int item, int subItem) const;
   int GetItemText(int item, int subItem, LPTSTR buffer, int size) const;
   BOOL SetItemData(int item, DWORD_PTR data);
   DWORD_PTR GetItemData(int item) const;
+  // Counts the changes of the items, their texts and data and the columns:
+  // while it stays the same, what was read from the list still holds.
+  std::uint64_t GetChangeCount() const;
   UINT GetItemState(int item, UINT mask) const;
   // Changes the state bits of `mask`; item -1 changes every item. Sends
   // LVN_ITEMCHANGED for every item that changes.

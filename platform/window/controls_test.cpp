@@ -361,6 +361,50 @@ TEST_F(ControlsTest, ReportListKeepsTextsWithTheirColumnsAndNotifiesItems) {
                                       "delete all -1 data 0"}));
 }
 
+// Rows given by index, each with its own texts and data.
+class NumberedItems : public CListCtrl::ItemSource {
+ public:
+  explicit NumberedItems(std::string prefix) : prefix_(std::move(prefix)) {}
+  DWORD_PTR Item(int i, CListCtrl::ItemTexts& texts) override {
+    texts.Set(0, prefix_ + std::to_string(i));
+    texts.Set(1, "t" + std::to_string(i));
+    texts.Set(2, "beyond the columns");
+    return static_cast<DWORD_PTR>(100 + i);
+  }
+
+ private:
+  std::string prefix_;
+};
+
+TEST_F(ControlsTest, ReportListInsertsManyItemsAtOnceAndNotifiesEachInOrder) {
+  Open(IDD_CONTROLS);
+  auto* list = Item<CListCtrl>(IDC_LIST);
+  list->InsertColumn(0, "c0", LVCFMT_LEFT, 40);
+  list->InsertColumn(1, "c1", LVCFMT_LEFT, 40);
+  list->InsertItem(0, "first");
+  list->InsertItem(1, "last");
+  list->SetSelectionMark(1);
+  dlg().listItems = true;
+  // More rows than the list holds (the list is built anew), then fewer
+  // (room is made in place), each time between the two rows.
+  NumberedItems many("m"), few("f");
+  EXPECT_EQ(list->InsertItems(1, 3, many), 1);
+  EXPECT_EQ(list->InsertItems(2, 2, few), 2);
+  EXPECT_EQ(list->InsertItems(-1, 1, few), -1);
+  EXPECT_EQ(list->InsertItems(99, 0, few), 7);
+  std::vector<std::string> rows;
+  for (int i = 0; i < list->GetItemCount(); ++i)
+    rows.push_back(list->GetItemText(i, 0) + "|" + std::string(list->GetItemTextView(i, 1)) +
+                   "|" + std::to_string(list->GetItemData(i)));
+  EXPECT_EQ(rows, (std::vector<std::string>{"first||0", "m0|t0|100", "f0|t0|100", "f1|t1|101",
+                                            "m1|t1|101", "m2|t2|102", "last||0"}));
+  EXPECT_EQ(list->GetSelectionMark(), 6);  // the marked row moved with its row
+  EXPECT_EQ(dlg().events,
+            (std::vector<std::string>{"insert 1 data 100", "insert 2 data 101", "insert 3 data 102",
+                                      "insert 2 data 100", "insert 3 data 101"}));
+  EXPECT_EQ(list->GetItemTextView(99, 0), "");
+}
+
 TEST_F(ControlsTest, TreeExpandsAndHitTestsItems) {
   Open(IDD_CONTROLS);
   auto* tree = Item<CTreeCtrl>(IDC_TREE);

@@ -1,6 +1,9 @@
 // The report list: columns with a header, rows of texts, item states,
 // selection mark, hit tests, rectangles and scrolling.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 
 #include "platform/window/controls.h"
@@ -8,6 +11,73 @@
 
 namespace zcwin::internal {
 namespace {
+
+// A cell's text in 16 bytes, half a std::string: a list of many rows keeps
+// one per cell. A text of up to 15 bytes lies in place, a longer one on the
+// heap.
+class CellText {
+ public:
+  CellText() = default;
+  CellText(const CellText& other) { Assign(other.View()); }
+  CellText(CellText&& other) noexcept { Take(other); }
+  CellText& operator=(const CellText& other) {
+    if (this != &other) Assign(other.View());
+    return *this;
+  }
+  CellText& operator=(CellText&& other) noexcept {
+    if (this != &other) {
+      Release();
+      Take(other);
+    }
+    return *this;
+  }
+  ~CellText() { Release(); }
+
+  void Assign(std::string_view text) {
+    Release();
+    if (text.size() <= kInPlace) {
+      // An empty view may have no address, which memcpy must not get.
+      if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
+      tag_ = static_cast<unsigned char>(text.size());
+      return;
+    }
+    auto size = static_cast<std::uint32_t>(std::min<size_t>(text.size(), UINT32_MAX));
+    char* data = new char[size];
+    std::memcpy(data, text.data(), size);
+    std::memcpy(bytes_, &data, sizeof data);
+    std::memcpy(bytes_ + sizeof data, &size, sizeof size);
+    tag_ = kOnHeap;
+  }
+  std::string_view View() const {
+    if (tag_ != kOnHeap) return std::string_view(bytes_, tag_);
+    char* data;
+    std::uint32_t size;
+    std::memcpy(&data, bytes_, sizeof data);
+    std::memcpy(&size, bytes_ + sizeof data, sizeof size);
+    return std::string_view(data, size);
+  }
+
+ private:
+  static constexpr size_t kInPlace = 15;
+  static constexpr unsigned char kOnHeap = 0xff;
+  void Release() {
+    if (tag_ == kOnHeap) {
+      char* data;
+      std::memcpy(&data, bytes_, sizeof data);
+      delete[] data;
+    }
+    tag_ = 0;
+  }
+  void Take(CellText& other) {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    tag_ = other.tag_;
+    other.tag_ = 0;
+  }
+  // In place: the text's bytes, tag_ its length. On the heap: the text's
+  // address and its length in the first 12 bytes, tag_ kOnHeap.
+  char bytes_[kInPlace];
+  unsigned char tag_ = 0;
+};
 
 class ListProc : public ClassProc {
  public:
@@ -27,9 +97,10 @@ class ListProc : public ClassProc {
   // one store per column, and one for the item texts while there is no
   // column. A row has no allocation of its own, and a list is freed a
   // store block at a time.
-  std::vector<std::deque<std::string>> texts = std::vector<std::deque<std::string>>(1);
+  std::vector<std::deque<CellText>> texts = std::vector<std::deque<CellText>>(1);
   int selectionMark = -1;
   int topIndex = 0;
+  std::uint64_t changes = 0;  // of the items, their texts and data, and the columns
   int scrollX = 0;
   DWORD extended = 0;
   CHeaderCtrl header;
@@ -58,11 +129,10 @@ class ListProc : public ClassProc {
     int top = HeaderH(w) + (i - topIndex) * RowH(w);
     return CRect(-scrollX, top, TotalWidth() - scrollX, top + RowH(w));
   }
-  const std::string& Text(int item, int sub) const {
-    static const std::string empty;
+  std::string_view Text(int item, int sub) const {
     return sub < static_cast<int>(texts.size())
-               ? texts[static_cast<size_t>(sub)][static_cast<size_t>(item)]
-               : empty;
+               ? texts[static_cast<size_t>(sub)][static_cast<size_t>(item)].View()
+               : std::string_view();
   }
   // Makes room for `count` rows at `item`: empty texts, the item text
   // `text` in column 0.
@@ -77,11 +147,57 @@ class ListProc : public ClassProc {
       for (auto& store : texts) store.emplace_back();
     } else {
       rows.insert(rows.begin() + at, n, Row());
-      for (auto& store : texts) store.insert(store.begin() + at, n, std::string());
+      for (auto& store : texts) store.insert(store.begin() + at, n, CellText());
     }
     if (*text != '\0') {
-      for (size_t i = 0; i < n; ++i) texts[0][static_cast<size_t>(at) + i] = text;
+      for (size_t i = 0; i < n; ++i) texts[0][static_cast<size_t>(at) + i].Assign(text);
     }
+  }
+  // Inserts `count` rows at `item` with the data and texts `source` gives.
+  // A list taking more rows than it holds is built anew, row after row, so
+  // that each store lies in memory in row order and a walk down the rows
+  // reads it in turn; a longer list makes room in place.
+  void InsertRows(int item, int count, CListCtrl::ItemSource& source) {
+    const auto at = static_cast<size_t>(item);
+    const auto n = static_cast<size_t>(count);
+    // Each item's texts are set here first, then moved into the stores.
+    class Staged : public CListCtrl::ItemTexts {
+     public:
+      explicit Staged(size_t columns) : cells(columns) {}
+      void Set(int column, std::string_view text) override {
+        if (column >= 0 && static_cast<size_t>(column) < cells.size())
+          cells[static_cast<size_t>(column)].Assign(text);
+      }
+      std::vector<CellText> cells;
+    } cell(texts.size());
+    if (rows.size() >= n) {
+      rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), n, Row());
+      for (auto& store : texts)
+        store.insert(store.begin() + static_cast<std::ptrdiff_t>(at), n, CellText());
+      for (size_t i = 0; i < n; ++i) {
+        rows[at + i].data = source.Item(static_cast<int>(i), cell);
+        for (size_t c = 0; c < texts.size(); ++c) texts[c][at + i] = std::move(cell.cells[c]);
+      }
+      return;
+    }
+    std::deque<Row> freshRows;
+    std::vector<std::deque<CellText>> freshTexts(texts.size());
+    for (size_t i = 0; i < at; ++i) {
+      freshRows.push_back(rows[i]);
+      for (size_t c = 0; c < texts.size(); ++c) freshTexts[c].push_back(std::move(texts[c][i]));
+    }
+    for (size_t i = 0; i < n; ++i) {
+      Row row;
+      row.data = source.Item(static_cast<int>(i), cell);
+      freshRows.push_back(row);
+      for (size_t c = 0; c < texts.size(); ++c) freshTexts[c].push_back(std::move(cell.cells[c]));
+    }
+    for (size_t i = at; i < rows.size(); ++i) {
+      freshRows.push_back(rows[i]);
+      for (size_t c = 0; c < texts.size(); ++c) freshTexts[c].push_back(std::move(texts[c][i]));
+    }
+    rows.swap(freshRows);
+    texts.swap(freshTexts);
   }
   void ClampScroll(const WindowRecord& w) {
     scrollX = std::clamp(scrollX, 0, std::max(0, TotalWidth() - w.rect.Width()));
@@ -381,6 +497,7 @@ BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 int CListCtrl::InsertColumn(int col, LPCTSTR heading, int format, int width, int) {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || col < 0) return -1;
+  ++l->changes;
   col = std::min(col, static_cast<int>(l->columns.size()));
   ListProc::Column c;
   c.text = heading != nullptr ? heading : "";
@@ -391,7 +508,7 @@ int CListCtrl::InsertColumn(int col, LPCTSTR heading, int format, int width, int
   // takes over the item texts, as the platform's list does.
   if (l->columns.size() > l->texts.size()) {
     const auto at = col > 0 ? l->texts.begin() + col : l->texts.end();
-    l->texts.insert(at, std::deque<std::string>(l->rows.size()));
+    l->texts.insert(at, std::deque<CellText>(l->rows.size()));
   }
   return col;
 }
@@ -406,6 +523,7 @@ int CListCtrl::InsertColumn(int col, const LVCOLUMN* column) {
 BOOL CListCtrl::DeleteColumn(int col) {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || col < 0 || col >= static_cast<int>(l->columns.size())) return FALSE;
+  ++l->changes;
   l->columns.erase(l->columns.begin() + col);
   l->texts.erase(l->texts.begin() + col);
   if (l->texts.empty()) l->texts.emplace_back(l->rows.size());
@@ -471,6 +589,7 @@ int CListCtrl::InsertItem(int item, LPCTSTR text) {
 int CListCtrl::InsertItem(const LVITEM* item) {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || item == nullptr || item->iItem < 0) return -1;
+  ++l->changes;
   const int i = std::min(item->iItem, l->Count());
   const char* text = (item->mask & LVIF_TEXT) != 0 ? item->pszText : nullptr;
   l->InsertRows(i, 1, text != nullptr ? text : "");
@@ -488,6 +607,24 @@ int CListCtrl::InsertItem(const LVITEM* item) {
   return i;
 }
 
+int CListCtrl::InsertItems(int item, int count, ItemSource& source) {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || item < 0 || count < 0) return -1;
+  const int first = std::min(item, l->Count());
+  l->InsertRows(first, count, source);
+  ++l->changes;
+  if (l->selectionMark >= first) l->selectionMark += count;
+  HWND h = m_hWnd;
+  if (!NoticeHasHandler(Get(h), LVN_INSERTITEM)) return first;
+  for (int i = first; i < first + count && (l = ListOf(h)) != nullptr && l->Valid(i); ++i) {
+    NMLISTVIEW nm;
+    nm.iItem = i;
+    nm.lParam = static_cast<LPARAM>(l->rows[static_cast<size_t>(i)].data);
+    NotifyParent(Get(h), LVN_INSERTITEM, &nm.hdr);
+  }
+  return first;
+}
+
 BOOL CListCtrl::DeleteItem(int item) {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || !l->Valid(item)) return FALSE;
@@ -500,6 +637,7 @@ BOOL CListCtrl::DeleteItem(int item) {
   if (l == nullptr || !l->Valid(item)) return FALSE;
   l->rows.erase(l->rows.begin() + item);
   for (auto& store : l->texts) store.erase(store.begin() + item);
+  ++l->changes;
   if (l->selectionMark == item) {
     l->selectionMark = -1;
   } else if (l->selectionMark > item) {
@@ -527,6 +665,7 @@ BOOL CListCtrl::DeleteAllItems() {
   if ((l = ListOf(h)) == nullptr) return FALSE;
   l->rows.clear();
   for (auto& store : l->texts) store.clear();
+  ++l->changes;
   l->selectionMark = -1;
   l->topIndex = 0;
   return TRUE;
@@ -542,22 +681,29 @@ BOOL CListCtrl::SetItemText(int item, int subItem, LPCTSTR text) {
   if (l == nullptr || !l->Valid(item) || subItem < 0) return FALSE;
   if (subItem > 0 && subItem >= static_cast<int>(l->columns.size())) return FALSE;
   if (subItem >= static_cast<int>(l->texts.size())) return FALSE;
-  l->texts[static_cast<size_t>(subItem)][static_cast<size_t>(item)] = text != nullptr ? text : "";
+  ++l->changes;
+  l->texts[static_cast<size_t>(subItem)][static_cast<size_t>(item)].Assign(text != nullptr ? text
+                                                                                          : "");
   return TRUE;
 }
 
 std::string CListCtrl::GetItemText(int item, int subItem) const {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || !l->Valid(item) || subItem < 0) return std::string();
+  return std::string(l->Text(item, subItem));
+}
+
+std::string_view CListCtrl::GetItemTextView(int item, int subItem) const {
+  ListProc* l = ListOf(m_hWnd);
+  if (l == nullptr || !l->Valid(item) || subItem < 0) return std::string_view();
   return l->Text(item, subItem);
 }
 
 int CListCtrl::GetItemText(int item, int subItem, LPTSTR buffer, int size) const {
   if (buffer == nullptr || size <= 0) return 0;
   ListProc* l = ListOf(m_hWnd);
-  static const std::string none;
-  const std::string& text =
-      l == nullptr || !l->Valid(item) || subItem < 0 ? none : l->Text(item, subItem);
+  const std::string_view text =
+      l == nullptr || !l->Valid(item) || subItem < 0 ? std::string_view() : l->Text(item, subItem);
   int n = std::min(static_cast<int>(text.size()), size - 1);
   std::copy(text.begin(), text.begin() + n, buffer);
   buffer[n] = '\0';
@@ -567,8 +713,14 @@ int CListCtrl::GetItemText(int item, int subItem, LPTSTR buffer, int size) const
 BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
   ListProc* l = ListOf(m_hWnd);
   if (l == nullptr || !l->Valid(item)) return FALSE;
+  ++l->changes;
   l->rows[static_cast<size_t>(item)].data = data;
   return TRUE;
+}
+
+std::uint64_t CListCtrl::GetChangeCount() const {
+  ListProc* l = ListOf(m_hWnd);
+  return l == nullptr ? 0 : l->changes;
 }
 
 DWORD_PTR CListCtrl::GetItemData(int item) const {

@@ -144,6 +144,10 @@ void RelayToToolTips(const MSG& msg);
 // Notifications from a control to its parent.
 void NotifyCommand(WindowRecord& control, UINT code);
 LRESULT NotifyParent(WindowRecord& control, UINT code, NMHDR* header);
+// Whether notice `code` of the control would reach a handler: an entry of
+// the parent's message map for it, or a reflected entry of the control's
+// own map. Bulk operations send their per-item notices only then.
+bool NoticeHasHandler(const WindowRecord& control, UINT code);
 void ShowErrorBox(const CException& e);
 
 // The deepest window under the screen point, starting at `root`; nullptr

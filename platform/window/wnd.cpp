@@ -177,6 +177,16 @@ LRESULT NotifyParent(WindowRecord& control, UINT code, NMHDR* header) {
                   reinterpret_cast<LPARAM>(header));
 }
 
+bool NoticeHasHandler(const WindowRecord& control, UINT code) {
+  // A parent without an object has only its class's behaviour, which takes
+  // no notice, and it reflects nothing to the control.
+  const WindowRecord* parent = control.parent;
+  if (parent == nullptr || parent->object == nullptr) return false;
+  if (parent->object->HasMapEntry(WM_NOTIFY, code, static_cast<UINT>(control.id))) return true;
+  return control.object != nullptr &&
+         control.object->HasMapEntry(WM_REFLECT_BASE + WM_NOTIFY, code, 0);
+}
+
 void ShowErrorBox(const CException& e) {
   std::string message;
   if (!e.GetErrorMessage(&message) || message.empty()) message = e.what();
@@ -550,14 +560,16 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
   return GetThisMessageMap();
 }
 
-bool CCmdTarget::DispatchMapEntry(UINT message, UINT code, UINT id, WPARAM wParam, LPARAM lParam,
-                                  LRESULT* result) {
+namespace {
+
+// The first entry of the maps from `map` down its bases that takes `message`
+// (with `code` and `id` for notifications), or nullptr.
+const AFX_MSGMAP_ENTRY* FindMapEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id) {
   const bool withCode = message == WM_COMMAND || message == WM_NOTIFY ||
                         message == WM_REFLECT_BASE + WM_COMMAND ||
                         message == WM_REFLECT_BASE + WM_NOTIFY;
   const bool withId = message == WM_COMMAND || message == WM_NOTIFY;
-  for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
-       map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
+  for (; map != nullptr; map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->handler != nullptr; ++e) {
       if (e->registered != nullptr) {
         if (*e->registered == 0 || *e->registered != message) continue;
@@ -566,13 +578,26 @@ bool CCmdTarget::DispatchMapEntry(UINT message, UINT code, UINT id, WPARAM wPara
         if (withCode && e->code != code) continue;
         if (withId && (id < e->id || id > e->lastId)) continue;
       }
-      LRESULT r = 0;
-      bool handled = e->handler(this, wParam, lParam, &r);
-      if (result != nullptr) *result = r;
-      return handled;
+      return e;
     }
   }
-  return false;
+  return nullptr;
+}
+
+}  // namespace
+
+bool CCmdTarget::DispatchMapEntry(UINT message, UINT code, UINT id, WPARAM wParam, LPARAM lParam,
+                                  LRESULT* result) {
+  const AFX_MSGMAP_ENTRY* e = FindMapEntry(GetMessageMap(), message, code, id);
+  if (e == nullptr) return false;
+  LRESULT r = 0;
+  bool handled = e->handler(this, wParam, lParam, &r);
+  if (result != nullptr) *result = r;
+  return handled;
+}
+
+bool CCmdTarget::HasMapEntry(UINT message, UINT code, UINT id) const {
+  return FindMapEntry(GetMessageMap(), message, code, id) != nullptr;
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT id, int code) {

@@ -180,6 +180,10 @@ class CCmdTarget : public CObject {
   // Runs the map entry for command `id` with notification `code`; returns
   // true when one handled it.
   virtual BOOL OnCmdMsg(UINT id, int code);
+  // Whether the maps of this object's class and its bases hold an entry for
+  // `message` (with `code` and `id` for notifications): whether
+  // DispatchMapEntry would run a handler for it.
+  bool HasMapEntry(UINT message, UINT code, UINT id) const;
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();

@@ -248,5 +248,14 @@ TEST_F(DxfDictionaryTest, AHandleValueThatIsNoHandleIsKeptAsRead) {
   EXPECT_NE(SaveTwice().find("330\n42+\n"), std::string::npos);
 }
 
+// An object whose handle only begins like one ("ctionary") is no object of
+// handle C: it does not stand for the root dictionary.
+TEST_F(DxfDictionaryTest, AHandleThatOnlyBeginsLikeOneNamesNoObject) {
+  OpenText(
+      "  0\nSECTION\n  2\nOBJECTS\n  0\nCADHODICTIONARY\n  5\nctionary\n"
+      "  0\nENDSEC\n  0\nEOF\n");
+  EXPECT_NE(SaveTwice().find("CADHODICTIONARY\n  5\nctionary\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cadhost

@@ -96,8 +96,13 @@ DxfKept& NewKept(const ZcDbDatabase& db) {
 bool ParseHandle(std::string_view text, std::uint64_t* handle) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *handle, 16);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+  // A text that is only partly a handle ("c1x") sets nothing: the number
+  // is taken only when the whole text is one.
+  std::uint64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+  *handle = value;
+  return true;
 }
 
 // Finds the file's root dictionary and the dictionaries and entries of it

@@ -82,7 +82,8 @@ DxfKept& NewKept(const ZcDbDatabase& db);
 // entries of those dictionaries are added to the writer's.
 void SettleKeptObjects(DxfKept& kept);
 
-// A DXF handle's value; false for text that is no hexadecimal handle.
+// A DXF handle's value; false, `handle` untouched, for text that is no
+// hexadecimal handle (even one that begins like one).
 bool ParseHandle(std::string_view text, std::uint64_t* handle);
 
 // Writes kept records through `out`, giving handles anew.

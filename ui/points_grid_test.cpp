@@ -35,6 +35,20 @@ class PointsGridTest : public ControlTest {
     for (int c = 0; c < 5; ++c) out.push_back(grid_.GetItemText(row, c));
     return out;
   }
+  // The captions of the five columns.
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> out;
+    for (int c = 0; c < 5; ++c) {
+      char caption[64] = "";
+      LVCOLUMN column;
+      column.mask = LVCF_TEXT;
+      column.pszText = caption;
+      column.cchTextMax = sizeof caption;
+      grid_.GetColumn(c, &column);
+      out.push_back(caption);
+    }
+    return out;
+  }
   std::vector<std::string> Descriptions() const {
     CStringArray list;
     grid_.GetDescriptions(list);
@@ -356,17 +370,7 @@ TEST_F(PointsGridTest, ImportRowsReadsTheFileLayout) {
     std::vector<std::string> descriptions = c.descriptions;
     descriptions.insert(descriptions.end(), {"old", ""});
     EXPECT_EQ(Descriptions(), descriptions);
-    std::vector<std::string> captions;
-    for (int col = 0; col < 5; ++col) {
-      char text[64] = "";
-      LVCOLUMN column;
-      column.mask = LVCF_TEXT;
-      column.pszText = text;
-      column.cchTextMax = sizeof text;
-      grid_.GetColumn(col, &column);
-      captions.push_back(text);
-    }
-    EXPECT_EQ(captions, c.captions);
+    EXPECT_EQ(Captions(), c.captions);
   }
   // Nothing to read changes nothing.
   const int rows = grid_.GetItemCount();
@@ -374,21 +378,10 @@ TEST_F(PointsGridTest, ImportRowsReadsTheFileLayout) {
   EXPECT_EQ(grid_.GetItemCount(), rows);
 }
 
-// What is saved with any pair of separators loads back to the same rows,
-// under the captions it was saved with.
 // A table read from a file goes in as ImportRows takes the file's lines.
 TEST_F(PointsGridTest, ImportTableGivesWhatImportRowsGives) {
   auto state = [this] {
-    std::vector<std::string> out;
-    for (int c = 0; c < 5; ++c) {
-      char caption[64] = "";
-      LVCOLUMN column;
-      column.mask = LVCF_TEXT;
-      column.pszText = caption;
-      column.cchTextMax = sizeof caption;
-      grid_.GetColumn(c, &column);
-      out.push_back(caption);
-    }
+    std::vector<std::string> out = Captions();
     for (int r = 0; r < grid_.GetItemCount(); ++r) {
       for (const std::string& t : Row(r)) out.push_back(t);
     }
@@ -419,6 +412,8 @@ TEST_F(PointsGridTest, ImportTableGivesWhatImportRowsGives) {
   EXPECT_EQ(grid_.GetItemText(2, 4), "zero");
 }
 
+// What is saved with any pair of separators loads back to the same rows,
+// under the captions it was saved with.
 TEST_F(PointsGridTest, ExportedRowsImportBack) {
   grid_.LoadPoints(PointList{ZcGePoint3d(1.5, -2, 0.25), ZcGePoint3d(1e6, 4.25, -1)});
   CStringArray names;

@@ -186,4 +186,53 @@ std::string Describe(const RunResult& result) {
   return text.str();
 }
 
+namespace {
+
+const char* const kDumpDrawing = R"py(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+def n(v):
+    v = float("%.6g" % v)
+    return "0" if v == 0 else "%.6g" % v
+def p(v):
+    return "(%s,%s,%s)" % (n(v[0]), n(v[1]), n(v[2] if len(v) > 2 else 0))
+for e in doc.modelspace():
+    kind = e.dxftype()
+    head = "%s layer=%s color=%d ltype=%s" % (kind, e.dxf.layer, e.dxf.get("color", 256),
+                                            e.dxf.get("linetype", ""))
+    if kind == "LINE":
+        print(head, p(e.dxf.start), p(e.dxf.end))
+    elif kind == "POLYLINE":
+        print(head, " ".join(p(v.dxf.location) for v in e.vertices))
+    elif kind == "LEADER":
+        print(head, " ".join(p(v) for v in e.vertices))
+    elif kind == "MTEXT":
+        print(head, p(e.dxf.insert), "h=" + n(e.dxf.char_height),
+              "att=%d" % e.dxf.attachment_point, repr(e.text))
+    else:
+        print(head)
+print("audit=%d" % len(doc.audit().errors))
+print("root=" + ",".join(doc.rootdict.keys()))
+if "RIRUDIR_GRAFON" in doc.rootdict:
+    charts = doc.rootdict["RIRUDIR_GRAFON"]
+    print("records=%d" % len(charts))
+    for name, record in charts.items():
+        linked = sum(1 for e in doc.modelspace()
+                     if e.reactors and record.dxf.handle in e.reactors.get())
+        print("linked=%d of %d" % (linked, len(doc.modelspace())))
+        print("values=" + repr([(t.code, t.value) for t in record.tags]))
+)py";
+
+}  // namespace
+
+std::string DumpDrawing(const std::string& dxf) {
+  const RunResult dump = RunPython(kDumpDrawing, {dxf});
+  EXPECT_EQ(dump.exit_code, 0) << Describe(dump);
+  return dump.out;
+}
+
+std::string DumpEntities(const std::string& dump) {
+  return dump.substr(0, dump.find("root="));
+}
+
 }  // namespace cadhost_test

@@ -41,6 +41,15 @@ RunResult RunCadhost(const std::vector<std::string>& args, const std::string& sc
 RunResult RunPython(const std::string& code, const std::vector<std::string>& args = {},
                     int timeout_seconds = 60);
 
+// The drawing `dxf` as read by ezdxf: its entities one line each in
+// drawing order (kind, layer, colour, linetype, geometry with six
+// significant digits, texts with their contents), then "audit=N" with the
+// audit's error count, the root dictionary's names ("root=...") and the
+// chart records' groups. An ezdxf failure fails the calling test.
+std::string DumpDrawing(const std::string& dxf);
+// The entity lines and the audit line of such a dump, without the rest.
+std::string DumpEntities(const std::string& dump);
+
 // The whole content of a file ("" when it cannot be read) and whether it exists.
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);

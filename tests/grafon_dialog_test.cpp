@@ -18,6 +18,8 @@
 namespace {
 
 using cadhost_test::Describe;
+using cadhost_test::DumpDrawing;
+using cadhost_test::DumpEntities;
 using cadhost_test::ReadFile;
 using cadhost_test::RunCadhost;
 using cadhost_test::RunPython;
@@ -33,43 +35,11 @@ doc.layers.add("Model", color=5)
 doc.saveas(sys.argv[1])
 )";
 
-// One line per entity, in drawing order: kind, layer, colour and geometry
-// (numbers with six significant digits), texts with their contents. Then
-// "audit=N" with the number of audit errors.
-const char* kDumpDrawing = R"py(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-def n(v):
-    v = float("%.6g" % v)
-    return "0" if v == 0 else "%.6g" % v
-def p(v):
-    return "(%s,%s,%s)" % (n(v[0]), n(v[1]), n(v[2] if len(v) > 2 else 0))
-for e in doc.modelspace():
-    kind = e.dxftype()
-    head = "%s layer=%s color=%d" % (kind, e.dxf.layer, e.dxf.get("color", 256))
-    if kind == "LINE":
-        print(head, p(e.dxf.start), p(e.dxf.end))
-    elif kind == "POLYLINE":
-        print(head, " ".join(p(v.dxf.location) for v in e.vertices))
-    elif kind == "LEADER":
-        print(head, " ".join(p(v) for v in e.vertices))
-    elif kind == "MTEXT":
-        print(head, p(e.dxf.insert), "h=" + n(e.dxf.char_height),
-              "att=%d" % e.dxf.attachment_point, repr(e.text))
-    else:
-        print(head)
-print("audit=%d" % len(doc.audit().errors))
-)py";
-
 class GrafonDialogE2eTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = ScratchDir(); }
   std::string Scratch(const std::string& name) const { return dir_ + "/" + name; }
-  std::string Dump(const std::string& dxf) const {
-    const auto dump = RunPython(kDumpDrawing, {dxf});
-    EXPECT_EQ(dump.exit_code, 0) << Describe(dump);
-    return dump.out;
-  }
+  static std::string Dump(const std::string& dxf) { return DumpDrawing(dxf); }
 
   std::string dir_;
 };
@@ -201,17 +171,17 @@ TEST_F(GrafonDialogE2eTest, DialogAndCommandLineDrawTheSameEntities) {
             "X;Y;Z;Opis\n1,2500;2,0000;0,0000;P1\n12,0000;9,5000;0,0000;\n"
             "27,0000;14,0000;0,0000;P3\n43,0000;6,1234;0,0000;P4\n");
   const std::string viaDialog = Scratch("dialog.dxf"), viaLine = Scratch("line.dxf");
-  const auto dialog = RunCadhost(
-      {"--strict", "--out", viaDialog},
-      "Grafon\nclick 8043\n" + Scratch("seria.csv") +
-          "\ntab 8085 0\ntype seria\nkey ENTER\nclick 8090\n30,40\nclick 2\n");
+  const auto dialog =
+      RunCadhost({"--strict", "--out", viaDialog},
+                 "Grafon\nclick 8043\n" + Scratch("seria.csv") +
+                     "\ntab 8085 0\ntype seria\nkey ENTER\nclick 8090\n30,40\nclick 2\n");
   ASSERT_EQ(dialog.exit_code, 0) << Describe(dialog);
   const auto line = RunCadhost({"--strict", "--out", viaLine},
                                "-Grafon\n\n" + Scratch("seria.csv") + "\n\n\nNie\n30,40\n");
   ASSERT_EQ(line.exit_code, 0) << Describe(line);
   const std::string a = Dump(viaDialog), b = Dump(viaLine);
   EXPECT_GT(Lines(a, "").size(), 20u) << a;
-  EXPECT_EQ(a, b);
+  EXPECT_EQ(DumpEntities(a), DumpEntities(b));
 }
 
 }  // namespace

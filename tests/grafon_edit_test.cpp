@@ -14,60 +14,19 @@
 namespace {
 
 using cadhost_test::Describe;
+using cadhost_test::DumpDrawing;
+using cadhost_test::DumpEntities;
 using cadhost_test::RunCadhost;
 using cadhost_test::RunPython;
 using cadhost_test::ScratchDir;
 using cadhost_test::WriteFile;
 
-// The entities, one line each in drawing order with six significant
-// digits, then the audit's error count, the root dictionary's names and
-// the chart records' groups.
-const char* kDumpDrawing = R"py(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-def n(v):
-    v = float("%.6g" % v)
-    return "0" if v == 0 else "%.6g" % v
-def p(v):
-    return "(%s,%s,%s)" % (n(v[0]), n(v[1]), n(v[2] if len(v) > 2 else 0))
-for e in doc.modelspace():
-    kind = e.dxftype()
-    head = "%s layer=%s color=%d ltype=%s" % (kind, e.dxf.layer, e.dxf.get("color", 256),
-                                            e.dxf.get("linetype", ""))
-    if kind == "LINE":
-        print(head, p(e.dxf.start), p(e.dxf.end))
-    elif kind == "POLYLINE":
-        print(head, " ".join(p(v.dxf.location) for v in e.vertices))
-    elif kind == "LEADER":
-        print(head, " ".join(p(v) for v in e.vertices))
-    elif kind == "MTEXT":
-        print(head, p(e.dxf.insert), "h=" + n(e.dxf.char_height),
-              "att=%d" % e.dxf.attachment_point, repr(e.text))
-    else:
-        print(head)
-print("audit=%d" % len(doc.audit().errors))
-print("root=" + ",".join(doc.rootdict.keys()))
-if "RIRUDIR_GRAFON" in doc.rootdict:
-    charts = doc.rootdict["RIRUDIR_GRAFON"]
-    print("records=%d" % len(charts))
-    for name, record in charts.items():
-        linked = sum(1 for e in doc.modelspace()
-                     if e.reactors and record.dxf.handle in e.reactors.get())
-        print("linked=%d of %d" % (linked, len(doc.modelspace())))
-        print("values=" + repr([(t.code, t.value) for t in record.tags]))
-)py";
-
 class GrafonEditE2eTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = ScratchDir(); }
   std::string Scratch(const std::string& name) const { return dir_ + "/" + name; }
-  std::string Dump(const std::string& dxf) const {
-    const auto dump = RunPython(kDumpDrawing, {dxf});
-    EXPECT_EQ(dump.exit_code, 0) << Describe(dump);
-    return dump.out;
-  }
-  // The dump's entity lines, without the records' part.
-  static std::string Entities(const std::string& dump) { return dump.substr(0, dump.find("root=")); }
+  static std::string Dump(const std::string& dxf) { return DumpDrawing(dxf); }
+  static std::string Entities(const std::string& dump) { return DumpEntities(dump); }
   static std::string Values(const std::string& dump) {
     const std::size_t at = dump.find("values=");
     return at == std::string::npos ? "" : dump.substr(at);
@@ -81,9 +40,10 @@ TEST_F(GrafonEditE2eTest, ADialogChartSavedAndReopenedIsEditedInPlace) {
             "X;Y;Z;Opis\n1,2500;2,0000;0,0000;P1\n12,0000;9,5000;0,0000;\n"
             "27,0000;14,0000;0,0000;P3\n43,0000;6,1234;0,0000;P4\n");
   const std::string drawn = Scratch("drawn.dxf");
-  const auto draw = RunCadhost({"--strict", "--out", drawn},
-                               "Grafon\nclick 8043\n" + Scratch("seria.csv") +
-                                   "\ntab 8085 0\ntype seria\nkey ENTER\nclick 8090\n30,40\nclick 2\n");
+  const auto draw =
+      RunCadhost({"--strict", "--out", drawn},
+                 "Grafon\nclick 8043\n" + Scratch("seria.csv") +
+                     "\ntab 8085 0\ntype seria\nkey ENTER\nclick 8090\n30,40\nclick 2\n");
   ASSERT_EQ(draw.exit_code, 0) << Describe(draw);
   const std::string before = Dump(drawn);
   EXPECT_NE(before.find("records=1\n"), std::string::npos) << before;
@@ -98,13 +58,13 @@ print("%.6f,%.6f" % ((l.dxf.start[0] + l.dxf.end[0]) / 2, (l.dxf.start[1] + l.dx
                               {drawn});
   ASSERT_EQ(pick.exit_code, 0) << Describe(pick);
   const std::string edited = Scratch("edited.dxf");
-  const auto edit = RunCadhost(
-      {"--strict", "--in", drawn, "--out", edited},
-      "GrafonEdytuj\n" + pick.out +
-          "cell 8004 1 2\ntype 7.25\nkey ENTER\n"
-          "cell 8004 4 1\ntype 50\nkey TAB\ntype 3\nkey TAB\ntype 0\nkey ENTER\n"
-          "cell 8004 4 1\ntype 50\nkey ENTER\n"
-          "click 8090\nclick 2\n");
+  const auto edit =
+      RunCadhost({"--strict", "--in", drawn, "--out", edited},
+                 "GrafonEdytuj\n" + pick.out +
+                     "cell 8004 1 2\ntype 7.25\nkey ENTER\n"
+                     "cell 8004 4 1\ntype 50\nkey TAB\ntype 3\nkey TAB\ntype 0\nkey ENTER\n"
+                     "cell 8004 4 1\ntype 50\nkey ENTER\n"
+                     "click 8090\nclick 2\n");
   ASSERT_EQ(edit.exit_code, 0) << Describe(edit);
   EXPECT_NE(edit.out.find("Grafon narysowany ponownie w tym samym miejscu."), std::string::npos)
       << Describe(edit);
@@ -113,9 +73,8 @@ print("%.6f,%.6f" % ((l.dxf.start[0] + l.dxf.end[0]) / 2, (l.dxf.start[1] + l.dx
   WriteFile(Scratch("seria_nowa.csv"),
             "X;Y;Z;Opis\n1,25;2;0;P1\n12;7,25;0;\n27;14;0;P3\n43;6,1234;0;P4\n50;3;0;\n");
   const std::string fresh = Scratch("fresh.dxf");
-  const auto line = RunCadhost(
-      {"--strict", "--out", fresh},
-      "-Grafon\n\n" + Scratch("seria_nowa.csv") + "\n\n\nNie\n30,40\n");
+  const auto line = RunCadhost({"--strict", "--out", fresh},
+                               "-Grafon\n\n" + Scratch("seria_nowa.csv") + "\n\n\nNie\n30,40\n");
   ASSERT_EQ(line.exit_code, 0) << Describe(line);
 
   const std::string after = Dump(edited), expected = Dump(fresh);
@@ -159,9 +118,9 @@ l = ezdxf.readfile(sys.argv[1]).modelspace().query("LINE")[0]
 print("%.6f,%.6f" % ((l.dxf.start[0] + l.dxf.end[0]) / 2, (l.dxf.start[1] + l.dxf.end[1]) / 2))
 )",
                               {drawn});
-  const auto edit = RunCadhost({"--strict", "--in", drawn, "--out", edited},
-                               "-GrafonEdytuj\n-1000,-1000\n" + pick.out + "\n" + Scratch("b.csv") +
-                                   "\n\n\nTak\n");
+  const auto edit = RunCadhost(
+      {"--strict", "--in", drawn, "--out", edited},
+      "-GrafonEdytuj\n-1000,-1000\n" + pick.out + "\n" + Scratch("b.csv") + "\n\n\nTak\n");
   ASSERT_EQ(edit.exit_code, 0) << Describe(edit);
   EXPECT_NE(edit.out.find("Skala logarytmiczna [Tak/Nie] <Nie>"), std::string::npos)
       << Describe(edit);

@@ -77,24 +77,11 @@ TEST_F(GrafonCliTest, CancelAtAnyPromptDrawsNothing) {
 
 // "-Grafon" with drawing scales: from a profile's tail or from the current
 // settings. Each test writes its files in a scratch folder of its own.
-class GrafonCliScaleTest : public ModuleDialogTest {
+class GrafonCliScaleTest : public GrafonCliTest {
  protected:
   void SetUp() override {
-    ModuleDialogTest::SetUp();
-    zchost::NewDrawing();
-    csv_ = scratch_.Path("seria.csv");
+    GrafonCliTest::SetUp();
     std::ofstream(csv_, std::ios::binary) << "X;Y;Z\n0;0;0\n4;20;0\n";
-  }
-  void TearDown() override {
-    EXPECT_TRUE(zchost::CheckOpenObjects().empty());
-    ModuleDialogTest::TearDown();
-  }
-
-  void Run(std::vector<std::string> lines) {
-    zchost::ScriptInput input(std::move(lines));
-    zchost::SetInputSource(&input);
-    CommandGrafonLine();
-    zchost::SetInputSource(nullptr);
   }
 
   // The drawn series polyline's extent: (4, 20) at the chart's scale.
@@ -109,9 +96,6 @@ class GrafonCliScaleTest : public ModuleDialogTest {
     });
     return span;
   }
-
-  zcwin32::testing::ScratchDir scratch_{"cli_scale"};
-  std::string csv_;
 };
 
 TEST_F(GrafonCliScaleTest, ScalesComeFromTheProfile) {

@@ -15,17 +15,8 @@ using namespace ui_testing;
 
 using Texts = std::vector<std::vector<std::string>>;  // columns 1 to 4 of every row
 
-class PointsGridInputTest : public ControlTest {
+class PointsGridInputTest : public PointsGridTestBase {
  protected:
-  void SetUp() override {
-    ControlTest::SetUp();
-    ASSERT_TRUE(dialog_.Create(kDialog));
-    ASSERT_TRUE(grid_.SubclassDlgItem(kGrid, &dialog_));
-  }
-  void TearDown() override {
-    dialog_.DestroyWindow();
-    ControlTest::TearDown();
-  }
   Texts Rows() const {
     Texts out;
     for (int r = 0; r < grid_.GetItemCount(); ++r) {
@@ -41,21 +32,11 @@ class PointsGridInputTest : public ControlTest {
     EXPECT_EQ(CWnd::GetFocus(), grid_.textEditor);
     return {grid_.editRow, grid_.editColumn};
   }
-  std::vector<std::string> Descriptions() const {
-    CStringArray list;
-    grid_.GetDescriptions(list);
-    std::vector<std::string> out;
-    for (int i = 0; i < list.GetSize(); ++i) out.push_back(list[i]);
-    return out;
-  }
   CPoint CellCentre(int row, int column) {
     CPoint p = grid_.CellRect(row, column, false).CenterPoint();
     grid_.ClientToScreen(&p);
     return p;
   }
-
-  TestDialog dialog_;
-  UI_PtsList grid_;
 };
 
 const std::vector<std::string> kNewRow = {"", "", "", ""};

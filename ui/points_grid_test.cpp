@@ -18,18 +18,9 @@ namespace {
 
 using namespace ui_testing;
 
-// The test dialog with its points grid bound.
-class PointsGridTest : public ControlTest {
+// The points grid's calls, on the test dialog.
+class PointsGridTest : public PointsGridTestBase {
  protected:
-  void SetUp() override {
-    ControlTest::SetUp();
-    ASSERT_TRUE(dialog_.Create(kDialog));
-    ASSERT_TRUE(grid_.SubclassDlgItem(kGrid, &dialog_));
-  }
-  void TearDown() override {
-    dialog_.DestroyWindow();
-    ControlTest::TearDown();
-  }
   std::vector<std::string> Row(int row) const {
     std::vector<std::string> out;
     for (int c = 0; c < 5; ++c) out.push_back(grid_.GetItemText(row, c));
@@ -49,16 +40,6 @@ class PointsGridTest : public ControlTest {
     }
     return out;
   }
-  std::vector<std::string> Descriptions() const {
-    CStringArray list;
-    grid_.GetDescriptions(list);
-    std::vector<std::string> out;
-    for (int i = 0; i < list.GetSize(); ++i) out.push_back(list[i]);
-    return out;
-  }
-
-  TestDialog dialog_;
-  UI_PtsList grid_;
 };
 
 TEST_F(PointsGridTest, AFreshGridHasItsColumnsAndOneNewRowRow) {

@@ -15,15 +15,16 @@
 #include "platform/host/zcad.h"
 #include "platform/window/zdui.h"
 #include "ui/notices.h"
+#include "ui/points_grid.h"
 
 namespace ui_testing {
 
 inline constexpr int kDialog = 100;
 inline constexpr int kGrid = 10;
 inline constexpr int kColour = 11;
-inline constexpr int kOwner = 21;       // owner windows 21 .. 25
-inline constexpr int kOther = 30;       // a push button that takes the focus
-inline constexpr int kEditorId = 99;    // in-place editors
+inline constexpr int kOwner = 21;     // owner windows 21 .. 25
+inline constexpr int kOther = 30;     // a push button that takes the focus
+inline constexpr int kEditorId = 99;  // in-place editors
 
 inline constexpr const char* kRc = R"(
 100 DIALOGEX 0, 0, 330, 200
@@ -131,6 +132,31 @@ class ControlTest : public ::testing::Test {
 
  private:
   int module_ = 0;
+};
+
+// The test dialog with its points grid bound.
+class PointsGridTestBase : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    ASSERT_TRUE(dialog_.Create(kDialog));
+    ASSERT_TRUE(grid_.SubclassDlgItem(kGrid, &dialog_));
+  }
+  void TearDown() override {
+    dialog_.DestroyWindow();
+    ControlTest::TearDown();
+  }
+  // The grid's descriptions, as GetDescriptions gives them.
+  std::vector<std::string> Descriptions() const {
+    CStringArray list;
+    grid_.GetDescriptions(list);
+    std::vector<std::string> out;
+    for (int i = 0; i < list.GetSize(); ++i) out.push_back(list[i]);
+    return out;
+  }
+
+  TestDialog dialog_;
+  UI_PtsList grid_;
 };
 
 }  // namespace ui_testing

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/host/zcad.h"
@@ -37,6 +38,8 @@ class ValueList {
   }
   // Removes every element.
   void removeAll() { items_.clear(); }
+  // Hands the elements over without a copy; the list is left empty.
+  std::vector<T> release() { return std::exchange(items_, {}); }
 
   typename std::vector<T>::const_iterator begin() const { return items_.begin(); }
   typename std::vector<T>::const_iterator end() const { return items_.end(); }

@@ -299,5 +299,5 @@ void CommandGrafonLine() {
   ZcGePoint3d insertion;
   if (GetPointByPromptId(insertion, IDS_PROMPT_INSERTION_POINT) != RTNORM) return;
   ScopedGridUnitQuestion question(AskValueInMessageEditDlg);
-  DrawRecordedChartAt(*chart, insertion);
+  DrawRecordedChartAt(*chart, insertion, ChartSeries::kGivenToRecord);
 }

@@ -253,9 +253,9 @@ TEST_F(GrafonEditTest, ARefusedDensityCheckKeepsTheOldChartWhole) {
 TEST_F(GrafonEditTest, ADamagedRecordIsReportedAndNothingIsErased) {
   ZcDbXrecord* xrecord = nullptr;
   ASSERT_EQ(zcdbOpenObject(xrecord, record_, ZcDb::kForWrite), Zcad::eOk);
-  ZcDbTypedValueList values = xrecord->values();
+  std::vector<ZcDbTypedValue> values = xrecord->values().ToVector();
   values.resize(values.size() / 2);
-  ASSERT_EQ(xrecord->setValues(values), Zcad::eOk);
+  ASSERT_EQ(xrecord->setValues(ZcDbTypedValueList(values)), Zcad::eOk);
   xrecord->close();
   const std::string before = DumpEntities(Live());
   Run(CommandGrafonEdytujLine, {PickOfChart(), "", "", "", "", ""});

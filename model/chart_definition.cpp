@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,8 +43,8 @@ constexpr IntField kIntFields[] = {
     &UIGraph::autoScaleY,     &UIGraph::autoScaleZ,
 };
 constexpr RealField kRealFields[] = {
-    &UIGraph::mainUnitX, &UIGraph::auxUnitX, &UIGraph::mainUnitY, &UIGraph::auxUnitY,
-    &UIGraph::mainUnitZ, &UIGraph::auxUnitZ, &UIGraph::scaleX,    &UIGraph::scaleY,
+    &UIGraph::mainUnitX, &UIGraph::auxUnitX,        &UIGraph::mainUnitY, &UIGraph::auxUnitY,
+    &UIGraph::mainUnitZ, &UIGraph::auxUnitZ,        &UIGraph::scaleX,    &UIGraph::scaleY,
     &UIGraph::scaleZ,    &UIGraph::chartTextHeight,
 };
 constexpr PointField kPointFields[] = {&UIGraph::rangeMin, &UIGraph::rangeMax};
@@ -135,12 +137,9 @@ class Reader {
       if (!String(kStringCode, texts.ElementAt(i))) return false;
     return true;
   }
-  bool AtEnd() {
-    return pos_ == values_.size() || Fail("values after the end of the definition");
-  }
+  bool AtEnd() { return pos_ == values_.size() || Fail("values after the end of the definition"); }
   bool Fail(const std::string& what) {
-    if (error_.empty())
-      error_ = "value " + std::to_string(pos_ == 0 ? 1 : pos_) + ": " + what;
+    if (error_.empty()) error_ = "value " + std::to_string(pos_ == 0 ? 1 : pos_) + ": " + what;
     return false;
   }
   const std::string& error() const { return error_; }
@@ -152,15 +151,19 @@ class Reader {
       Fail("the definition ends early");
       return nullptr;
     }
-    const ZcDbTypedValue& t = values_[pos_++];
-    if (t.code != code) {
-      Fail("expected group " + std::to_string(code) + ", got " + std::to_string(t.code));
+    current_ = *next_;
+    ++next_;
+    ++pos_;
+    if (current_.code != code) {
+      Fail("expected group " + std::to_string(code) + ", got " + std::to_string(current_.code));
       return nullptr;
     }
-    return &t;
+    return &current_;
   }
 
   const ZcDbTypedValueList& values_;
+  ZcDbTypedValueList::const_iterator next_ = values_.begin();
+  ZcDbTypedValue current_;
   std::size_t pos_ = 0;
   std::string error_;
 };
@@ -217,11 +220,14 @@ void CopyDefinition(const UIGraph& from, UIGraph& to) {
   to.axisNames = from.axisNames;
 }
 
-ZcDbTypedValueList EncodeChartDefinition(const UIGraph& chart, const ChartPlacement& placement) {
+namespace {
+
+// The definition of `chart` with `placement`; `points(i)` gives the array of
+// series i's points (taken over or copied), which is made finite here.
+template <typename SeriesPoints>
+ZcDbTypedValueList Encode(const UIGraph& chart, const ChartPlacement& placement,
+                          SeriesPoints points) {
   ZcDbTypedValueList out;
-  std::size_t size = 64 + static_cast<std::size_t>(placement.entities.length());
-  for (const PointList& p : chart.seriesPoints) size += 2 * static_cast<std::size_t>(p.length());
-  out.reserve(size);
   out.push_back(ZcDbTypedValue::String(kStringCode, kChartRecordMarker));
   out.push_back(ZcDbTypedValue::Int(kIntCode, kVersion));
   for (IntField f : kIntFields) out.push_back(ZcDbTypedValue::Int(kIntCode, chart.*f));
@@ -239,9 +245,10 @@ ZcDbTypedValueList EncodeChartDefinition(const UIGraph& chart, const ChartPlacem
     out.push_back(ZcDbTypedValue::String(kLayerCode, chart.seriesLayers[i]));
     const std::int32_t color = chart.seriesColors[s];
     out.push_back(ZcDbTypedValue::Int(kIntCode, IsColorIndex(color) ? color : 256));
-    const PointList& points = chart.seriesPoints[s];
-    out.push_back(ZcDbTypedValue::Int(kIntCode, points.length()));
-    for (const ZcGePoint3d& p : points) out.push_back(ZcDbTypedValue::Point(kPointCode, Finite(p)));
+    std::vector<ZcGePoint3d> series = points(s);
+    for (ZcGePoint3d& p : series) p = Finite(p);
+    out.push_back(ZcDbTypedValue::Int(kIntCode, static_cast<std::int64_t>(series.size())));
+    out.AppendPoints(kPointCode, std::move(series));
     PutStrings(out, chart.seriesLabels[s]);
   }
   out.push_back(ZcDbTypedValue::Point(kPointCode, Finite(placement.insertion)));
@@ -249,6 +256,20 @@ ZcDbTypedValueList EncodeChartDefinition(const UIGraph& chart, const ChartPlacem
   for (const ZcDbObjectId& id : placement.entities)
     out.push_back(ZcDbTypedValue::Handle(kEntityCode, id));
   return out;
+}
+
+}  // namespace
+
+ZcDbTypedValueList EncodeChartDefinition(const UIGraph& chart, const ChartPlacement& placement) {
+  return Encode(chart, placement, [&chart](std::size_t s) {
+    const PointList& p = chart.seriesPoints[s];
+    return std::vector<ZcGePoint3d>(p.begin(), p.end());
+  });
+}
+
+ZcDbTypedValueList EncodeChartDefinition(UIGraph&& chart, const ChartPlacement& placement) {
+  return Encode(chart, placement,
+                [&chart](std::size_t s) { return chart.seriesPoints[s].release(); });
 }
 
 bool DecodeChartDefinition(const ZcDbTypedValueList& values, UIGraph& chart,

@@ -35,6 +35,9 @@ void CopyDefinition(const UIGraph& from, UIGraph& to);
 // points are written as 0 (a record cannot hold them); the chart drawn from
 // such values drew nothing for them either.
 ZcDbTypedValueList EncodeChartDefinition(const UIGraph& chart, const ChartPlacement& placement);
+// The same, taking the series' points over without a copy: `chart`'s point
+// lists are left empty, its other fields as they were.
+ZcDbTypedValueList EncodeChartDefinition(UIGraph&& chart, const ChartPlacement& placement);
 
 // Fills `chart` (which should be fresh: every field the definition holds is
 // set, the entity lists are not touched) and `placement` from `values`.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -78,6 +79,17 @@ TEST(ChartDefinitionTest, ADecodedDefinitionEncodesToTheSameValues) {
   EXPECT_EQ(where.entities.length(), 2);
 }
 
+TEST(ChartDefinitionTest, TakingTheSeriesOverGivesTheSameValuesAndEmptiesOnlyThePoints) {
+  UIGraph g;
+  FillChart(g);
+  g.seriesPoints[1].append(ZcGePoint3d(INFINITY, 1, 2));
+  const ZcDbTypedValueList copied = EncodeChartDefinition(g, Placement());
+  EXPECT_EQ(EncodeChartDefinition(std::move(g), Placement()), copied);
+  for (const PointList& points : g.seriesPoints) EXPECT_TRUE(points.isEmpty());
+  EXPECT_EQ(g.seriesLabels[0].GetSize(), 2);
+  EXPECT_EQ(g.seriesNames[1], "Próba B");
+}
+
 TEST(ChartDefinitionTest, NonFiniteValuesAreStoredAsZero) {
   UIGraph g;
   g.mainUnitX = NAN;
@@ -90,8 +102,11 @@ TEST(ChartDefinitionTest, NonFiniteValuesAreStoredAsZero) {
   EXPECT_EQ(back.seriesPoints[1][0], ZcGePoint3d(0, 1, 2));
 }
 
+// A record's values as a list to change value by value.
+using Values = std::vector<ZcDbTypedValue>;
+
 // Index of the first value with `code` at or after `from`.
-std::size_t IndexOf(const ZcDbTypedValueList& v, int code, std::size_t from = 0) {
+std::size_t IndexOf(const Values& v, int code, std::size_t from = 0) {
   for (std::size_t i = from; i < v.size(); ++i)
     if (v[i].code == code) return i;
   return v.size();
@@ -99,7 +114,7 @@ std::size_t IndexOf(const ZcDbTypedValueList& v, int code, std::size_t from = 0)
 
 struct DamageCase {
   const char* name;
-  std::function<void(ZcDbTypedValueList&)> damage;
+  std::function<void(Values&)> damage;
   const char* error;
 };
 
@@ -111,35 +126,31 @@ TEST(ChartDefinitionTest, ADamagedRecordIsRefusedWholeAndSaysWhere) {
   const std::size_t firstColor = 2 + 10;
   const std::size_t precisionX = 2 + 26;
   const DamageCase cases[] = {
-      {"empty", [](ZcDbTypedValueList& v) { v.clear(); }, "value 1: the definition ends early"},
-      {"another record", [](ZcDbTypedValueList& v) { v[0].stringValue = "OTHER"; },
+      {"empty", [](Values& v) { v.clear(); }, "value 1: the definition ends early"},
+      {"another record", [](Values& v) { v[0].stringValue = "OTHER"; },
        "value 1: not a chart definition"},
-      {"later version", [](ZcDbTypedValueList& v) { v[1].intValue = 2; },
-       "value 2: value 2 out of range"},
-      {"cut in the last series", [](ZcDbTypedValueList& v) { v.resize(v.size() - 5); },
-       "ends early"},
-      {"wrong group", [](ZcDbTypedValueList& v) { v[5] = ZcDbTypedValue::Real(40, 1); },
+      {"later version", [](Values& v) { v[1].intValue = 2; }, "value 2: value 2 out of range"},
+      {"cut in the last series", [](Values& v) { v.resize(v.size() - 5); }, "ends early"},
+      {"wrong group", [](Values& v) { v[5] = ZcDbTypedValue::Real(40, 1); },
        "value 6: expected group 90, got 40"},
-      {"colour out of range",
-       [&](ZcDbTypedValueList& v) { v[firstColor].intValue = 257; }, "out of range"},
-      {"precision 6", [&](ZcDbTypedValueList& v) { v[precisionX].intValue = 6; },
-       "out of range"},
+      {"colour out of range", [&](Values& v) { v[firstColor].intValue = 257; }, "out of range"},
+      {"precision 6", [&](Values& v) { v[precisionX].intValue = 6; }, "out of range"},
       {"point count past the end",
-       [](ZcDbTypedValueList& v) {
+       [](Values& v) {
          const std::size_t series = IndexOf(v, 8);
          v[series + 2].intValue = 1 << 30;
        },
        "past the end"},
-      {"negative entity count",
-       [](ZcDbTypedValueList& v) { v[IndexOf(v, 331) - 1].intValue = -1; }, "past the end"},
-      {"trailing value",
-       [](ZcDbTypedValueList& v) { v.push_back(ZcDbTypedValue::Int(90, 0)); },
+      {"negative entity count", [](Values& v) { v[IndexOf(v, 331) - 1].intValue = -1; },
+       "past the end"},
+      {"trailing value", [](Values& v) { v.push_back(ZcDbTypedValue::Int(90, 0)); },
        "values after the end"},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ZcDbTypedValueList v = good;
-    c.damage(v);
+    Values damaged = good.ToVector();
+    c.damage(damaged);
+    const ZcDbTypedValueList v(damaged);
     UIGraph target;
     target.mainUnitX = 42;
     ChartPlacement where;

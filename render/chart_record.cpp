@@ -1,6 +1,8 @@
 #include "render/chart_record.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "cad/entities.h"
 #include "platform/host/zcad.h"
@@ -42,6 +44,32 @@ ZcDbObjectId ChartDictionary(bool create) {
   return id;
 }
 
+// Copies `chart`'s definition into `asked` but for the series' points and
+// labels, which drawing leaves as they are: Encode takes them from the
+// drawn chart, so that a large series is not copied for nothing.
+void CopySettings(UIGraph& chart, UIGraph& asked) {
+  std::vector<PointList> points(chart.seriesPoints.size());
+  std::vector<CStringArray> labels(chart.seriesLabels.size());
+  points.swap(chart.seriesPoints);
+  labels.swap(chart.seriesLabels);
+  CopyDefinition(chart, asked);
+  points.swap(chart.seriesPoints);
+  labels.swap(chart.seriesLabels);
+}
+
+// The definition of `asked` (from CopySettings) with the series of `drawn`.
+ZcDbTypedValueList Encode(UIGraph& asked, UIGraph& drawn, const ChartPlacement& placement,
+                          ChartSeries series) {
+  asked.seriesPoints.swap(drawn.seriesPoints);
+  asked.seriesLabels.swap(drawn.seriesLabels);
+  ZcDbTypedValueList values = series == ChartSeries::kGivenToRecord
+                                  ? EncodeChartDefinition(std::move(asked), placement)
+                                  : EncodeChartDefinition(asked, placement);
+  asked.seriesPoints.swap(drawn.seriesPoints);
+  asked.seriesLabels.swap(drawn.seriesLabels);
+  return values;
+}
+
 // Links every entity of `ids` that opens for write to `record`.
 void LinkEntities(const EntityIdList& ids, const ZcDbObjectId& record) {
   for (const ZcDbObjectId& id : ids) {
@@ -65,9 +93,9 @@ bool WriteRecord(const ZcDbObjectId& record, ZcDbTypedValueList values, std::str
 
 }  // namespace
 
-bool DrawRecordedChartAt(UIGraph& chart, const ZcGePoint3d& insertion) {
+bool DrawRecordedChartAt(UIGraph& chart, const ZcGePoint3d& insertion, ChartSeries series) {
   UIGraph asked;
-  CopyDefinition(chart, asked);
+  CopySettings(chart, asked);
   if (!DrawWholeChartAt(chart, insertion)) return false;
   TakeDrawnUnits(chart, asked);
   const ZcDbObjectId dictionaryId = ChartDictionary(true);
@@ -75,8 +103,7 @@ bool DrawRecordedChartAt(UIGraph& chart, const ZcGePoint3d& insertion) {
   if (zcdbOpenObject(dictionary, dictionaryId, ZcDb::kForWrite) != Zcad::eOk) return true;
   auto* xrecord = new ZcDbXrecord;
   ZcDbObjectId record;
-  if (xrecord->setValues(EncodeChartDefinition(asked, {insertion, chart.entityIds})) !=
-          Zcad::eOk ||
+  if (xrecord->setValues(Encode(asked, chart, {insertion, chart.entityIds}, series)) != Zcad::eOk ||
       dictionary->setAt("*", xrecord, record) != Zcad::eOk) {
     delete xrecord;
     dictionary->close();
@@ -140,13 +167,14 @@ bool RedrawRecordedChart(UIGraph& chart, const ZcDbObjectId& record, std::string
   ChartPlacement placement;
   if (!ReadChartRecord(record, old, placement, error)) return false;
   UIGraph asked;
-  CopyDefinition(chart, asked);
+  CopySettings(chart, asked);
   // Found before the new chart is drawn, so that only the old entities are
   // in the list.
   const EntityIdList oldEntities = ChartEntities(record);
   if (!DrawWholeChartAt(chart, placement.insertion)) return false;
   TakeDrawnUnits(chart, asked);
-  if (!WriteRecord(record, EncodeChartDefinition(asked, {placement.insertion, chart.entityIds}),
+  if (!WriteRecord(record,
+                   Encode(asked, chart, {placement.insertion, chart.entityIds}, ChartSeries::kKept),
                    error)) {
     EraseEntities(chart.entityIds);
     return false;

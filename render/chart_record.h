@@ -20,13 +20,20 @@
 // The dictionary of chart records under the named objects dictionary.
 inline constexpr char kChartDictionaryName[] = "RIRUDIR_GRAFON";
 
+// What DrawRecordedChartAt leaves of the model's series: kKept leaves them
+// as they were; kGivenToRecord hands the series' points over to the record
+// without a copy, leaving the model's point lists empty (for a caller that
+// is done with the model).
+enum class ChartSeries { kKept, kGivenToRecord };
+
 // Draws the working model `chart` at `insertion` as DrawWholeChartAt does
 // and, when the chart was drawn, records its definition: the settings as
 // they were asked for (Auto scales stay Auto, so an edit works them out
 // anew), with the grid units the density check accepted. Returns
 // DrawWholeChartAt's result; a chart whose record could not be made is still
 // drawn, as an ordinary chart.
-bool DrawRecordedChartAt(UIGraph& chart, const ZcGePoint3d& insertion);
+bool DrawRecordedChartAt(UIGraph& chart, const ZcGePoint3d& insertion,
+                         ChartSeries series = ChartSeries::kKept);
 
 // The record of the chart `entity` belongs to, or a null id when it belongs
 // to none (an erased record counts as none).

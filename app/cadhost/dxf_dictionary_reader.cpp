@@ -138,7 +138,7 @@ void DictionaryReader::Object(const DxfRecord& record) {
         case ZcDbTypedValue::kHandle: {
           std::uint64_t h = 0;
           parsed.readable = ParseHandle(value, &h);
-          v.intValue = static_cast<std::int64_t>(h);
+          parsed.handles.push_back(h);
           break;
         }
         case ZcDbTypedValue::kNone:
@@ -212,13 +212,15 @@ void DictionaryReader::Import(DxfKept& kept,
   for (const auto& [handle, id] : made) {
     const Parsed& parsed = objects_.at(handle);
     if (parsed.type != "XRECORD") continue;
-    ZcDbTypedValueList values = parsed.values;
-    for (ZcDbTypedValue& v : values) {
-      if (v.kind() != ZcDbTypedValue::kHandle) continue;
-      const auto h = static_cast<std::uint64_t>(v.intValue);
-      v.intValue = 0;
-      auto object = made.find(h);
-      v.idValue = object != made.end() ? object->second : h != 0 ? entity(h) : ZcDbObjectId();
+    ZcDbTypedValueList values;
+    std::size_t next_handle = 0;
+    for (ZcDbTypedValue v : parsed.values) {
+      if (v.kind() == ZcDbTypedValue::kHandle) {
+        const std::uint64_t h = parsed.handles[next_handle++];
+        auto object = made.find(h);
+        v.idValue = object != made.end() ? object->second : h != 0 ? entity(h) : ZcDbObjectId();
+      }
+      values.push_back(std::move(v));
     }
     ZcDbXrecord* record = nullptr;
     if (zcdbOpenObject(record, id, ZcDb::kForWrite) != Zcad::eOk) continue;

@@ -44,11 +44,12 @@ class DictionaryReader {
 
  private:
   struct Parsed {
-    std::string type;  // DICTIONARY or XRECORD
+    std::string type;                                            // DICTIONARY or XRECORD
     std::vector<std::pair<std::string, std::uint64_t>> entries;  // a dictionary's
-    // A record's values; handle values hold the file's handle in intValue
-    // until Import resolves them.
+    // A record's values, handle values null until Import resolves them
+    // from `handles`: the file's handle of each handle value, in order.
     ZcDbTypedValueList values;
+    std::vector<std::uint64_t> handles;
     bool readable = true;
   };
   bool Takes(std::uint64_t handle, int depth) const;
@@ -57,7 +58,7 @@ class DictionaryReader {
 
   DxfCodePage page_ = DxfCodePage::kWindows1252;
   bool root_seen_ = false;
-  bool has_root_ = false;  // the first object is a dictionary
+  bool has_root_ = false;          // the first object is a dictionary
   std::uint64_t root_handle_ = 0;  // its handle
   std::vector<std::pair<std::string, std::uint64_t>> root_entries_;
   std::map<std::uint64_t, Parsed> objects_;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/cadhost/dxf_reader.h"
 #include "app/cadhost/dxf_writer.h"
@@ -120,13 +121,13 @@ TEST_F(DxfDictionaryTest, RecordsAndLinksComeBackAndSaveToTheSameBytes) {
   const ZcDbObjectId appBack = Get(Db()->namedObjectsDictionaryId(), "APLIKACJA");
   const ZcDbObjectId recordBack = Get(appBack, "*A1");
   ASSERT_FALSE(recordBack.isNull());
-  ZcDbTypedValueList back = ValuesOf(recordBack);
+  std::vector<ZcDbTypedValue> back = ValuesOf(recordBack).ToVector();
   ASSERT_EQ(back.size(), written.size());
   const std::vector<ZcDbObjectId> entities = zchost::ModelSpaceEntities();
   ASSERT_EQ(entities.size(), 2u);
   EXPECT_EQ(back.back().idValue, entities[0]);
   back.back().idValue = line;
-  EXPECT_EQ(back, written);
+  EXPECT_EQ(ZcDbTypedValueList(back), written);
   ZcDbEntity* first_line = nullptr;
   ASSERT_EQ(zcdbOpenZcDbEntity(first_line, entities[0], ZcDb::kForRead), Zcad::eOk);
   EXPECT_EQ(first_line->getPersistentReactors(), ZcDbObjectIdArray{recordBack});

@@ -1,5 +1,9 @@
 #include "app/cadhost/dxf_dictionary_writer.h"
 
+#include <algorithm>
+#include <variant>
+#include <vector>
+
 #include "app/cadhost/dxf_text.h"
 #include "platform/host/store.h"
 
@@ -15,6 +19,55 @@ bool IsWritten(const ZcDbObjectId& id) {
   ZcRxClass* cls = id.objectClass();
   return !id.isErased() && cls != nullptr &&
          (cls->isDerivedFrom(ZcDbDictionary::desc()) || cls->isDerivedFrom(ZcDbXrecord::desc()));
+}
+
+// A record's points go in parts of this many, on several cores from
+// kParallelPoints on.
+constexpr std::size_t kPointPart = 4096;
+constexpr std::size_t kParallelPoints = 1 << 16;
+
+void WritePoints(DxfOutput& out, int code, const std::vector<ZcGePoint3d>& points) {
+  auto write = [&](DxfOutput& into, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      into.Point(code, points[i].x, points[i].y, points[i].z);
+  };
+  const unsigned threads = DxfWriterThreads();
+  if (threads <= 1 || points.size() < kParallelPoints) {
+    write(out, 0, points.size());
+    return;
+  }
+  // Formatted in parts on several cores and written in order: the same
+  // bytes, as no point takes a handle.
+  const unsigned long handle = out.getNextHandle();
+  WriteParts(
+      out, (points.size() + kPointPart - 1) / kPointPart, threads,
+      [](std::size_t) { return false; }, [handle](std::size_t) { return handle; },
+      [&](std::size_t part, DxfOutput& into) {
+        write(into, part * kPointPart, std::min(points.size(), (part + 1) * kPointPart));
+      });
+  out.SetNextHandle(handle);
+}
+
+// Writes `values` as groups, run by run; handle values as `handle_of` gives
+// them.
+template <typename HandleOf>
+void WriteValues(DxfOutput& out, const ZcDbTypedValueList& values, HandleOf handle_of) {
+  for (std::size_t r = 0; r < values.runCount(); ++r) {
+    const ZcDbTypedValueList::Run& run = values.run(r);
+    const int code = run.code;
+    if (const auto* ints = std::get_if<std::vector<std::int64_t>>(&run.values)) {
+      for (std::int64_t v : *ints) out.Int(code, static_cast<long>(v));
+    } else if (const auto* reals = std::get_if<std::vector<double>>(&run.values)) {
+      for (double v : *reals) out.Real(code, v);
+    } else if (const auto* strings = std::get_if<std::vector<std::string>>(&run.values)) {
+      for (const std::string& v : *strings) out.String(code, EncodeDxfText(v));
+    } else if (const auto* points = std::get_if<std::vector<ZcGePoint3d>>(&run.values)) {
+      WritePoints(out, code, *points);
+    } else if (const auto* ids = std::get_if<std::vector<ZcDbObjectId>>(&run.values)) {
+      for (const ZcDbObjectId& id : *ids) out.Hex(code, handle_of(id));
+    }
+    // A code without a kind is no group a record takes: nothing is written.
+  }
 }
 
 }  // namespace
@@ -53,10 +106,12 @@ void DictionaryWriter::NoteNamedEntities(
   for (const Object& o : objects_) {
     const auto* record = zchost::detail::PeekAs<ZcDbXrecord>(o.id);
     if (record == nullptr) continue;
-    for (const ZcDbTypedValue& v : record->values()) {
-      if (v.kind() == ZcDbTypedValue::kHandle && !v.idValue.isNull() &&
-          handles_.count(v.idValue) == 0)
-        sources.emplace(v.idValue, 0);
+    const ZcDbTypedValueList& values = record->values();
+    for (std::size_t r = 0; r < values.runCount(); ++r) {
+      const auto* ids = std::get_if<std::vector<ZcDbObjectId>>(&values.run(r).values);
+      if (ids == nullptr) continue;
+      for (const ZcDbObjectId& id : *ids)
+        if (!id.isNull() && handles_.count(id) == 0) sources.emplace(id, 0);
     }
   }
 }
@@ -78,9 +133,9 @@ void DictionaryWriter::RootEntries(DxfOutput& out) const {
   }
 }
 
-void DictionaryWriter::Objects(DxfOutput& out, unsigned long root,
-                               const std::unordered_map<ZcDbObjectId, unsigned long>& entities)
-    const {
+void DictionaryWriter::Objects(
+    DxfOutput& out, unsigned long root,
+    const std::unordered_map<ZcDbObjectId, unsigned long>& entities) const {
   for (const Object& o : objects_) {
     const unsigned long owner = HandleOf(o.owner, root);
     const bool dictionary = o.id.objectClass()->isDerivedFrom(ZcDbDictionary::desc());
@@ -105,32 +160,12 @@ void DictionaryWriter::Objects(DxfOutput& out, unsigned long root,
     const auto* record = zchost::detail::PeekAs<ZcDbXrecord>(o.id);
     out.String(100, "AcDbXrecord");
     out.Int(280, 1);
-    for (const ZcDbTypedValue& v : record->values()) {
-      switch (v.kind()) {
-        case ZcDbTypedValue::kInt:
-          out.Int(v.code, static_cast<long>(v.intValue));
-          break;
-        case ZcDbTypedValue::kReal:
-          out.Real(v.code, v.realValue);
-          break;
-        case ZcDbTypedValue::kString:
-          out.String(v.code, EncodeDxfText(v.stringValue));
-          break;
-        case ZcDbTypedValue::kPoint:
-          out.Point(v.code, v.pointValue.x, v.pointValue.y, v.pointValue.z);
-          break;
-        case ZcDbTypedValue::kHandle: {
-          auto entity = entities.find(v.idValue);
-          unsigned long handle = entity != entities.end() ? entity->second : 0;
-          if (handle == 0 || v.idValue.isErased()) handle = HandleOf(v.idValue, 0);
-          if (v.idValue.isNull() || v.idValue.isErased()) handle = 0;
-          out.Hex(v.code, handle);
-          break;
-        }
-        case ZcDbTypedValue::kNone:
-          break;
-      }
-    }
+    WriteValues(out, record->values(), [&](const ZcDbObjectId& id) {
+      auto entity = entities.find(id);
+      unsigned long handle = entity != entities.end() ? entity->second : 0;
+      if (handle == 0 || id.isErased()) handle = HandleOf(id, 0);
+      return id.isNull() || id.isErased() ? 0 : handle;
+    });
   }
 }
 

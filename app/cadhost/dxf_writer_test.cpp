@@ -165,6 +165,10 @@ TEST(DxfWriter, LinkedTextsWrittenOnSeveralCoresAreTheSameFile) {
     entity->close();
     values.push_back(ZcDbTypedValue::Handle(330, id));
   }
+  // A long run of points in a record is formatted in parts on several cores.
+  std::vector<ZcGePoint3d> many;
+  for (int k = 0; k < 70000; ++k) many.push_back(ZcGePoint3d(k / 3.0, -k, 0.25));
+  values.AppendPoints(10, std::move(many));
   ASSERT_EQ(zcdbOpenObject(xrecord, record, ZcDb::kForWrite), Zcad::eOk);
   ASSERT_EQ(xrecord->setValues(values), Zcad::eOk);
   xrecord->close();
@@ -176,6 +180,7 @@ TEST(DxfWriter, LinkedTextsWrittenOnSeveralCoresAreTheSameFile) {
   const auto [file, several] = SavedOnOneAndOnSeveralCores("dxf_writer_linked.dxf");
   EXPECT_NE(file.find("\n  7\nOpis\n"), std::string::npos);
   EXPECT_EQ(file.find("\n  7\nSkasowany\n"), std::string::npos);
+  EXPECT_NE(file.find("\n 10\n23333.0\n 20\n-69999.0\n 30\n0.25\n  0\n"), std::string::npos);
   EXPECT_NE(file.find("\n102\n{ACAD_REACTORS\n330\n"), std::string::npos);
   // The record names every entity by the handle it was written with: the
   // last text's.

@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <string_view>
+#include <thread>
 
 #include "platform/host/progress.h"
 #include "platform/win32/input_file.h"
@@ -20,15 +24,24 @@ namespace {
 // Calls `line` with every line of the file at `path` (line ends removed, as
 // ReadLines describes them), in file order. False when the file cannot be
 // opened or a read fails.
+// `line` without the carriage return of a CRLF line end.
+std::string_view WithoutCr(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// The file at `path` opened for reading, or null when it is no file to read
+// (see ReadLines).
+std::FILE* OpenInput(const std::string& path) {
+  if (!zcwin32::CheckInputFile(path, zcwin32::kSeriesFileLimit, nullptr)) return nullptr;
+  return std::fopen(zcwin32::NativePath(path).c_str(), "rb");
+}
+
 template <typename LineFn>
 bool ForEachLine(const std::string& path, LineFn&& line) {
-  if (!zcwin32::CheckInputFile(path, zcwin32::kSeriesFileLimit, nullptr)) return false;
-  std::FILE* file = std::fopen(zcwin32::NativePath(path).c_str(), "rb");
+  std::FILE* file = OpenInput(path);
   if (file == nullptr) return false;
-  auto emit = [&line](std::string_view text) {
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    line(text);
-  };
+  auto emit = [&line](std::string_view text) { line(WithoutCr(text)); };
   std::string carry;  // a line begun in an earlier block
   bool open = false;
   char buffer[65536];
@@ -122,7 +135,109 @@ namespace {
 // How often, in lines, the progress meter hears how far a file is read.
 constexpr std::uintmax_t kProgressLines = 4096;
 
+// A file of at least two blocks is read block by block, the rows of each
+// block of whole lines read on several cores (up to kMaxReaders blocks at
+// once) and handed to the sink in file order.
+std::size_t blockBytes = std::size_t{1} << 19;
+constexpr unsigned kMaxReaders = 4;
+
+// The rows of one block of lines, read apart from the sink.
+struct BlockRows {
+  std::vector<ZcGePoint3d> points;
+  std::string descriptions;       // every row's description, one after another
+  std::vector<std::size_t> ends;  // where each row's description ends in them
+  std::uintmax_t bytes = 0;       // the lines' bytes, one per line end
+  std::uintmax_t lines = 0;
+};
+
+// The lines of `text` (each up to a line feed, a carriage return before it
+// removed; a last piece without a line feed is a line when it is not empty)
+// read by `parser`.
+BlockRows ReadBlock(const SeriesLineParser& parser, const std::string& text) {
+  BlockRows rows;
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const std::size_t feed = rest.find('\n');
+    const std::string_view line = WithoutCr(rest.substr(0, feed));
+    rest.remove_prefix(feed == std::string_view::npos ? rest.size() : feed + 1);
+    rows.bytes += line.size() + 1;
+    ++rows.lines;
+    ZcGePoint3d point;
+    std::string_view description;
+    if (!parser.ReadRow(line, point, description)) continue;
+    rows.points.push_back(point);
+    rows.descriptions.append(description);
+    rows.ends.push_back(rows.descriptions.size());
+  }
+  return rows;
+}
+
+// ForEachLine with `parser`, for a large file: the same rows in the same
+// order. `shown` is called after each block's rows.
+template <typename ShownFn>
+bool ReadInBlocks(const std::string& path, SeriesLineParser& parser, SeriesRowSink& sink,
+                  unsigned readers, ShownFn&& shown) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenInput(path), &std::fclose);
+  if (file == nullptr) return false;
+  std::deque<std::future<BlockRows>> pending;
+  auto handOver = [&] {
+    const BlockRows rows = pending.front().get();
+    pending.pop_front();
+    parser.CountRead(rows.bytes, rows.lines);
+    const std::string_view descriptions(rows.descriptions);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < rows.points.size(); ++i) {
+      sink.Row(rows.points[i], descriptions.substr(from, rows.ends[i] - from));
+      from = rows.ends[i];
+    }
+    shown();
+  };
+  bool captions = false;
+  auto dispatch = [&](std::string text) {
+    if (!captions) {
+      // Line 1 gives the captions, on this thread.
+      captions = true;
+      const std::size_t feed = text.find('\n');
+      parser.Add(WithoutCr(std::string_view(text).substr(0, feed)));
+      text.erase(0, feed == std::string::npos ? text.size() : feed + 1);
+      if (text.empty()) return;
+    }
+    pending.push_back(std::async(std::launch::async, [&parser, block = std::move(text)] {
+      return ReadBlock(parser, block);
+    }));
+    if (pending.size() >= 2 * static_cast<std::size_t>(readers)) handOver();
+  };
+  std::string carry;  // the lines begun after the last line feed read
+  for (;;) {
+    std::string block = std::move(carry);
+    carry.clear();
+    const std::size_t kept = block.size();
+    block.resize(kept + blockBytes);
+    const std::size_t got = std::fread(block.data() + kept, 1, blockBytes, file.get());
+    block.resize(kept + got);
+    if (got == 0) {
+      if (!block.empty()) dispatch(std::move(block));
+      break;
+    }
+    const std::size_t last = block.rfind('\n');
+    if (last == std::string::npos) {
+      carry = std::move(block);
+      continue;
+    }
+    carry.assign(block, last + 1);
+    block.resize(last + 1);
+    dispatch(std::move(block));
+  }
+  while (!pending.empty()) handOver();
+  // A read error (a directory, a device that fails) is no file to read.
+  return std::ferror(file.get()) == 0;
+}
+
 }  // namespace
+
+void SetSeriesReadBlockBytes(std::size_t bytes) {
+  blockBytes = bytes > 0 ? bytes : std::size_t{1} << 19;
+}
 
 bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators,
                     const std::string& decimalSeparator, SeriesRowSink& sink, bool progress) {
@@ -132,14 +247,23 @@ bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators
   if (!error) parser.ExpectBytes(bytes);
   // A large file shows how far it is read (on a terminal, in permille).
   if (progress) zcedSetStatusBarProgressMeter(LoadResString(IDS_PROGRESS_READING).c_str(), 0, 1000);
-  std::uintmax_t lines = 0;
-  const bool read = ForEachLine(path, [&](std::string_view line) {
-    if (progress && lines++ % kProgressLines == 0 && !error && bytes > 0) {
+  auto show = [&] {
+    if (progress && !error && bytes > 0) {
       zcedSetStatusBarProgressMeterPos(
           static_cast<int>(std::min<std::uintmax_t>(parser.SeenBytes() * 1000 / bytes, 1000)));
     }
-    parser.Add(line);
-  });
+  };
+  const unsigned readers = std::min(kMaxReaders, std::thread::hardware_concurrency());
+  bool read;
+  if (!error && readers > 1 && bytes >= 2 * blockBytes) {
+    read = ReadInBlocks(path, parser, sink, readers, show);
+  } else {
+    std::uintmax_t lines = 0;
+    read = ForEachLine(path, [&](std::string_view line) {
+      if (lines++ % kProgressLines == 0) show();
+      parser.Add(line);
+    });
+  }
   if (progress) zcedRestoreStatusBar();
   return read;
 }

@@ -5,6 +5,7 @@
 #ifndef RIRUDIR_DIALOGS_SERIES_FILE_H_
 #define RIRUDIR_DIALOGS_SERIES_FILE_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,12 @@ bool PromptFileName(const std::string& defaultExt, const std::string& title, boo
 // shows how far it is read on the host's progress meter. False when the
 // file cannot be read (then the sink may have had some rows).
 bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators,
-                    const std::string& decimalSeparator, SeriesRowSink& sink,
-                    bool progress = true);
+                    const std::string& decimalSeparator, SeriesRowSink& sink, bool progress = true);
+
+// The block size in bytes by which ReadSeriesRows reads a large file on
+// several cores (0: the usual size again); for tests that compare both ways
+// of reading on small files.
+void SetSeriesReadBlockBytes(std::size_t bytes);
 
 // ParseSeriesLines over the lines of the file at `path`, read block by
 // block without keeping the lines. Nothing when ReadLines would give nothing.

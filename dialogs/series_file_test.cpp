@@ -99,6 +99,45 @@ TEST_F(ReadSeriesFileTest, ReadsAsTheLinesDoAcrossBlocks) {
   EXPECT_FALSE(ReadSeriesFile(TempPath("does_not_exist.csv"), ";", ",").has_value());
 }
 
+TEST_F(ReadSeriesFileTest, ReadingInBlocksOnSeveralCoresGivesTheRowsOfTheLines) {
+  std::string many = "X;Y;Z;Opis\n";
+  for (int i = 0; i < 3000; ++i)
+    many += std::to_string(i) + ",25;-" + std::to_string(i % 11) + ";1e-3;" +
+            (i % 4 ? "" : "opis " + std::to_string(i)) + (i % 5 ? "\n" : "\r\n");
+  const std::string cases[] = {
+      "X;Y;Z;Opis\r\n1;2;3;a\r\n\r\n4;5;6\r\n7;8\n9,5;1;2;opis dłuższy;x\n",
+      "X;Y;Z;Opis\n1;2;3;a\n4;5;6;b",
+      "X;Y;Z\r",
+      "X;Y;Z\n",
+      "\n1;2;3\n;;;\n4;;5;;6\r",
+      "X;Y;Z\n1;2;" + std::string(5000, '7') + ";" + std::string(3000, 'd') + "\n8;9;10\n",
+      many,
+  };
+  const std::size_t blocks[] = {1, 2, 7, 64, 4096};
+  int n = 0;
+  for (const std::string& bytes : cases) {
+    const std::string path = WriteFile("blocks" + std::to_string(n++) + ".csv", bytes);
+    std::optional<std::vector<std::string>> lines = ReadLines(path);
+    ASSERT_TRUE(lines.has_value());
+    const SeriesTable expected = ParseSeriesLines(*lines, ";", ",");
+    for (std::size_t block : blocks) {
+      SCOPED_TRACE("case " + std::to_string(n) + ", blocks of " + std::to_string(block));
+      SetSeriesReadBlockBytes(block);
+      std::optional<SeriesTable> read = ReadSeriesFile(path, ";", ",");
+      SetSeriesReadBlockBytes(0);
+      ASSERT_TRUE(read.has_value());
+      ASSERT_EQ(read->captions.GetSize(), expected.captions.GetSize());
+      for (int i = 0; i < expected.captions.GetSize(); ++i)
+        EXPECT_EQ(read->captions[i], expected.captions[i]);
+      ASSERT_EQ(read->rows.size(), expected.rows.size());
+      for (std::size_t i = 0; i < expected.rows.size(); ++i) {
+        EXPECT_EQ(read->rows[i].point, expected.rows[i].point) << i;
+        EXPECT_EQ(read->rows[i].description, expected.rows[i].description) << i;
+      }
+    }
+  }
+}
+
 TEST_F(ReadSeriesFileTest, BlankLinesAtTheStartDoNotInflateTheRowList) {
   // The row list is sized from the first lines' length; blank lines there
   // must not make it ask for a row per byte of the rest of the file.

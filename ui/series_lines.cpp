@@ -19,8 +19,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 // run of separators counting as one, empty pieces skipped; SplitString's
 // rule, without building a string list for every line. At most `limit`
 // fields are collected.
-int SplitFields(std::string_view line, const bool* separator, std::string_view* fields,
-                int limit) {
+int SplitFields(std::string_view line, const bool* separator, std::string_view* fields, int limit) {
   auto is = [separator](char c) { return separator[static_cast<unsigned char>(c)]; };
   int n = 0;
   size_t i = 0;
@@ -80,25 +79,39 @@ SeriesLineParser::SeriesLineParser(const std::string& columnSeparators,
   for (char c : columnSeparators) separator_[static_cast<unsigned char>(c)] = true;
 }
 
-void SeriesLineParser::Add(std::string_view line) {
-  seenBytes_ += line.size() + 1;
-  if (++seenLines_ == kSampleLines && expectedBytes_ > seenBytes_) {
+void SeriesLineParser::CountRead(std::uintmax_t bytes, std::uintmax_t lines) {
+  const bool sampling = seenLines_ < kSampleLines;
+  seenBytes_ += bytes;
+  seenLines_ += lines;
+  if (sampling && seenLines_ >= kSampleLines && expectedBytes_ > seenBytes_) {
     const double perLine =
         std::max(static_cast<double>(seenBytes_) / static_cast<double>(seenLines_), kShortestRow);
     const double rest = static_cast<double>(expectedBytes_ - seenBytes_) / perLine;
     sink_.Reserve(static_cast<size_t>(rest * 1.05) + 16);
   }
+}
+
+bool SeriesLineParser::ReadRow(std::string_view line, ZcGePoint3d& point,
+                               std::string_view& description) const {
+  std::string_view fields[4];
+  const int n = SplitFields(line, separator_, fields, 4);
+  if (n <= 2) return false;
+  point = ZcGePoint3d(ReadField(fields[0], decimal_), ReadField(fields[1], decimal_),
+                      ReadField(fields[2], decimal_));
+  description = n > 3 ? fields[3] : std::string_view();
+  return true;
+}
+
+void SeriesLineParser::Add(std::string_view line) {
+  CountRead(line.size() + 1, 1);
   if (first_) {
     sink_.Captions(SplitString(line, columns_));
     first_ = false;
     return;
   }
-  std::string_view fields[4];
-  const int n = SplitFields(line, separator_, fields, 4);
-  if (n <= 2) return;
-  sink_.Row(ZcGePoint3d(ReadField(fields[0], decimal_), ReadField(fields[1], decimal_),
-                        ReadField(fields[2], decimal_)),
-            n > 3 ? fields[3] : std::string_view());
+  ZcGePoint3d point;
+  std::string_view description;
+  if (ReadRow(line, point, description)) sink_.Row(point, description);
 }
 
 size_t CountSeriesRows(const std::vector<std::string>& lines, const std::string& columnSeparators) {

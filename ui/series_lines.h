@@ -77,6 +77,16 @@ class SeriesLineParser {
   // again as its lists grow.
   void ExpectBytes(std::uintmax_t bytes) { expectedBytes_ = bytes; }
   void Add(std::string_view line);
+  // The row of a line after the first: its point and its description (a
+  // view into `line`, empty when there is none), as Add reads it; false for
+  // a line Add skips. Touches nothing of the parser's, so that several
+  // threads may read the lines of one input at once.
+  bool ReadRow(std::string_view line, ZcGePoint3d& point, std::string_view& description) const;
+  // Counts `lines` lines after the first, of `bytes` bytes with their line
+  // ends (one each), whose rows ReadRow read and the caller hands to the
+  // sink after this call: as Add counts its lines, for SeenBytes and for
+  // telling the sink how many rows to expect once a sample is in.
+  void CountRead(std::uintmax_t bytes, std::uintmax_t lines);
   // How far the input is read, in bytes (line ends counted as one byte).
   std::uintmax_t SeenBytes() const { return seenBytes_; }
 

@@ -145,8 +145,9 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
   for (auto& part : ring) part = std::make_unique<DxfOutput>(DL_Codes::AC1015);
   std::mutex mutex;
   // Workers wait for a free slot, the calling thread for the part it
-  // writes next.
-  std::condition_variable slot_freed, part_done;
+  // writes next; each slot has its own pair of signals, so that a slot made
+  // free or a part done wakes only the thread that waits for it.
+  std::vector<std::condition_variable> slot_freed(slots), part_done(slots);
   std::vector<std::size_t> done(slots, kNone);  // the part each slot holds, once formatted
   std::size_t next = 0, written = 0;
   bool stop = false;
@@ -159,7 +160,7 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
         while (next < count && alone(next)) ++next;
         if (next >= count || stop) return;
         n = next++;
-        slot_freed.wait(lock, [&] { return n < written + slots || stop; });
+        slot_freed[n % slots].wait(lock, [&] { return n < written + slots || stop; });
         if (stop) return;
       }
       DxfOutput& part = *ring[n % slots];
@@ -175,7 +176,12 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
       std::lock_guard<std::mutex> lock(mutex);
       if (failed != nullptr && error == nullptr) error = failed;
       done[n % slots] = n;
-      part_done.notify_one();
+      // A failure ends the wait for whichever part the calling thread waits.
+      if (failed != nullptr) {
+        for (std::condition_variable& part : part_done) part.notify_one();
+      } else {
+        part_done[n % slots].notify_one();
+      }
     }
   };
   std::vector<std::thread> workers;
@@ -184,7 +190,7 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
     {
       std::lock_guard<std::mutex> lock(mutex);
       stop = true;
-      slot_freed.notify_all();
+      for (std::condition_variable& freed : slot_freed) freed.notify_all();
     }
     for (std::thread& worker : workers) worker.join();
   };
@@ -195,7 +201,7 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
         format(i, out);
       } else {
         std::unique_lock<std::mutex> lock(mutex);
-        part_done.wait(lock, [&] { return done[i % slots] == i || error != nullptr; });
+        part_done[i % slots].wait(lock, [&] { return done[i % slots] == i || error != nullptr; });
         // What failed on a worker fails the save as it would have failed
         // on the calling thread.
         if (error != nullptr) std::rethrow_exception(error);
@@ -204,7 +210,7 @@ void WriteParts(DxfOutput& out, std::size_t count, unsigned threads,
       }
       std::lock_guard<std::mutex> lock(mutex);
       written = i + 1;
-      slot_freed.notify_all();
+      slot_freed[i % slots].notify_all();
     }
   } catch (...) {
     finish();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace cadhost {
@@ -51,6 +52,23 @@ TEST(DxfOutput, PartsWrittenOnSeveralThreadsGiveTheBytesOfOne) {
             std::string::npos);  // part 31's last handle, 0x100 + 31000 + 699
   EXPECT_TRUE(one == write(4));
   EXPECT_TRUE(one == write(16));
+}
+
+// A part that fails on another thread fails the whole write on the calling
+// thread, whichever part that thread waits for.
+TEST(DxfOutput, APartThatFailsOnAWorkerFailsTheWrite) {
+  for (std::size_t failing : {0u, 5u, 29u}) {
+    DxfOutput out(DL_Codes::AC1015);
+    EXPECT_THROW(WriteParts(
+                     out, 30, 4, [](std::size_t) { return false; },
+                     [](std::size_t) { return 1ul; },
+                     [&](std::size_t i, DxfOutput& part) {
+                       if (i == failing) throw std::runtime_error("disk gone");
+                       for (int k = 0; k < 2000; ++k) part.Int(90, k);
+                     }),
+                 std::runtime_error)
+        << failing;
+  }
 }
 
 TEST(DxfOutput, RealsAreShortestAndReadBackExactly) {

@@ -471,20 +471,54 @@ bool MatchesList(const std::string& list, const std::string& value) {
   }
 }
 
-bool PassesFilter(const ZcDbEntity* e, const resbuf* filter) {
-  for (const resbuf* rb = filter; rb != nullptr; rb = rb->rbnext) {
-    if (rb->restype == 0 || rb->restype == RTDXF0) {
-      if (rb->resval.rstring == nullptr || !MatchesList(rb->resval.rstring, e->isA()->dxfName()))
-        return false;
-    } else if (rb->restype == 8) {
-      if (rb->resval.rstring == nullptr || !MatchesList(rb->resval.rstring, e->layer()))
-        return false;
-    } else if (rb->restype == 62) {
-      if (e->colorIndex() != rb->resval.rint) return false;
-    }
+// A selection filter: the entities whose type (group 0), layer (8) and
+// colour (62) match every item of `filter`. What depends on an object's
+// class alone (whether it is an entity, its type name) is worked out once
+// per class, so that filtering a large drawing costs little per entity.
+class SelectionFilter {
+ public:
+  explicit SelectionFilter(const resbuf* filter) : filter_(filter) {
+    for (const resbuf* rb = filter; rb != nullptr; rb = rb->rbnext)
+      byEntity_ = byEntity_ || rb->restype == 8 || rb->restype == 62;
   }
-  return true;
-}
+
+  // True when `id` names an entity that is not erased and passes.
+  bool Passes(const ZcDbObjectId& id) {
+    const ZcDbObject* object = Peek(id);
+    if (object == nullptr || id.isErased() || !ClassPasses(object)) return false;
+    return !byEntity_ || EntityPasses(static_cast<const ZcDbEntity*>(object));
+  }
+
+ private:
+  bool ClassPasses(const ZcDbObject* object) {
+    ZcRxClass* cls = object->isA();
+    for (const auto& [known, passes] : classes_)
+      if (known == cls) return passes;
+    bool passes = ZcDbEntity::cast(object) != nullptr;
+    for (const resbuf* rb = filter_; rb != nullptr && passes; rb = rb->rbnext) {
+      if (rb->restype == 0 || rb->restype == RTDXF0)
+        passes = rb->resval.rstring != nullptr && MatchesList(rb->resval.rstring, cls->dxfName());
+    }
+    classes_.emplace_back(cls, passes);
+    return passes;
+  }
+
+  bool EntityPasses(const ZcDbEntity* e) const {
+    for (const resbuf* rb = filter_; rb != nullptr; rb = rb->rbnext) {
+      if (rb->restype == 8) {
+        if (rb->resval.rstring == nullptr || !MatchesList(rb->resval.rstring, e->layer()))
+          return false;
+      } else if (rb->restype == 62) {
+        if (e->colorIndex() != rb->resval.rint) return false;
+      }
+    }
+    return true;
+  }
+
+  const resbuf* filter_;
+  bool byEntity_ = false;
+  std::vector<std::pair<ZcRxClass*, bool>> classes_;
+};
 
 std::vector<ZcDbObjectId> AllEntities() {
   std::vector<ZcDbObjectId> out;
@@ -609,10 +643,8 @@ int zcedSSGet(const char* mode, const void* pt1, const void* pt2, const resbuf* 
     return RTERROR;
   }
   // Filtered in place: a selection of a large drawing is not copied again.
-  std::erase_if(chosen, [filter](const ZcDbObjectId& id) {
-    const auto* e = PeekAs<ZcDbEntity>(id);
-    return e == nullptr || id.isErased() || !PassesFilter(e, filter);
-  });
+  SelectionFilter passes(filter);
+  std::erase_if(chosen, [&passes](const ZcDbObjectId& id) { return !passes.Passes(id); });
   if (chosen.empty()) return RTERROR;
   SessionState& s = Session();
   std::int64_t key = s.nextSelectionSet++;

@@ -155,6 +155,58 @@ TEST_F(EditorTest, SelectionFiltersMatchWildcardLists) {
   }
 }
 
+// The type test is answered once per class; entities of one class still
+// pass or fail by their own layer.
+TEST_F(EditorTest, ATypeAndLayerFilterJudgesEachEntityOfAClass) {
+  ZcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(
+      zcdbHostApplicationServices()->workingDatabase()->getLayerTable(layers, ZcDb::kForWrite),
+      Zcad::eOk);
+  auto* record = new ZcDbLayerTableRecord;
+  record->setName("Pomiary");
+  ASSERT_EQ(layers->add(record), Zcad::eOk);
+  record->close();
+  layers->close();
+  std::vector<ZcDbObjectId> measured;
+  for (int i = 0; i < 6; ++i) {
+    auto* point = new ZcDbPoint({double(i), 0, 0});
+    if (i % 3 == 0) {
+      ASSERT_EQ(point->setLayer("Pomiary"), Zcad::eOk);
+    }
+    const ZcDbObjectId id = Add(point);
+    if (i % 3 == 0) measured.push_back(id);
+    Add(new ZcDbLine({0, 0, 0}, {double(i), 1, 0}));
+  }
+  struct Case {
+    resbuf* filter;
+    int expected;
+  };
+  const Case cases[] = {
+      {zcutBuildList(RTDXF0, "POINT", RTNONE), 6},
+      {zcutBuildList(RTDXF0, "POINT", 8, "Pomiary", RTNONE), 2},
+      {zcutBuildList(8, "Pomiary", RTDXF0, "LINE,POINT", RTNONE), 2},
+      {zcutBuildList(RTDXF0, "LINE", 8, "0", RTNONE), 6},
+  };
+  for (const Case& c : cases) {
+    ads_name ss;
+    ASSERT_EQ(zcedSSGet("X", nullptr, nullptr, c.filter, ss), RTNORM);
+    zcutRelRb(c.filter);
+    std::int32_t n = 0;
+    ASSERT_EQ(zcedSSLength(ss, &n), RTNORM);
+    EXPECT_EQ(n, c.expected);
+    if (c.expected == 2) {
+      for (std::int32_t i = 0; i < n; ++i) {
+        ads_name name;
+        ZcDbObjectId id;
+        ASSERT_EQ(zcedSSName(ss, i, name), RTNORM);
+        ASSERT_EQ(zcdbGetObjectId(id, name), Zcad::eOk);
+        EXPECT_EQ(id, measured[static_cast<std::size_t>(i)]);
+      }
+    }
+    zcedSSFree(ss);
+  }
+}
+
 TEST_F(EditorTest, WindowSelectionFilteredToPoints) {
   Add(new ZcDbPoint({1, 1, 0}));
   Add(new ZcDbLine({1, 1, 0}, {2, 2, 0}));

@@ -584,12 +584,18 @@ void DxfBuilder::FlushPolyline() {
   pending_ = Pending::kNone;
   PolylineData p = std::move(polyline_);
   if (p.is3d) {
-    auto* poly = new ZcDb3dPolyline();
+    // The host keeps the positions in one array; the vertex objects are
+    // made when they are asked for.
+    ZcGePoint3dArray points;
+    points.setLogicalLength(static_cast<int>(p.vertices.size()));
+    int n = 0;
     for (const Vertex2d& v : p.vertices) {
-      auto* vertex = new ZcDb3dPolylineVertex(ZcGePoint3d(v.data.x, v.data.y, v.data.z));
-      if (poly->appendVertex(vertex) != Zcad::eOk) delete vertex;
+      const ZcGePoint3d position(v.data.x, v.data.y, v.data.z);
+      // A vertex the host refuses (not finite) is left out, as appending it would be.
+      if (position.isFinite()) points[n++] = position;
     }
-    poly->setClosed(p.closed);
+    points.setLogicalLength(n);
+    auto* poly = new ZcDb3dPolyline(ZcDb::k3dSimplePoly, std::move(points), p.closed);
     Add(poly, p.attributes, p.facts);
     return;
   }

@@ -65,6 +65,9 @@ bool IsPlanarKind(std::string_view type) {
          type == "TEXT" || type == "MTEXT" || type == "HATCH";
 }
 
+// Whether plain vertices are read without the library (SetDxfLibraryVertices).
+bool g_plain_vertices = true;
+
 class Reader {
  public:
   Reader(DxfScanner& scanner, DxfKept& kept, const std::string& path)
@@ -604,9 +607,71 @@ class Reader {
       if (!ParseDxfReal(checked.Find(40), &facts.start_width)) facts.start_width = -1.0;
       if (!ParseDxfReal(checked.Find(41), &facts.end_width)) facts.end_width = -1.0;
       builder_.SetFacts(&facts);
-      Forward(&checked);
+      DL_VertexData vertex;
+      if (checked.type() == "VERTEX" && g_plain_vertices && PlainVertex(checked, &vertex)) {
+        builder_.addVertex(vertex);
+      } else {
+        Forward(&checked);
+      }
       builder_.SetFacts(nullptr);
     }
+  }
+
+  // The vertex data of a plain vertex record, which is all the library
+  // would report for it: only common groups, the position, widths, bulge
+  // and flags 0 or 32 (a 2D or 3D polyline's own vertex), each group of the
+  // vertex at most once. False for any other record, which goes to the
+  // library. (A long polyline's vertices are most of a chart drawing; going
+  // through the library's stream they cost ten times more.)
+  static bool PlainVertex(const DxfRecord& record, DL_VertexData* vertex) {
+    double values[4] = {0.0, 0.0, 0.0, 0.0};  // 10, 20, 30, 42
+    unsigned seen = 0;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      const int code = record.code(i);
+      int slot = -1;
+      switch (code) {
+        case 0:
+          if (i != 0) return false;
+          continue;
+        case 5:
+        case 6:
+        case 8:
+        case 48:
+        case 62:
+        case 100:
+        case 330:
+        case 370:
+          continue;
+        case 10:
+        case 20:
+        case 30:
+          slot = code / 10 - 1;
+          break;
+        case 42:
+          slot = 3;
+          break;
+        case 40:
+        case 41:
+          slot = code - 36;  // 4, 5
+          break;
+        case 70:
+          slot = 6;
+          break;
+        default:
+          return false;
+      }
+      if ((seen & (1u << slot)) != 0) return false;
+      seen |= 1u << slot;
+      if (code == 70) {
+        long long flags = 0;
+        if (!ParseDxfInteger(70, record.value(i), &flags) || (flags != 0 && flags != 32))
+          return false;
+      } else if (slot < 4 && !ParseDxfReal(record.value(i), &values[slot])) {
+        return false;
+      }
+    }
+    *vertex = DL_VertexData(values[0], values[1], values[2], values[3]);
+    return true;
   }
 
   enum class Normal { kUp, kMirrored, kOther };
@@ -926,6 +991,10 @@ bool ReadDxf(const std::string& path, std::string* error, std::string* warning) 
     return false;
   }
   return true;
+}
+
+void SetDxfLibraryVertices(bool library) {
+  g_plain_vertices = !library;
 }
 
 }  // namespace cadhost

@@ -26,6 +26,11 @@ namespace cadhost {
 // dxf_scan.h), and what was left out.
 bool ReadDxf(const std::string& path, std::string* error, std::string* warning);
 
+// For tests: with `library`, every polyline vertex is read by the DXF
+// library, as records the reader does not read itself are; without it
+// (the usual), plain vertices are read directly, to the same result.
+void SetDxfLibraryVertices(bool library);
+
 }  // namespace cadhost
 
 #endif  // RIRUDIR_APP_CADHOST_DXF_READER_H_

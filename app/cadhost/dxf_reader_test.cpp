@@ -36,7 +36,8 @@ std::string Dump() {
     } else if (auto* t = ZcDbMText::cast(&e)) {
       line += " " + t->contents();
     } else if (auto* p = ZcDb3dPolyline::cast(&e)) {
-      for (const ZcGePoint3d& v : p->vertexPositions()) line += " " + Num(v.z);
+      for (const ZcGePoint3d& v : p->vertexPositions())
+        line += " " + Num(v.x) + "," + Num(v.y) + "," + Num(v.z);
     } else if (auto* p = ZcDbPoint::cast(&e)) {
       line += " " + Num(p->position().x) + " rgb=" + std::to_string(e.color().red()) + "," +
               std::to_string(e.color().green()) + "," + std::to_string(e.color().blue());
@@ -86,10 +87,56 @@ TEST(DxfReader, SimpleAndLibraryEntitiesKeepTheFileOrder) {
   EXPECT_EQ(Dump(),
             "ZcDbLine Osie 256 ByLayer 1,2 3,4\n"
             "ZcDbMText 0 3 ByLayer pierwszy\n"
-            "ZcDb3dPolyline Nowa 256 ByLayer 1 2\n"
+            "ZcDb3dPolyline Nowa 256 ByLayer 0,0,1 1,1,2\n"
             "ZcDbPoint Nowa 3 ByLayer 9 rgb=0,255,0\n"
             "ZcDbPolyline 0 2 Continuous closed=1 elev=4 0,0/1/0-0 5,0/0/0.5-1\n"
             "ZcDbMText 0 256 ByLayer ostatni\n");
+}
+
+// Plain vertices are read without the library, every other vertex by it:
+// both ways give the same drawing and the same warnings.
+TEST(DxfReader, VerticesReadDirectlyGiveWhatTheLibraryGives) {
+  const std::string polyline2d = "  0\nPOLYLINE\n  8\nA\n 66\n1\n 70\n1\n 40\n0.25\n 41\n0.5\n";
+  const std::string polyline3d = "  0\nPOLYLINE\n  8\nB\n 66\n1\n 70\n8\n";
+  const std::string seqend = "  0\nSEQEND\n  8\nA\n";
+  const std::string vertices[] = {
+      "  0\nVERTEX\n  5\n2A\n100\nAcDbEntity\n  8\nA\n 62\n1\n  6\nByLayer\n100\nAcDbVertex\n"
+      " 10\n1.5\n 20\n-2\n 30\n0.125\n 42\n0.5\n 40\n1\n 41\n2\n 70\n0\n",
+      "  0\nVERTEX\n 10\n3\n 20\n4\n",
+      "  0\nVERTEX\n 20\n7e-3\n 70\n32\n",
+      "  0\nVERTEX\n 10\n1\n 20\n1\n 70\n16\n",
+      "  0\nVERTEX\n 10\n2\n 20\n2\n 70\n128\n 71\n1\n",
+      "  0\nVERTEX\n 10\n5\n 10\n6\n 20\n1\n",
+      "  0\nVERTEX\n 10\n8\n 20\n9\n1001\nAPP\n1000\nx\n",
+      "  0\nVERTEX\n 10\n1e-310\n 20\n+4.5\n 42\n-1\n 91\n3\n",
+      "  0\nVERTEX\n 10\nabc\n 20\n1\n",
+  };
+  std::string entities;
+  for (const std::string& head : {polyline2d, polyline3d}) {
+    entities += head;
+    for (const std::string& v : vertices) entities += v;
+    entities += seqend;
+  }
+  const std::string file = "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+  zcwin32::testing::ScratchDir scratch("dxf");
+  const std::string path = scratch.Path("vertices.dxf");
+  { std::ofstream(path, std::ios::binary) << file; }
+  auto read = [&](bool library) {
+    SetDxfLibraryVertices(library);
+    zchost::NewDrawing();
+    std::string error, warning;
+    EXPECT_TRUE(ReadDxf(path, &error, &warning)) << error;
+    SetDxfLibraryVertices(false);
+    return Dump() + warning;
+  };
+  const std::string direct = read(false);
+  EXPECT_EQ(direct, read(true));
+  EXPECT_NE(direct.find("ZcDbPolyline A 256 ByLayer closed=1 elev=0.125 1.5,-2/0.5/1-2 3,4/0/0.25-0.5"),
+            std::string::npos)
+      << direct;
+  EXPECT_NE(direct.find("ZcDb3dPolyline B 256 ByLayer 1.5,-2,0.125 3,4,0 0,0.007,0"),
+            std::string::npos)
+      << direct;
 }
 
 // A stray ENDSEC is stepped over and an entity holding a number that does

@@ -131,8 +131,9 @@ TEST(DxfReader, VerticesReadDirectlyGiveWhatTheLibraryGives) {
   };
   const std::string direct = read(false);
   EXPECT_EQ(direct, read(true));
-  EXPECT_NE(direct.find("ZcDbPolyline A 256 ByLayer closed=1 elev=0.125 1.5,-2/0.5/1-2 3,4/0/0.25-0.5"),
-            std::string::npos)
+  EXPECT_NE(
+      direct.find("ZcDbPolyline A 256 ByLayer closed=1 elev=0.125 1.5,-2/0.5/1-2 3,4/0/0.25-0.5"),
+      std::string::npos)
       << direct;
   EXPECT_NE(direct.find("ZcDb3dPolyline B 256 ByLayer 1.5,-2,0.125 3,4,0 0,0.007,0"),
             std::string::npos)

@@ -34,6 +34,19 @@ void MoveEntityList(const EntityIdList& ids, const ZcGeVector3d& offset);
 // list gives the empty box.
 Box EntityListExtents(const EntityIdList& ids);
 
+// Adds the geometric extents of `entity` (open, not null) to `box`, as
+// EntityListExtents adds each entity of its list; an entity without extents
+// adds nothing.
+void AddEntityExtents(Box& box, const ZcDbEntity* entity);
+// The same for the entity `id`, opened for read and closed; one that does
+// not open adds nothing.
+void AddEntityExtents(Box& box, const ZcDbObjectId& id);
+
+// Adds `part`, the union of the extents of some entities, to `box` so that
+// the result is the one of adding those entities one by one after the ones
+// `box` holds: an empty box takes `part` as it is.
+void AddExtentsInOrder(Box& box, const Box& part);
+
 // The box with its minimum snapped down and its maximum snapped up to the
 // steps of each axis (SnapToStep). The empty box stays empty.
 Box SnapExtents(const Box& box, double stepX, double stepY, double stepZ);

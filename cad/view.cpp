@@ -55,11 +55,18 @@ void MoveEntities(const EntityIdList& ids, const ZcGeVector3d& offset) {
 
 void MoveEntity(ZcDbEntity* entity, const ZcGeVector3d& offset) {
   if (entity == nullptr) return;
+  if (LayerAllowsMove(entity->layer())) Translate(entity, offset);
+}
+
+bool LayerAllowsMove(const std::string& name) {
   ZcDbLayerTableRecord* layer = nullptr;
-  if (OpenLayerRecord(entity->layer(), layer) != Zcad::eOk) return;
+  if (OpenLayerRecord(name, layer) != Zcad::eOk) return false;
   const bool locked = layer->isLocked();
   layer->close();
-  if (locked) return;
+  return !locked;
+}
+
+void TranslateEntity(ZcDbEntity* entity, const ZcGeVector3d& offset) {
   Translate(entity, offset);
 }
 

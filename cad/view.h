@@ -7,6 +7,8 @@
 #ifndef RIRUDIR_CAD_VIEW_H_
 #define RIRUDIR_CAD_VIEW_H_
 
+#include <string>
+
 #include "cad/types.h"
 
 // Runs the host command "REGEN".
@@ -26,6 +28,14 @@ void MoveEntities(const EntityIdList& ids, const ZcGeVector3d& offset);
 // Moves `entity` (open for write, may be null) by `offset` unless its layer is
 // locked or cannot be looked up. The entity stays open.
 void MoveEntity(ZcDbEntity* entity, const ZcGeVector3d& offset);
+
+// True when MoveEntity moves an entity on the layer `name`: the layer looks
+// up and is not locked.
+bool LayerAllowsMove(const std::string& name);
+
+// Moves `entity` (open for write) by `offset`, its layer not tested: a
+// multiline text by its location, anything else by a translation.
+void TranslateEntity(ZcDbEntity* entity, const ZcGeVector3d& offset);
 
 // MoveEntity on every entity of the list, each opened for write and closed.
 void MoveEntityList(const EntityIdList& ids, const ZcGeVector3d& offset);

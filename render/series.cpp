@@ -104,10 +104,13 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
   if (pointLabels.GetSize() >= p.length()) {
     // Many labels take a while: the host's progress meter shows how far.
     zcedSetStatusBarProgressMeter(LoadResString(IDS_PROGRESS_DRAWING).c_str(), 0, p.length());
+    // The loop makes texts only, so model space stays open for all of them.
+    TextBatch batch;
     for (int k = 0; k < p.length(); ++k) {
       if (k % 1024 == 0) zcedSetStatusBarProgressMeterPos(k);
       if (pointLabels[k].empty()) continue;
-      ZcDbObjectId id = MakeStyledText(pointLabels[k], p[k], h, 5, 0.0, layer, color, measure);
+      ZcDbObjectId id =
+          MakeStyledText(batch, pointLabels[k], p[k], h, 5, 0.0, layer, color, measure);
       if (id.isNull()) continue;
       entityIds.Append(id);
       seriesIds.Append(id);

@@ -104,6 +104,9 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
   if (pointLabels.GetSize() >= p.length()) {
     // Many labels take a while: the host's progress meter shows how far.
     zcedSetStatusBarProgressMeter(LoadResString(IDS_PROGRESS_DRAWING).c_str(), 0, p.length());
+    // Room for every label at once instead of growing the list step by step
+    // (entityIds grows on: the legend row and the frame come on top).
+    seriesIds.reserve(seriesIds.length() + p.length());
     // The loop makes texts only, so model space stays open for all of them.
     TextBatch batch;
     for (int k = 0; k < p.length(); ++k) {

@@ -33,17 +33,37 @@ T* AppendAndKeepOpen(std::unique_ptr<T> entity) {
   return entity.release();
 }
 
+// The working drawing's model space open for write, through its block table
+// (opened for read and closed again); null when either does not open.
+ZcDbBlockTableRecord* OpenModelSpace() {
+  ZcDbBlockTable* table = nullptr;
+  if (WorkingDatabase()->getBlockTable(table, ZcDb::kForRead) != Zcad::eOk) return nullptr;
+  ZcDbBlockTableRecord* modelSpace = nullptr;
+  if (table->getAt(ZCDB_MODEL_SPACE, modelSpace, ZcDb::kForWrite) != Zcad::eOk) modelSpace = nullptr;
+  table->close();
+  return modelSpace;
+}
+
+// A new multiline text as CreateMText makes it before appending it: the
+// attachment, the origin as its location, the contents and the height.
+std::unique_ptr<ZcDbMText> NewMText(const std::string& contents, double height, int attachment) {
+  auto text = std::make_unique<ZcDbMText>();
+  // Only the nine published codes name an attachment; any other keeps the
+  // host's default instead of forming an invalid value.
+  if (attachment >= ZcDbMText::kTopLeft && attachment <= ZcDbMText::kBottomRight) {
+    text->setAttachment(static_cast<ZcDbMText::AttachmentPoint>(attachment));
+  }
+  text->setLocation(ZcGePoint3d::kOrigin);
+  text->setContents(contents);
+  if (height > 0) text->setTextHeight(height);
+  return text;
+}
+
 }  // namespace
 
 bool AppendToModelSpace(ZcDbEntity* entity) {
-  ZcDbBlockTable* table = nullptr;
-  if (WorkingDatabase()->getBlockTable(table, ZcDb::kForRead) != Zcad::eOk) return false;
-  ZcDbBlockTableRecord* modelSpace = nullptr;
-  if (table->getAt(ZCDB_MODEL_SPACE, modelSpace, ZcDb::kForWrite) != Zcad::eOk) {
-    table->close();
-    return false;
-  }
-  table->close();
+  ZcDbBlockTableRecord* modelSpace = OpenModelSpace();
+  if (modelSpace == nullptr) return false;
   const Zcad::ErrorStatus status = modelSpace->appendZcDbEntity(entity);
   modelSpace->close();
   return status == Zcad::eOk;
@@ -83,19 +103,33 @@ ZcDbObjectId CreatePointEntity(const ZcGePoint3d& point) {
 
 ZcDbMText* CreateMText(const std::string& contents, const ZcGePoint3d& location, double height,
                        int attachment) {
-  auto text = std::make_unique<ZcDbMText>();
-  // Only the nine published codes name an attachment; any other keeps the
-  // host's default instead of forming an invalid value.
-  if (attachment >= ZcDbMText::kTopLeft && attachment <= ZcDbMText::kBottomRight) {
-    text->setAttachment(static_cast<ZcDbMText::AttachmentPoint>(attachment));
-  }
-  text->setLocation(ZcGePoint3d::kOrigin);
-  text->setContents(contents);
-  if (height > 0) text->setTextHeight(height);
-  ZcDbMText* appended = AppendAndKeepOpen(std::move(text));
+  ZcDbMText* appended = AppendAndKeepOpen(NewMText(contents, height, attachment));
   if (appended == nullptr) return nullptr;
   // Placed by a move, so that a text on a locked layer stays at the origin.
   MoveEntity(appended, location - ZcGePoint3d::kOrigin);
+  return appended;
+}
+
+TextBatch::TextBatch() : modelSpace_(OpenModelSpace()) {}
+
+TextBatch::~TextBatch() {
+  if (modelSpace_ != nullptr) modelSpace_->close();
+}
+
+ZcDbMText* TextBatch::Create(const std::string& contents, const ZcGePoint3d& location,
+                             double height, int attachment) {
+  if (modelSpace_ == nullptr) return nullptr;
+  std::unique_ptr<ZcDbMText> text = NewMText(contents, height, attachment);
+  if (modelSpace_->appendZcDbEntity(text.get()) != Zcad::eOk) return nullptr;
+  ZcDbMText* appended = text.release();
+  // MoveEntity's test of the layer, made once for the layer the texts get.
+  const std::string layer = appended->layer();
+  if (!layerKnown_ || layer != layer_) {
+    layer_ = layer;
+    layerKnown_ = true;
+    layerMoves_ = LayerAllowsMove(layer);
+  }
+  if (layerMoves_) TranslateEntity(appended, location - ZcGePoint3d::kOrigin);
   return appended;
 }
 

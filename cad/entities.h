@@ -41,6 +41,33 @@ ZcDbObjectId CreatePointEntity(const ZcGePoint3d& point);
 ZcDbMText* CreateMText(const std::string& contents, const ZcGePoint3d& location, double height,
                        int attachment);
 
+// Makes many multiline texts in a row, each as CreateMText makes it, with
+// model space opened once for all of them and the lock state of the texts'
+// layer looked up once. For a loop that makes texts and sets their own
+// properties only: while a batch lives it holds model space open for write,
+// so nothing else can be appended, and a layer locked or unlocked meanwhile
+// is not noticed. The destructor closes model space.
+class TextBatch {
+ public:
+  TextBatch();
+  ~TextBatch();
+  TextBatch(const TextBatch&) = delete;
+  TextBatch& operator=(const TextBatch&) = delete;
+
+  // As CreateMText: the new text open for write, or null when model space
+  // did not open or the text could not be appended.
+  ZcDbMText* Create(const std::string& contents, const ZcGePoint3d& location, double height,
+                    int attachment);
+
+ private:
+  ZcDbBlockTableRecord* modelSpace_ = nullptr;
+  // The layer whose lock state was looked up last, and whether MoveEntity
+  // moves an entity on it.
+  std::string layer_;
+  bool layerKnown_ = false;
+  bool layerMoves_ = false;
+};
+
 // CreateMText of `value` printed with `decimals` decimals (attachment 5).
 // Decimals below 0 count as 0 and above kMaxLabelDecimals as that limit.
 constexpr int kMaxLabelDecimals = 20;

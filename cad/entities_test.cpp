@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ TEST_F(EntitiesTest, NothingIsCreatedWhileModelSpaceIsBusy) {
   EXPECT_TRUE(CreatePointEntity({0, 0, 0}).isNull());
   EXPECT_EQ(CreateMText("x", {1, 1, 0}, 1, 1), nullptr);
   EXPECT_EQ(CreateNumberLabel(1.5, {1, 1, 0}, 1, 1), nullptr);
+  {
+    TextBatch batch;
+    EXPECT_EQ(batch.Create("x", {1, 1, 0}, 1, 1), nullptr);
+  }
   modelSpace->close();
   EXPECT_EQ(Dump(), "");
 }
@@ -96,16 +101,29 @@ TEST_F(EntitiesTest, MTextIsPlacedByAMove) {
       {"locked layer", true, 1, 5,
        "ZcDbMText layer=0 color=256 ltype=ByLayer \"Oś X\" at (0,0,0) h=1 att=5\n"},
   };
+  // A batch makes each text as CreateMText does, two in a row here, and
+  // leaves model space closed when it ends.
   for (const Case& c : cases) {
-    zchost::NewDrawing();
-    if (c.lockCurrentLayer) {
-      ASSERT_EQ(zchost::AddLayer("0", 7, "", true), Zcad::eOk);
+    for (const bool batched : {false, true}) {
+      SCOPED_TRACE(c.name + (batched ? " (batch)" : ""));
+      zchost::NewDrawing();
+      if (c.lockCurrentLayer) {
+        ASSERT_EQ(zchost::AddLayer("0", 7, "", true), Zcad::eOk);
+      }
+      const int count = batched ? 2 : 1;
+      {
+        std::optional<TextBatch> batch;
+        if (batched) batch.emplace();
+        for (int i = 0; i < count; ++i) {
+          ZcDbMText* text = batched ? batch->Create("Oś X", {10, 20, 1}, c.height, c.attachment)
+                                    : CreateMText("Oś X", {10, 20, 1}, c.height, c.attachment);
+          ASSERT_NE(text, nullptr);
+          EXPECT_TRUE(text->isWriteEnabled());
+          text->close();
+        }
+      }
+      EXPECT_EQ(Dump(), batched ? c.expected + c.expected : c.expected);
     }
-    ZcDbMText* text = CreateMText("Oś X", {10, 20, 1}, c.height, c.attachment);
-    ASSERT_NE(text, nullptr) << c.name;
-    EXPECT_TRUE(text->isWriteEnabled()) << c.name;
-    text->close();
-    EXPECT_EQ(Dump(), c.expected) << c.name;
   }
 }
 

@@ -55,11 +55,18 @@ void MoveEntities(const EntityIdList& ids, const ZcGeVector3d& offset) {
 
 void MoveEntity(ZcDbEntity* entity, const ZcGeVector3d& offset) {
   if (entity == nullptr) return;
+  if (LayerAllowsMove(entity->layer())) Translate(entity, offset);
+}
+
+bool LayerAllowsMove(const std::string& name) {
   ZcDbLayerTableRecord* layer = nullptr;
-  if (OpenLayerRecord(entity->layer(), layer) != Zcad::eOk) return;
+  if (OpenLayerRecord(name, layer) != Zcad::eOk) return false;
   const bool locked = layer->isLocked();
   layer->close();
-  if (locked) return;
+  return !locked;
+}
+
+void TranslateEntity(ZcDbEntity* entity, const ZcGeVector3d& offset) {
   Translate(entity, offset);
 }
 
@@ -74,14 +81,31 @@ void MoveEntityList(const EntityIdList& ids, const ZcGeVector3d& offset) {
 
 Box EntityListExtents(const EntityIdList& ids) {
   Box box;
-  for (const ZcDbObjectId& id : ids) {
-    ZcDbEntity* entity = nullptr;
-    if (zcdbOpenZcDbEntity(entity, id, ZcDb::kForRead) != Zcad::eOk) continue;
-    ZcDbExtents extents;
-    if (entity->getGeomExtents(extents) == Zcad::eOk) box.addExt(extents);
-    entity->close();
-  }
+  for (const ZcDbObjectId& id : ids) AddEntityExtents(box, id);
   return box;
+}
+
+void AddEntityExtents(Box& box, const ZcDbEntity* entity) {
+  ZcDbExtents extents;
+  if (entity->getGeomExtents(extents) == Zcad::eOk) box.addExt(extents);
+}
+
+void AddEntityExtents(Box& box, const ZcDbObjectId& id) {
+  ZcDbEntity* entity = nullptr;
+  if (zcdbOpenZcDbEntity(entity, id, ZcDb::kForRead) != Zcad::eOk) return;
+  AddEntityExtents(box, entity);
+  entity->close();
+}
+
+void AddExtentsInOrder(Box& box, const Box& part) {
+  // Adding a box to an empty one starts from its minimum alone, which keeps
+  // a zero's sign where the box one by one would have taken another's; the
+  // part is then taken whole, as adding its entities one by one gives it.
+  if (box.isEmpty()) {
+    box = part;
+  } else {
+    box.addExt(part);
+  }
 }
 
 Box SnapExtents(const Box& box, double stepX, double stepY, double stepZ) {

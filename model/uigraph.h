@@ -68,6 +68,14 @@ class UIGraph : public CObject {
   // The union of the extents of seriesIds (the series box) and of entityIds.
   void GetSeriesExtents(Box& box) const;
   void GetChartExtents(Box& box) const;
+  // While on, DrawSeries keeps the box of each series it draws (its polyline
+  // and labels, measured as they are made), and the two extents queries
+  // take those boxes for the seriesIds they cover instead of measuring every
+  // entity again; the result is the same as measuring. For the assembly of
+  // a whole chart, which changes no series entity once it is drawn: the
+  // caller turns it on before the series are drawn and off at the end.
+  // Turning it on or off forgets the kept boxes.
+  void KeepSeriesBoxes(bool on);
 
   // Asks for coarser units, through the grid unit question (render/
   // grid_question.h), wherever a grid that is on would get 100 or more
@@ -155,6 +163,21 @@ class UIGraph : public CObject {
   double scaleX, scaleY, scaleZ;
   std::int32_t autoScaleX, autoScaleY, autoScaleZ;
   double chartTextHeight;
+
+ private:
+  // One series as DrawSeries drew it while boxes are kept: `count` entries
+  // of seriesIds from `first`, and the union of their extents in that order.
+  struct SeriesBox {
+    int first;
+    int count;
+    Box box;
+  };
+  // The kept boxes when they cover seriesIds from its start to its end in
+  // order, else null.
+  const std::vector<SeriesBox>* KeptSeriesBoxes() const;
+
+  bool keepSeriesBoxes_ = false;
+  std::vector<SeriesBox> seriesBoxes_;
 };
 
 #endif  // RIRUDIR_MODEL_UIGRAPH_H_

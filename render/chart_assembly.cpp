@@ -3,16 +3,36 @@
 #include "cad/entities.h"
 #include "cad/view.h"
 
+namespace {
+
+// Keeps the series boxes of `chart` for as long as it lives: nothing changes
+// the series entities between drawing them and measuring the whole chart.
+class KeptSeriesBoxes {
+ public:
+  explicit KeptSeriesBoxes(UIGraph& chart) : chart_(chart) { chart_.KeepSeriesBoxes(true); }
+  ~KeptSeriesBoxes() { chart_.KeepSeriesBoxes(false); }
+  KeptSeriesBoxes(const KeptSeriesBoxes&) = delete;
+  KeptSeriesBoxes& operator=(const KeptSeriesBoxes&) = delete;
+
+ private:
+  UIGraph& chart_;
+};
+
+}  // namespace
+
 bool DrawWholeChartAt(UIGraph& chart, const ZcGePoint3d& insertion) {
   chart.drawLegend = 1;
-  chart.DrawAllSeries();
-  if (!chart.CheckGridDensity()) {
-    EraseEntities(chart.entityIds);
-    return false;
-  }
-  chart.DrawChartFrame();
   Box e;
-  chart.GetChartExtents(e);
+  {
+    const KeptSeriesBoxes kept(chart);
+    chart.DrawAllSeries();
+    if (!chart.CheckGridDensity()) {
+      EraseEntities(chart.entityIds);
+      return false;
+    }
+    chart.DrawChartFrame();
+    chart.GetChartExtents(e);
+  }
   const ZcGePoint3d lo = e.isEmpty() ? ZcGePoint3d::kOrigin : e.minPoint();
   const ZcGePoint3d hi = e.isEmpty() ? ZcGePoint3d::kOrigin : e.maxPoint();
   const ZcGeVector3d d = insertion - lo;

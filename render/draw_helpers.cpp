@@ -2,6 +2,7 @@
 
 #include "cad/entities.h"
 #include "cad/text.h"
+#include "cad/view.h"
 #include "platform/window/resources.h"
 
 ZcDbObjectId MakeLine(const ZcGePoint3d& start, const ZcGePoint3d& end) {
@@ -9,17 +10,37 @@ ZcDbObjectId MakeLine(const ZcGePoint3d& start, const ZcGePoint3d& end) {
   return CreateLine(start, end);
 }
 
-ZcDbObjectId MakeStyledText(const std::string& contents, const ZcGePoint3d& location, double height,
-                            int attachment, double rotation, const std::string& layer, int color) {
-  if (!location.isFinite()) return ZcDbObjectId();
-  ZcDbMText* text = CreateMText(contents, location, height, attachment);
+namespace {
+
+// The rest of MakeStyledText once the text is made (or not: null).
+ZcDbObjectId StyleAndClose(ZcDbMText* text, double rotation, const std::string& layer, int color,
+                           Box* extents) {
   if (text == nullptr) return ZcDbObjectId();
   if (rotation != 0) text->setRotation(rotation);
   if (!layer.empty()) text->setLayer(layer);
   if (color >= 0) text->setColorIndex(static_cast<std::uint16_t>(color));
+  if (extents != nullptr) AddEntityExtents(*extents, text);
   ZcDbObjectId id = text->objectId();
   text->close();
   return id;
+}
+
+}  // namespace
+
+ZcDbObjectId MakeStyledText(const std::string& contents, const ZcGePoint3d& location, double height,
+                            int attachment, double rotation, const std::string& layer, int color,
+                            Box* extents) {
+  if (!location.isFinite()) return ZcDbObjectId();
+  return StyleAndClose(CreateMText(contents, location, height, attachment), rotation, layer, color,
+                       extents);
+}
+
+ZcDbObjectId MakeStyledText(TextBatch& batch, const std::string& contents,
+                            const ZcGePoint3d& location, double height, int attachment,
+                            double rotation, const std::string& layer, int color, Box* extents) {
+  if (!location.isFinite()) return ZcDbObjectId();
+  return StyleAndClose(batch.Create(contents, location, height, attachment), rotation, layer, color,
+                       extents);
 }
 
 ZcDbObjectId MakeText(const std::string& contents, const ZcGePoint3d& location, double height,

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "cad/entities.h"
 #include "cad/types.h"
 #include "render/chart_scales.h"
 
@@ -20,9 +21,16 @@ ZcDbObjectId MakeText(const std::string& contents, const ZcGePoint3d& location, 
                       int attachment, double rotation = 0.0);
 
 // As MakeText, with the layer (when not empty) and colour index (when 0 or
-// more) set on the text before it is closed.
+// more) set on the text before it is closed. With `extents`, the made text's
+// extents are added to it (AddEntityExtents) before it is closed.
 ZcDbObjectId MakeStyledText(const std::string& contents, const ZcGePoint3d& location, double height,
-                            int attachment, double rotation, const std::string& layer, int color);
+                            int attachment, double rotation, const std::string& layer, int color,
+                            Box* extents = nullptr);
+// The same, the text made by `batch` (TextBatch::Create).
+ZcDbObjectId MakeStyledText(TextBatch& batch, const std::string& contents,
+                            const ZcGePoint3d& location, double height, int attachment,
+                            double rotation, const std::string& layer, int color,
+                            Box* extents = nullptr);
 
 // The first vertex of the leader `id` (its arrowhead), or `fallback` when it
 // does not open.

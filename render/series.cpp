@@ -87,27 +87,40 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
   const PointList& p = scale.IsIdentity() ? data : drawable;
   const CStringArray& pointLabels = scale.IsIdentity() ? keptLabels : drawableLabels;
 
+  // While boxes are kept, the series' entities are measured as they are
+  // made, in the order they enter seriesIds.
+  const int firstId = seriesIds.length();
+  Box drawn;
+  Box* measure = keepSeriesBoxes_ ? &drawn : nullptr;
   ZcDbObjectId curve = CreatePolyline3d(p);
   if (!curve.isNull()) {
     SetEntityProperties(curve, layer, color, "");
     entityIds.Append(curve);
     seriesIds.Append(curve);
+    if (measure != nullptr) AddEntityExtents(drawn, curve);
   }
 
   const double h = ChartTextSize(*this);
   if (pointLabels.GetSize() >= p.length()) {
     // Many labels take a while: the host's progress meter shows how far.
     zcedSetStatusBarProgressMeter(LoadResString(IDS_PROGRESS_DRAWING).c_str(), 0, p.length());
+    // Room for every label at once instead of growing the list step by step
+    // (entityIds grows on: the legend row and the frame come on top).
+    seriesIds.reserve(seriesIds.length() + p.length());
+    // The loop makes texts only, so model space stays open for all of them.
+    TextBatch batch;
     for (int k = 0; k < p.length(); ++k) {
       if (k % 1024 == 0) zcedSetStatusBarProgressMeterPos(k);
       if (pointLabels[k].empty()) continue;
-      ZcDbObjectId id = MakeStyledText(pointLabels[k], p[k], h, 5, 0.0, layer, color);
+      ZcDbObjectId id =
+          MakeStyledText(batch, pointLabels[k], p[k], h, 5, 0.0, layer, color, measure);
       if (id.isNull()) continue;
       entityIds.Append(id);
       seriesIds.Append(id);
     }
     zcedRestoreStatusBar();
   }
+  if (measure != nullptr) seriesBoxes_.push_back({firstId, seriesIds.length() - firstId, drawn});
 
   if (!drawLegend) return;
   // The legend line is one main X unit (one decade) long at the chart's X
@@ -133,12 +146,60 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
   }
 }
 
+void UIGraph::KeepSeriesBoxes(bool on) {
+  keepSeriesBoxes_ = on;
+  seriesBoxes_.clear();
+}
+
+const std::vector<UIGraph::SeriesBox>* UIGraph::KeptSeriesBoxes() const {
+  if (!keepSeriesBoxes_) return nullptr;
+  int next = 0;
+  for (const SeriesBox& s : seriesBoxes_) {
+    if (s.first != next) return nullptr;
+    next += s.count;
+  }
+  return next == seriesIds.length() ? &seriesBoxes_ : nullptr;
+}
+
 void UIGraph::GetSeriesExtents(Box& box) const {
-  box = EntityListExtents(seriesIds);
+  const std::vector<SeriesBox>* kept = KeptSeriesBoxes();
+  if (kept == nullptr) {
+    box = EntityListExtents(seriesIds);
+    return;
+  }
+  Box all;
+  for (const SeriesBox& s : *kept) AddExtentsInOrder(all, s.box);
+  box = all;
 }
 
 void UIGraph::GetChartExtents(Box& box) const {
-  box = EntityListExtents(entityIds);
+  const std::vector<SeriesBox>* kept = KeptSeriesBoxes();
+  if (kept == nullptr) {
+    box = EntityListExtents(entityIds);
+    return;
+  }
+  // entityIds holds each kept series as one run of the same ids in the same
+  // order (its legend row follows it); such a run takes its kept box, every
+  // other entity is measured.
+  const auto ids = entityIds.begin();
+  const auto series = seriesIds.begin();
+  const int n = entityIds.length();
+  auto runAt = [&](int i, const SeriesBox& s) {
+    return s.count <= n - i && std::equal(series + s.first, series + s.first + s.count, ids + i);
+  };
+  Box all;
+  std::size_t next = 0;
+  for (int i = 0; i < n;) {
+    if (next < kept->size() && runAt(i, (*kept)[next])) {
+      AddExtentsInOrder(all, (*kept)[next].box);
+      i += (*kept)[next].count;
+      ++next;
+      continue;
+    }
+    AddEntityExtents(all, ids[i]);
+    ++i;
+  }
+  box = all;
 }
 
 PointList UIGraph::LogTransform(const PointList& points) const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/entities.h"
 #include "cad/types.h"
 #include "cad/view.h"
 #include "model/uigraph.h"
@@ -502,6 +504,39 @@ TEST_F(ChartTest, RefusedDensityCheckErasesWhatWasDrawn) {
   EXPECT_FALSE(DrawWholeChartAt(g, ZcGePoint3d(5, 5, 0)));
   EXPECT_FALSE(g.entityIds.isEmpty());
   EXPECT_TRUE(zchost::ModelSpaceEntities().empty());
+}
+
+// The kept series boxes answer what measuring every entity gives, to the
+// sign of a zero, in linear and logarithmic charts; once seriesIds no longer
+// matches what was kept, the entities are measured again.
+TEST_F(ChartTest, KeptSeriesBoxesAnswerWhatMeasuringGives) {
+  auto same = [](const Box& a, const Box& b) {
+    return a.isEmpty() == b.isEmpty() &&
+           std::memcmp(&a.minPoint(), &b.minPoint(), sizeof(ZcGePoint3d)) == 0 &&
+           std::memcmp(&a.maxPoint(), &b.maxPoint(), sizeof(ZcGePoint3d)) == 0;
+  };
+  for (int log : {0, 1}) {
+    SCOPED_TRACE(log);
+    UIGraph g;
+    SetSeries(g, 0, {{1, -0.0, -0.0}, {10, 12, 0}, {100, 17, -0.0}}, {"A", "", "C"});
+    SetSeries(g, 2, {{5, 0, 0}});  // series 1 is empty, series 2 has no curve
+    g.logScale = log;
+    ScriptedQuestion q;
+    ScopedGridUnitQuestion scope(q.Ask());
+    g.KeepSeriesBoxes(true);
+    ASSERT_TRUE(Draw(g));
+    Box series, chart;
+    g.GetSeriesExtents(series);
+    g.GetChartExtents(chart);
+    EXPECT_TRUE(same(series, EntityListExtents(g.seriesIds)));
+    EXPECT_TRUE(same(chart, EntityListExtents(g.entityIds)));
+    // A line listed as a series entity after drawing widens the box.
+    g.seriesIds.Append(CreateLine(ZcGePoint3d(-50, -50, 0), ZcGePoint3d(-40, -40, 0)));
+    g.GetSeriesExtents(series);
+    EXPECT_TRUE(same(series, EntityListExtents(g.seriesIds)));
+    EXPECT_EQ(series.minPoint().x, -50);
+    g.KeepSeriesBoxes(false);
+  }
 }
 
 TEST_F(ChartTest, WholeChartLandsAtTheInsertionPointWithTheLegendBeside) {

@@ -202,8 +202,14 @@ double LineWidth(const MTextLine& line, double advance) {
 }
 
 bool IsPlainMText(std::string_view contents) {
-  return contents.find_first_of("\\{}") == std::string_view::npos &&
-         contents.find("%%") == std::string_view::npos;
+  // One pass: every new text is tested, most of them a few characters long.
+  const std::size_t n = contents.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = contents[i];
+    if (c == '\\' || c == '{' || c == '}') return false;
+    if (c == '%' && i + 1 < n && contents[i + 1] == '%') return false;
+  }
+  return true;
 }
 
 }  // namespace zchost

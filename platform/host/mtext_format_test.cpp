@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <utility>
 
 namespace zchost {
 namespace {
@@ -20,6 +22,17 @@ std::string Dump(const std::vector<MTextLine>& lines) {
     out << "\n";
   }
   return out.str();
+}
+
+TEST(MTextFormat, PlainTextsHaveNoFormattingCode) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},      {"p12345", true}, {"50%", true},  {"a%b%", true},
+      {"ąż\n", true}, {"a\\Pb", false}, {"{x}", false}, {"}", false},
+      {"50%%", false}, {"%%c", false},   {"\\", false},
+  };
+  for (const auto& [contents, plain] : cases) {
+    EXPECT_EQ(IsPlainMText(contents), plain) << contents;
+  }
 }
 
 TEST(MTextFormat, ReadsTheCodesIntoRuns) {

@@ -109,6 +109,8 @@ SysVars::SysVars() {
       {"VIEWSIZE", ReadOnly(MakeReal(297.0))},
       {"WORLDUCS", ReadOnly(MakeShort(1, 0, 1))},
   };
+  textSize_ = &vars_.at("TEXTSIZE");
+  textStyle_ = &vars_.at("TEXTSTYLE");
 }
 
 const SysVar* SysVars::Find(const std::string& name) const {

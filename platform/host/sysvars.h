@@ -23,6 +23,9 @@ struct SysVar {
 class SysVars {
  public:
   SysVars();  // the defaults
+  // The variables keep their places, which the two below point to.
+  SysVars(const SysVars&) = delete;
+  SysVars& operator=(const SysVars&) = delete;
   // The variable (name in any case), or null.
   const SysVar* Find(const std::string& name) const;
   SysVar* FindMutable(const std::string& name);
@@ -30,10 +33,17 @@ class SysVars {
   int Short(const std::string& name) const;
   std::string Text(const std::string& name) const;
   void SetText(const std::string& name, const std::string& value);
+  // TEXTSIZE and TEXTSTYLE, which every new text reads, without a lookup.
+  double TextSize() const { return textSize_->real; }
+  const std::string& TextStyle() const { return textStyle_->text; }
 
  private:
-  // Hashed: drawing code reads variables for every entity it makes.
+  // Hashed: drawing code reads variables for every entity it makes. No
+  // variable is added or removed after construction, so pointers to them
+  // stay valid.
   std::unordered_map<std::string, SysVar> vars_;
+  const SysVar* textSize_;
+  const SysVar* textStyle_;
 };
 
 std::string ToUpper(std::string text);

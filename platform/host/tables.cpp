@@ -413,7 +413,7 @@ Zcad::ErrorStatus ZcDbDatabase::setCeltype(const ZcDbObjectId& linetype) {
 }
 
 ZcDbObjectId ZcDbDatabase::textstyle() const {
-  ZcDbObjectId id = FindRecord(textStyleTable_, store_->vars().Text("TEXTSTYLE"));
+  ZcDbObjectId id = FindRecord(textStyleTable_, store_->vars().TextStyle());
   return id.isNull() ? FindRecord(textStyleTable_, "Standard") : id;
 }
 
@@ -439,7 +439,7 @@ ZcCmColor ZcDbDatabase::cecolor() const {
 }
 
 double ZcDbDatabase::textsize() const {
-  return store_->vars().Real("TEXTSIZE");
+  return store_->vars().TextSize();
 }
 
 Zcad::ErrorStatus ZcDbDatabase::getZcDbObjectId(ZcDbObjectId& id, const ZcDbHandle& handle) const {

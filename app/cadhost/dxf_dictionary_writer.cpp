@@ -102,7 +102,7 @@ void DictionaryWriter::Collect(const ZcDbObjectId& dictionary, const ZcDbObjectI
 }
 
 void DictionaryWriter::NoteNamedEntities(
-    std::unordered_map<ZcDbObjectId, unsigned long>& sources) const {
+    IdHandles& sources) const {
   for (const Object& o : objects_) {
     const auto* record = zchost::detail::PeekAs<ZcDbXrecord>(o.id);
     if (record == nullptr) continue;
@@ -111,7 +111,7 @@ void DictionaryWriter::NoteNamedEntities(
       const auto* ids = std::get_if<std::vector<ZcDbObjectId>>(&values.run(r).values);
       if (ids == nullptr) continue;
       for (const ZcDbObjectId& id : *ids)
-        if (!id.isNull() && handles_.count(id) == 0) sources.emplace(id, 0);
+        if (!id.isNull() && handles_.count(id) == 0) sources.Note(id);
     }
   }
 }
@@ -135,7 +135,7 @@ void DictionaryWriter::RootEntries(DxfOutput& out) const {
 
 void DictionaryWriter::Objects(
     DxfOutput& out, unsigned long root,
-    const std::unordered_map<ZcDbObjectId, unsigned long>& entities) const {
+    const IdHandles& entities) const {
   for (const Object& o : objects_) {
     const unsigned long owner = HandleOf(o.owner, root);
     const bool dictionary = o.id.objectClass()->isDerivedFrom(ZcDbDictionary::desc());
@@ -161,8 +161,8 @@ void DictionaryWriter::Objects(
     out.String(100, "AcDbXrecord");
     out.Int(280, 1);
     WriteValues(out, record->values(), [&](const ZcDbObjectId& id) {
-      auto entity = entities.find(id);
-      unsigned long handle = entity != entities.end() ? entity->second : 0;
+      const unsigned long* entity = entities.Find(id);
+      unsigned long handle = entity != nullptr ? *entity : 0;
       if (handle == 0 || id.isErased()) handle = HandleOf(id, 0);
       return id.isNull() || id.isErased() ? 0 : handle;
     });

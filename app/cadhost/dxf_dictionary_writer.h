@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/cadhost/dxf_id_handles.h"
 #include "app/cadhost/dxf_output.h"
 #include "platform/host/zcad.h"
 
@@ -33,7 +34,7 @@ class DictionaryWriter {
   const std::unordered_map<ZcDbObjectId, unsigned long>& handles() const { return handles_; }
   // Adds (with handle 0) every entity a record names, so that the entity
   // writer notes the handle it gets.
-  void NoteNamedEntities(std::unordered_map<ZcDbObjectId, unsigned long>& sources) const;
+  void NoteNamedEntities(IdHandles& sources) const;
   // The entries of the named objects dictionary, for the root dictionary:
   // "3 name" and "350 handle" each.
   void RootEntries(DxfOutput& out) const;
@@ -41,7 +42,7 @@ class DictionaryWriter {
   // dictionary. A record's handle values name the written entity (from
   // `entities`) or object; a value that names nothing written is 0.
   void Objects(DxfOutput& out, unsigned long root,
-               const std::unordered_map<ZcDbObjectId, unsigned long>& entities) const;
+               const IdHandles& entities) const;
 
  private:
   struct Object {

@@ -99,7 +99,7 @@ unsigned long RecordCount(const ZcDbEntity& e) {
 
 class DxfEntityWriter::Impl {
  public:
-  Impl(DxfOutput& out, KeptWriter* kept, std::unordered_map<ZcDbObjectId, unsigned long>* sources)
+  Impl(DxfOutput& out, KeptWriter* kept, IdHandles* sources)
       : dw_(out), kept_(kept), sources_(sources) {}
 
   // The layer and linetype names of the last entity, as written: most
@@ -165,8 +165,7 @@ class DxfEntityWriter::Impl {
 
   void Entity(const ZcDbObjectId& id, const ZcDbEntity& e) {
     if (sources_ != nullptr && !sources_->empty()) {
-      auto found = sources_->find(id);
-      if (found != sources_->end()) found->second = dw_.getNextHandle();
+      if (unsigned long* handle = sources_->Find(id)) *handle = dw_.getNextHandle();
     }
     current_ = id;
     linked_ = reactor_handles_ != nullptr && !reactor_handles_->empty() && HasReactors(e) ? &e
@@ -402,12 +401,12 @@ class DxfEntityWriter::Impl {
       ZcDbObjectIdArray ids;
       hatch.getAssocObjIdsAt(i, ids);
       for (const ZcDbObjectId& id : ids) {
-        auto found = sources_ != nullptr ? sources_->find(id) : none_.end();
-        if (sources_ == nullptr || found == sources_->end() || found->second == 0) {
+        const unsigned long* handle = sources_ != nullptr ? sources_->Find(id) : nullptr;
+        if (handle == nullptr || *handle == 0) {
           associative = false;
           break;
         }
-        loop_sources[i].push_back(found->second);
+        loop_sources[i].push_back(*handle);
       }
     }
     dw_.Int(71, associative ? 1 : 0);
@@ -486,8 +485,7 @@ class DxfEntityWriter::Impl {
  private:
   DxfOutput& dw_;
   KeptWriter* kept_;
-  std::unordered_map<ZcDbObjectId, unsigned long>* sources_;
-  const std::unordered_map<ZcDbObjectId, unsigned long> none_;
+  IdHandles* sources_;
   NameCache layer_cache_, linetype_cache_;
   ZcDbObjectId current_;
   const std::unordered_map<ZcDbObjectId, unsigned long>* reactor_handles_ = nullptr;
@@ -497,7 +495,7 @@ class DxfEntityWriter::Impl {
 };
 
 DxfEntityWriter::DxfEntityWriter(DxfOutput& out, KeptWriter* kept,
-                                 std::unordered_map<ZcDbObjectId, unsigned long>* sources)
+                                 IdHandles* sources)
     : impl_(std::make_unique<Impl>(out, kept, sources)) {}
 
 DxfEntityWriter::~DxfEntityWriter() = default;

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/cadhost/dxf_id_handles.h"
 #include "app/cadhost/dxf_kept.h"
 #include "app/cadhost/dxf_output.h"
 #include "platform/host/zcad.h"
@@ -56,7 +57,7 @@ class DxfEntityWriter {
   // share one `sources`: each sets only the entries of the entities it
   // writes.
   DxfEntityWriter(DxfOutput& out, KeptWriter* kept,
-                  std::unordered_map<ZcDbObjectId, unsigned long>* sources);
+                  IdHandles* sources);
   ~DxfEntityWriter();
 
   // The handles of the objects entities may be linked to by persistent

@@ -309,7 +309,7 @@ class Writer {
       any = any || f.any;
       survey.handles += f.handles;
       for (const ZcDbObjectId& source : f.sources) {
-        sources_[source] = 0;
+        sources_.Note(source);
         boundaries.insert(source);
       }
     }
@@ -664,7 +664,7 @@ class Writer {
   DL_Dxf dxf_;
   // Boundary entities of associative hatches: the handle each got (0 until
   // written).
-  std::unordered_map<ZcDbObjectId, unsigned long> sources_;
+  IdHandles sources_;
   TextStyleNames style_names_;
   std::unique_ptr<KeptWriter> kept_;
   std::unique_ptr<DictionaryWriter> dictionaries_;

@@ -21,50 +21,62 @@ bool IsWritten(const ZcDbObjectId& id) {
          (cls->isDerivedFrom(ZcDbDictionary::desc()) || cls->isDerivedFrom(ZcDbXrecord::desc()));
 }
 
-// A record's points go in parts of this many, on several cores from
-// kParallelPoints on.
-constexpr std::size_t kPointPart = 4096;
-constexpr std::size_t kParallelPoints = 1 << 16;
+// A long run of a record's values goes in parts of this many, on several
+// cores from kParallelValues on.
+constexpr std::size_t kValuePart = 4096;
+constexpr std::size_t kParallelValues = 1 << 14;
 
-void WritePoints(DxfOutput& out, int code, const std::vector<ZcGePoint3d>& points) {
-  auto write = [&](DxfOutput& into, std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i)
-      into.Point(code, points[i].x, points[i].y, points[i].z);
-  };
+// Writes the values 0 .. count - 1 of a run: write(into, begin, end) writes
+// those from begin to end. A long run is formatted in parts on several
+// cores and written in order: the same bytes, as no value takes a handle.
+// `write` must touch nothing shared but what it reads.
+template <typename Write>
+void WriteRun(DxfOutput& out, std::size_t count, const Write& write) {
   const unsigned threads = DxfWriterThreads();
-  if (threads <= 1 || points.size() < kParallelPoints) {
-    write(out, 0, points.size());
+  if (threads <= 1 || count < kParallelValues) {
+    write(out, 0, count);
     return;
   }
-  // Formatted in parts on several cores and written in order: the same
-  // bytes, as no point takes a handle.
   const unsigned long handle = out.getNextHandle();
   WriteParts(
-      out, (points.size() + kPointPart - 1) / kPointPart, threads,
-      [](std::size_t) { return false; }, [handle](std::size_t) { return handle; },
+      out, (count + kValuePart - 1) / kValuePart, threads, [](std::size_t) { return false; },
+      [handle](std::size_t) { return handle; },
       [&](std::size_t part, DxfOutput& into) {
-        write(into, part * kPointPart, std::min(points.size(), (part + 1) * kPointPart));
+        write(into, part * kValuePart, std::min(count, (part + 1) * kValuePart));
       });
   out.SetNextHandle(handle);
 }
 
 // Writes `values` as groups, run by run; handle values as `handle_of` gives
-// them.
+// them (called from several threads at once for a long run).
 template <typename HandleOf>
-void WriteValues(DxfOutput& out, const ZcDbTypedValueList& values, HandleOf handle_of) {
+void WriteValues(DxfOutput& out, const ZcDbTypedValueList& values, const HandleOf& handle_of) {
   for (std::size_t r = 0; r < values.runCount(); ++r) {
     const ZcDbTypedValueList::Run& run = values.run(r);
     const int code = run.code;
     if (const auto* ints = std::get_if<std::vector<std::int64_t>>(&run.values)) {
-      for (std::int64_t v : *ints) out.Int(code, static_cast<long>(v));
+      WriteRun(out, ints->size(), [&](DxfOutput& into, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) into.Int(code, static_cast<long>((*ints)[i]));
+      });
     } else if (const auto* reals = std::get_if<std::vector<double>>(&run.values)) {
-      for (double v : *reals) out.Real(code, v);
+      WriteRun(out, reals->size(), [&](DxfOutput& into, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) into.Real(code, (*reals)[i]);
+      });
     } else if (const auto* strings = std::get_if<std::vector<std::string>>(&run.values)) {
-      for (const std::string& v : *strings) out.String(code, EncodeDxfText(v));
+      WriteRun(out, strings->size(), [&](DxfOutput& into, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) into.String(code, EncodeDxfText((*strings)[i]));
+      });
     } else if (const auto* points = std::get_if<std::vector<ZcGePoint3d>>(&run.values)) {
-      WritePoints(out, code, *points);
+      WriteRun(out, points->size(), [&](DxfOutput& into, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+          const ZcGePoint3d& p = (*points)[i];
+          into.Point(code, p.x, p.y, p.z);
+        }
+      });
     } else if (const auto* ids = std::get_if<std::vector<ZcDbObjectId>>(&run.values)) {
-      for (const ZcDbObjectId& id : *ids) out.Hex(code, handle_of(id));
+      WriteRun(out, ids->size(), [&](DxfOutput& into, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) into.Hex(code, handle_of((*ids)[i]));
+      });
     }
     // A code without a kind is no group a record takes: nothing is written.
   }

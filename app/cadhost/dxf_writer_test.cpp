@@ -1,3 +1,4 @@
+#include "app/cadhost/dxf_text.h"
 #include "app/cadhost/dxf_writer.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +166,10 @@ TEST(DxfWriter, LinkedTextsWrittenOnSeveralCoresAreTheSameFile) {
     entity->close();
     values.push_back(ZcDbTypedValue::Handle(330, id));
   }
-  // A long run of points in a record is formatted in parts on several cores.
+  // Long runs of texts and points in a record are formatted in parts on
+  // several cores.
+  for (int i = 0; i < 20000; ++i)
+    values.push_back(ZcDbTypedValue::String(1, i % 7 == 0 ? "ł" + std::to_string(i) : "p"));
   std::vector<ZcGePoint3d> many;
   for (int k = 0; k < 70000; ++k) many.push_back(ZcGePoint3d(k / 3.0, -k, 0.25));
   values.AppendPoints(10, std::move(many));
@@ -181,6 +185,7 @@ TEST(DxfWriter, LinkedTextsWrittenOnSeveralCoresAreTheSameFile) {
   EXPECT_NE(file.find("\n  7\nOpis\n"), std::string::npos);
   EXPECT_EQ(file.find("\n  7\nSkasowany\n"), std::string::npos);
   EXPECT_NE(file.find("\n 10\n23333.0\n 20\n-69999.0\n 30\n0.25\n  0\n"), std::string::npos);
+  EXPECT_NE(file.find("\n  1\n" + EncodeDxfText("ł19992") + "\n  1\np\n"), std::string::npos);
   EXPECT_NE(file.find("\n102\n{ACAD_REACTORS\n330\n"), std::string::npos);
   // The record names every entity by the handle it was written with: the
   // last text's.

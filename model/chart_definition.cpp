@@ -79,8 +79,10 @@ ZcGePoint3d Finite(const ZcGePoint3d& p) {
 
 void PutStrings(ZcDbTypedValueList& out, const CStringArray& texts) {
   out.push_back(ZcDbTypedValue::Int(kIntCode, texts.GetSize()));
-  for (int i = 0; i < texts.GetSize(); ++i)
-    out.push_back(ZcDbTypedValue::String(kStringCode, texts[i]));
+  std::vector<std::string> strings;
+  strings.reserve(static_cast<std::size_t>(texts.GetSize()));
+  for (int i = 0; i < texts.GetSize(); ++i) strings.push_back(texts[i]);
+  out.AppendStrings(kStringCode, std::move(strings));
 }
 
 // Reads the values in order, each checked for its group code; the first
@@ -253,8 +255,8 @@ ZcDbTypedValueList Encode(const UIGraph& chart, const ChartPlacement& placement,
   }
   out.push_back(ZcDbTypedValue::Point(kPointCode, Finite(placement.insertion)));
   out.push_back(ZcDbTypedValue::Int(kIntCode, placement.entities.length()));
-  for (const ZcDbObjectId& id : placement.entities)
-    out.push_back(ZcDbTypedValue::Handle(kEntityCode, id));
+  out.AppendHandles(kEntityCode,
+                    std::vector<ZcDbObjectId>(placement.entities.begin(), placement.entities.end()));
   return out;
 }
 

@@ -215,17 +215,31 @@ void ZcDbTypedValueList::push_back(ZcDbTypedValue&& value) {
   ++size_;
 }
 
-void ZcDbTypedValueList::AppendPoints(int code, std::vector<ZcGePoint3d> points) {
-  if (points.empty()) return;
-  const std::size_t count = points.size();
+template <typename T>
+void ZcDbTypedValueList::AppendArray(int code, std::vector<T> values) {
+  if (values.empty()) return;
+  const std::size_t count = values.size();
   if (runs_.empty() || runs_.back().code != code) {
     starts_.push_back(size_);
-    runs_.push_back({code, std::move(points)});
+    runs_.push_back({code, std::move(values)});
   } else {
-    auto& run = std::get<3>(runs_.back().values);
-    run.insert(run.end(), points.begin(), points.end());
+    auto& run = std::get<std::vector<T>>(runs_.back().values);
+    run.insert(run.end(), std::make_move_iterator(values.begin()),
+               std::make_move_iterator(values.end()));
   }
   size_ += count;
+}
+
+void ZcDbTypedValueList::AppendPoints(int code, std::vector<ZcGePoint3d> points) {
+  AppendArray(code, std::move(points));
+}
+
+void ZcDbTypedValueList::AppendStrings(int code, std::vector<std::string> strings) {
+  AppendArray(code, std::move(strings));
+}
+
+void ZcDbTypedValueList::AppendHandles(int code, std::vector<ZcDbObjectId> ids) {
+  AppendArray(code, std::move(ids));
 }
 
 void ZcDbTypedValueList::clear() {

@@ -111,6 +111,10 @@ class ZcDbTypedValueList {
   // array over without a copy where it starts a run. REQUIRES: `code` holds
   // points.
   void AppendPoints(int code, std::vector<ZcGePoint3d> points);
+  // The same for string and handle values. REQUIRES: `code` holds strings,
+  // or handles.
+  void AppendStrings(int code, std::vector<std::string> strings);
+  void AppendHandles(int code, std::vector<ZcDbObjectId> ids);
   void clear();
 
   // Every value as a copy, in order: a list to change value by value.
@@ -130,6 +134,8 @@ class ZcDbTypedValueList {
 
  private:
   static ZcDbTypedValue At(const Run& run, std::size_t i);
+  template <typename T>
+  void AppendArray(int code, std::vector<T> values);
   // The run that `code` continues (made when the last run has another
   // code), holding an array of `code`'s kind.
   Run& RunFor(int code);

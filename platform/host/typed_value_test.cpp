@@ -47,12 +47,18 @@ TEST(TypedValueListTest, PointsHandedOverJoinTheRunAndCompareAsTheSameValues) {
   taken.AppendPoints(10, {{0, 0, 1}});
   taken.AppendPoints(10, {});
   taken.push_back(ZcDbTypedValue::Point(10, {0, 0, 2}));
-  ASSERT_EQ(taken.runCount(), 2u);
+  taken.AppendStrings(1, {"a", "b"});
+  taken.push_back(ZcDbTypedValue::String(1, "c"));
+  taken.AppendHandles(331, {ZcDbObjectId(), ZcDbObjectId()});
+  ASSERT_EQ(taken.runCount(), 4u);
 
   const ZcDbTypedValueList pushed = {
       ZcDbTypedValue::Int(90, 3),           ZcDbTypedValue::Point(10, {1, 2, 3}),
       ZcDbTypedValue::Point(10, {4, 5, 6}), ZcDbTypedValue::Point(10, {7, 8, 9}),
-      ZcDbTypedValue::Point(10, {0, 0, 1}), ZcDbTypedValue::Point(10, {0, 0, 2})};
+      ZcDbTypedValue::Point(10, {0, 0, 1}), ZcDbTypedValue::Point(10, {0, 0, 2}),
+      ZcDbTypedValue::String(1, "a"),     ZcDbTypedValue::String(1, "b"),
+      ZcDbTypedValue::String(1, "c"),     ZcDbTypedValue::Handle(331, {}),
+      ZcDbTypedValue::Handle(331, {})};
   EXPECT_EQ(taken, pushed);
   ZcDbTypedValueList shorter = pushed;
   shorter.clear();

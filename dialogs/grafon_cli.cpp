@@ -123,13 +123,16 @@ class SeriesLoader : public SeriesRowSink {
 
   void Reserve(size_t moreRows) override {
     const size_t total = static_cast<size_t>(points_.length()) + moreRows;
-    points_.reserve(static_cast<int>(std::min<size_t>(total, INT_MAX)));
+    expected_ = static_cast<int>(std::min<size_t>(total, INT_MAX));
+    points_.reserve(expected_);
   }
 
   void Row(const ZcGePoint3d& point, std::string_view description) override {
     const int row = points_.length() - firstPoint_;
     points_.append(point);
     if (description.empty()) return;
+    // The first description sizes the label list for the rows expected.
+    if (labels_.GetSize() == firstLabel_) labels_.Reserve(firstLabel_ + expected_ - firstPoint_);
     labels_.SetSize(firstLabel_ + row);
     labels_.Add(std::string(description));
   }
@@ -145,6 +148,7 @@ class SeriesLoader : public SeriesRowSink {
   CStringArray& labels_;
   const int firstPoint_;
   const int firstLabel_;
+  int expected_ = 0;  // the rows of the series expected in all, once known
 };
 
 // Fills series `index` from the data file at `path`; false when the file

@@ -618,6 +618,15 @@ int CStringArray::Add(const std::string& value) {
   return GetSize() - 1;
 }
 
+int CStringArray::Add(std::string&& value) {
+  items_.push_back(std::move(value));
+  return GetSize() - 1;
+}
+
+void CStringArray::Reserve(int count) {
+  if (count > 0) items_.reserve(static_cast<std::size_t>(count));
+}
+
 int CStringArray::Append(const CStringArray& other) {
   const int first = GetSize();
   items_.insert(items_.end(), other.items_.begin(), other.items_.end());

@@ -359,6 +359,10 @@ class CStringArray : public CObject {
 
   // Appends and returns the new entry's index.
   int Add(const std::string& value);
+  int Add(std::string&& value);
+  // Makes room for `count` entries in all, so that adding up to that many
+  // moves none (the framework's growth hint); the entries stay as they are.
+  void Reserve(int count);
   // Appends every entry of `other`; returns the index of the first appended one.
   int Append(const CStringArray& other);
   void Copy(const CStringArray& other) { items_ = other.items_; }

@@ -99,15 +99,7 @@ TEST_F(EditorTest, NumberPromptsCheckTheirAnswers) {
 // either case: each case counts the entities of a point, a line and a text
 // on layers "0", "0" and "Opisy" that pass.
 TEST_F(EditorTest, SelectionFiltersMatchWildcardLists) {
-  ZcDbLayerTable* layers = nullptr;
-  ASSERT_EQ(
-      zcdbHostApplicationServices()->workingDatabase()->getLayerTable(layers, ZcDb::kForWrite),
-      Zcad::eOk);
-  auto* record = new ZcDbLayerTableRecord;
-  record->setName("Opisy");
-  ASSERT_EQ(layers->add(record), Zcad::eOk);
-  record->close();
-  layers->close();
+  AddLayer("Opisy");
   Add(new ZcDbPoint({1, 1, 0}));
   Add(new ZcDbLine({1, 1, 0}, {2, 2, 0}));
   auto* text = new ZcDbMText;
@@ -158,15 +150,7 @@ TEST_F(EditorTest, SelectionFiltersMatchWildcardLists) {
 // The type test is answered once per class; entities of one class still
 // pass or fail by their own layer.
 TEST_F(EditorTest, ATypeAndLayerFilterJudgesEachEntityOfAClass) {
-  ZcDbLayerTable* layers = nullptr;
-  ASSERT_EQ(
-      zcdbHostApplicationServices()->workingDatabase()->getLayerTable(layers, ZcDb::kForWrite),
-      Zcad::eOk);
-  auto* record = new ZcDbLayerTableRecord;
-  record->setName("Pomiary");
-  ASSERT_EQ(layers->add(record), Zcad::eOk);
-  record->close();
-  layers->close();
+  AddLayer("Pomiary");
   std::vector<ZcDbObjectId> measured;
   for (int i = 0; i < 6; ++i) {
     auto* point = new ZcDbPoint({double(i), 0, 0});

@@ -30,6 +30,16 @@ class HostTest : public ::testing::Test {
     for (std::string& l : lines) input_.Add(std::move(l));
   }
   static ZcDbDatabase* Db() { return zcdbHostApplicationServices()->workingDatabase(); }
+  // Adds a layer named `name` to the drawing.
+  static void AddLayer(const std::string& name) {
+    ZcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(Db()->getLayerTable(layers, ZcDb::kForWrite), Zcad::eOk);
+    auto* record = new ZcDbLayerTableRecord;
+    record->setName(name);
+    ASSERT_EQ(layers->add(record), Zcad::eOk);
+    record->close();
+    layers->close();
+  }
   // Appends `entity` to model space, closes it and returns its id.
   static ZcDbObjectId Add(ZcDbEntity* entity) {
     ZcDbObjectId id = zchost::AppendEntity(entity);

@@ -1,5 +1,7 @@
 #include "app/cadhost/dxf_output.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -267,11 +269,9 @@ void DxfOutput::Append(const DxfOutput& part) {
   }
   // A large part goes to the file as it is, after what is buffered, rather
   // than copied through the buffer.
-  if (!failed_ && size_ > 0 && std::fwrite(data_.get(), 1, size_, file_) != size_) failed_ = true;
+  if (size_ > 0) WriteOut(data_.get(), size_);
   size_ = 0;
-  if (!failed_ && std::fwrite(part.memory_.data(), 1, part.memory_.size(), file_) !=
-                      part.memory_.size())
-    failed_ = true;
+  WriteOut(part.memory_.data(), part.memory_.size());
 }
 
 bool DxfOutput::Flush() const {
@@ -280,9 +280,7 @@ bool DxfOutput::Flush() const {
     size_ = 0;
     return true;
   }
-  if (!failed_ && size_ > 0) {
-    if (std::fwrite(data_.get(), 1, size_, file_) != size_) failed_ = true;
-  }
+  if (size_ > 0) WriteOut(data_.get(), size_);
   size_ = 0;
   if (!failed_ && std::fflush(file_) != 0) failed_ = true;
   return !failed_;
@@ -299,6 +297,22 @@ std::string DxfOutput::Capture(std::size_t bound, const std::function<void()>& w
   return out;
 }
 
+void DxfOutput::WriteOut(const char* data, std::size_t size) const {
+  if (failed_) return;
+  if (std::fwrite(data, 1, size, file_) != size) {
+    failed_ = true;
+    return;
+  }
+  // The system is asked to start writing what a large file holds so far,
+  // so that the save's final flush to the disk (an atomic save's) waits
+  // for little; it is only a hint, and the flush reports any failure.
+  unstarted_ += size;
+  if (unstarted_ >= kWriteback) {
+    unstarted_ = 0;
+    if (std::fflush(file_) == 0) ::sync_file_range(fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+}
+
 void DxfOutput::Put(std::string_view text) const {
   Room(text.size());
   if (text.size() > capacity_) {
@@ -307,7 +321,7 @@ void DxfOutput::Put(std::string_view text) const {
       memory_.append(text);
       return;
     }
-    if (!failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    WriteOut(text.data(), text.size());
     return;
   }
   std::memcpy(data_.get() + size_, text.data(), text.size());

@@ -107,6 +107,11 @@ class DxfOutput : public DL_WriterA {
     if (size_ + bytes > capacity_) Flush();
   }
   void Put(std::string_view text) const;
+  // Writes `size` bytes to the file (failed_ set when it refuses them).
+  void WriteOut(const char* data, std::size_t size) const;
+  // How much is written between the hints that start the file's writing
+  // to the disk (see WriteOut).
+  static constexpr std::size_t kWriteback = std::size_t{8} << 20;
   void PutCode(int gc) const;
   void PutReal(double value) const;
 
@@ -117,6 +122,7 @@ class DxfOutput : public DL_WriterA {
   mutable std::size_t size_ = 0;
   mutable bool failed_ = false;
   mutable long non_finite_ = 0;
+  mutable std::size_t unstarted_ = 0;  // written since the last writeback hint
 };
 
 // Writes `count` parts to `out`, in order: format(i, into) writes part i

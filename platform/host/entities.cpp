@@ -304,18 +304,24 @@ Zcad::ErrorStatus ZcDbEntity::intersectWith(const ZcDbEntity* other, ZcDb::Inter
   }
   bool extendThis = mode == ZcDb::kExtendThis || mode == ZcDb::kExtendBoth;
   bool extendOther = mode == ZcDb::kExtendArg || mode == ZcDb::kExtendBoth;
-  std::vector<Piece> a = PlanarPieces(this, mine, extendThis);
   std::vector<Piece> b = PlanarPieces(other, theirs, extendOther);
   std::vector<PieceBox> boxes;
   boxes.reserve(b.size());
   for (const Piece& q : b) boxes.push_back(BoxOf(q));
+  // This entity's pieces are made one at a time (as PlanarPieces makes
+  // them), so that a long polyline is not held twice.
+  const ZcDbCurve* curve = ZcDbCurve::cast(this);
+  const bool extendEnds = extendThis && curve != nullptr && !curve->isClosed();
   std::vector<ZcGePoint2d> hits;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    PieceBox mineBox = BoxOf(a[i]);
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    Piece piece = ToPiece(mine[i]);
+    if (extendEnds && i == 0) piece.extendStart = true;
+    if (extendEnds && i + 1 == mine.size()) piece.extendEnd = true;
+    PieceBox mineBox = BoxOf(piece);
     for (std::size_t j = 0; j < b.size(); ++j) {
       if (!mineBox.Meets(boxes[j])) continue;
       hits.clear();
-      Intersect(a[i], b[j], hits);
+      Intersect(piece, b[j], hits);
       for (const ZcGePoint2d& h : hits) found.Add({h.x, h.y, ZOnPiece(mine[i], h)});
     }
   }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/host/curve_math.h"
 #include "platform/host/entities.h"
@@ -94,6 +95,7 @@ std::vector<Piece> LoopPieces(const ZcGePoint2dArray& v, const ZcGeDoubleArray& 
 // monotonically in n·p and a line of constant n·p crosses it at most once.
 std::vector<Piece> MonotonicPieces(const std::vector<Piece>& pieces, const ZcGeVector2d& n) {
   std::vector<Piece> out;
+  out.reserve(pieces.size());
   for (const Piece& p : pieces) {
     if (!IsArc(p)) {
       out.push_back(p);
@@ -174,18 +176,20 @@ Zcad::ErrorStatus ZcDbHatch::appendLoop(int loopType, const ZcDbObjectIdArray& i
   }
   std::vector<Piece> chain;
   if (closedAlone) {
-    chain = pieces;
+    chain = std::move(pieces);
   } else if (!Chain(pieces, chain)) {
     return Zcad::eInvalidInput;
   }
   Loop loop;
   loop.type = loopType;
-  for (const Piece& p : chain) {
-    loop.vertices.append(p.a);
-    loop.bulges.append(p.bulge);
+  loop.vertices.setLogicalLength(static_cast<int>(chain.size()));
+  loop.bulges.setLogicalLength(static_cast<int>(chain.size()));
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    loop.vertices[static_cast<int>(i)] = chain[i].a;
+    loop.bulges[static_cast<int>(i)] = chain[i].bulge;
   }
   loop.sources = ids;
-  loops_.push_back(loop);
+  loops_.push_back(std::move(loop));
   return Zcad::eOk;
 }
 
@@ -202,7 +206,7 @@ Zcad::ErrorStatus ZcDbHatch::appendLoop(int loopType, const ZcGePoint2dArray& ve
   loop.vertices = vertices;
   for (int i = 0; i < vertices.length(); ++i)
     loop.bulges.append(i < bulges.length() ? bulges[i] : 0.0);
-  loops_.push_back(loop);
+  loops_.push_back(std::move(loop));
   return Zcad::eOk;
 }
 
@@ -271,6 +275,9 @@ Zcad::ErrorStatus ZcDbHatch::evaluateHatch(bool) {
   const HatchPattern* pattern = FindHatchPattern(patternName_);
   if (pattern == nullptr || pattern->families.empty() || loops_.empty()) return Zcad::eOk;
   std::vector<Piece> all;
+  std::size_t vertices = 0;
+  for (const Loop& l : loops_) vertices += static_cast<std::size_t>(l.vertices.length());
+  all.reserve(vertices);
   ZcDbExtents box;
   for (const Loop& l : loops_)
     for (const Piece& p : LoopPieces(l.vertices, l.bulges)) {

@@ -301,12 +301,17 @@ std::vector<PlannedPiece> PlanCuts(const std::vector<PolylineVertices>& paths,
 namespace {
 
 PolylineVertices ReadVertices(const ZcDbPolyline* polyline) {
-  PolylineVertices vertices(polyline->numVerts());
-  for (unsigned int i = 0; i < polyline->numVerts(); ++i) {
-    PolylineVertex& v = vertices[i];
+  // Each vertex is written once, as it is read: a long polyline's list is
+  // not first filled with defaults.
+  const unsigned int count = polyline->numVerts();
+  PolylineVertices vertices;
+  vertices.reserve(count);
+  for (unsigned int i = 0; i < count; ++i) {
+    PolylineVertex v;
     polyline->getPointAt(i, v.point);
     polyline->getBulgeAt(i, v.bulge);
     polyline->getWidthsAt(i, v.startWidth, v.endWidth);
+    vertices.push_back(v);
   }
   return vertices;
 }

@@ -136,8 +136,9 @@ namespace {
 constexpr std::uintmax_t kProgressLines = 4096;
 
 // A file of at least two blocks is read block by block, the rows of each
-// block of whole lines read on several cores (up to kMaxReaders blocks at
-// once) and handed to the sink in file order.
+// block of whole lines read on threads of their own (up to twice
+// kMaxReaders blocks at once, kMaxReaders or the machine's cores if fewer)
+// and handed to the sink in file order.
 std::size_t blockBytes = std::size_t{1} << 19;
 constexpr unsigned kMaxReaders = 4;
 

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/auto_settings.h"
+
 namespace {
 
 // The layout of a version 1 record, in order:
@@ -13,10 +15,14 @@ namespace {
 //   90 x kIntFields, 40 x kRealFields, 10 x kPointFields, 1 x kStringFields,
 //   90 column separator, 90 decimal separator,
 //   90 axis name count, 1 per name,
+//   (version 2) 90 x 9 Auto switches (units main/aux X, Y, Z, precisions
+//     X, Y, Z), 1 x 3 axis titles,
 //   90 series count (the model's), then per series: 1 name, 8 layer,
 //     90 colour, 90 point count, 10 per point, 90 label count, 1 per label,
 //   10 insertion point, 90 entity count, 331 per entity.
-constexpr std::int64_t kVersion = 1;
+constexpr std::int64_t kVersion = 2;
+// Records of version 1 (without the automatic layout) still read.
+constexpr std::int64_t kOldestVersion = 1;
 constexpr int kStringCode = 1;
 constexpr int kLayerCode = 8;
 constexpr int kIntCode = 90;
@@ -170,7 +176,7 @@ class Reader {
   std::string error_;
 };
 
-bool ReadSettings(Reader& in, UIGraph& chart) {
+bool ReadSettings(Reader& in, UIGraph& chart, std::int64_t version) {
   for (IntField f : kIntFields) {
     std::int64_t v = 0;
     const bool ok = IsColorField(f)       ? in.IntIn(0, 256, v)
@@ -189,7 +195,23 @@ bool ReadSettings(Reader& in, UIGraph& chart) {
   if (!in.IntIn(-128, 255, column) || !in.IntIn(-128, 255, decimal)) return false;
   chart.columnSeparator = static_cast<char>(column);
   chart.decimalSeparator = static_cast<char>(decimal);
-  return in.Strings(chart.axisNames);
+  if (!in.Strings(chart.axisNames)) return false;
+  if (version < 2) return true;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (std::int32_t* f : {&AutoUnitOf(chart, axis, false), &AutoUnitOf(chart, axis, true)}) {
+      std::int64_t v = 0;
+      if (!in.IntIn(0, 1, v)) return false;
+      *f = static_cast<std::int32_t>(v);
+    }
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    std::int64_t v = 0;
+    if (!in.IntIn(0, 1, v)) return false;
+    AutoPrecisionOf(chart, axis) = static_cast<std::int32_t>(v);
+  }
+  for (int axis = 0; axis < 3; ++axis)
+    if (!in.String(kStringCode, AxisTitleOf(chart, axis))) return false;
+  return true;
 }
 
 bool ReadSeries(Reader& in, UIGraph& chart, int i) {
@@ -240,6 +262,14 @@ ZcDbTypedValueList Encode(const UIGraph& chart, const ChartPlacement& placement,
   out.push_back(ZcDbTypedValue::Int(kIntCode, chart.columnSeparator));
   out.push_back(ZcDbTypedValue::Int(kIntCode, chart.decimalSeparator));
   PutStrings(out, chart.axisNames);
+  for (int axis = 0; axis < 3; ++axis) {
+    out.push_back(ZcDbTypedValue::Int(kIntCode, AutoUnitOf(chart, axis, false) != 0));
+    out.push_back(ZcDbTypedValue::Int(kIntCode, AutoUnitOf(chart, axis, true) != 0));
+  }
+  for (int axis = 0; axis < 3; ++axis)
+    out.push_back(ZcDbTypedValue::Int(kIntCode, AutoPrecisionOf(chart, axis) != 0));
+  for (int axis = 0; axis < 3; ++axis)
+    out.push_back(ZcDbTypedValue::String(kStringCode, AxisTitleOf(chart, axis)));
   out.push_back(ZcDbTypedValue::Int(kIntCode, chart.seriesCount));
   for (int i = 0; i < chart.seriesCount; ++i) {
     const std::size_t s = static_cast<std::size_t>(i);
@@ -283,7 +313,7 @@ bool DecodeChartDefinition(const ZcDbTypedValueList& values, UIGraph& chart,
   ChartPlacement where;
   bool ok = in.String(kStringCode, marker) &&
             (marker == kChartRecordMarker || in.Fail("not a chart definition")) &&
-            in.IntIn(kVersion, kVersion, version) && ReadSettings(in, read);
+            in.IntIn(kOldestVersion, kVersion, version) && ReadSettings(in, read, version);
   std::int64_t series = 0;
   ok = ok && in.IntIn(read.seriesCount, read.seriesCount, series);
   for (int i = 0; ok && i < read.seriesCount; ++i) ok = ReadSeries(in, read, i);

@@ -35,6 +35,9 @@ void FillChart(UIGraph& g) {
   g.scaleX = 20;
   g.autoScaleY = 1;
   g.chartTextHeight = 2.5;
+  g.autoAuxUnitY = 1;
+  g.autoPrecisionZ = 1;
+  g.axisTitleY = "σ [MPa]";
   g.seriesNames.SetAt(1, "Próba B");
   g.seriesLayers.SetAt(2, "WYKRES");
   g.seriesColors[0] = 5;
@@ -75,6 +78,10 @@ TEST(ChartDefinitionTest, ADecodedDefinitionEncodesToTheSameValues) {
   EXPECT_EQ(back.seriesLayers[2], "WYKRES");
   EXPECT_EQ(back.autoScaleY, 1);
   EXPECT_EQ(back.chartTextHeight, 2.5);
+  EXPECT_EQ(back.autoAuxUnitY, 1);
+  EXPECT_EQ(back.autoMainUnitY + back.autoMainUnitX + back.autoPrecisionX, 0);
+  EXPECT_EQ(back.autoPrecisionZ, 1);
+  EXPECT_EQ(back.axisTitleY, "σ [MPa]");
   EXPECT_EQ(where.insertion, ZcGePoint3d(10, 20, 0));
   EXPECT_EQ(where.entities.length(), 2);
 }
@@ -112,11 +119,39 @@ std::size_t IndexOf(const Values& v, int code, std::size_t from = 0) {
   return v.size();
 }
 
+// Index of the first string value `text`.
+std::size_t IndexOfText(const Values& v, const std::string& text) {
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (v[i].code == 1 && v[i].stringValue == text) return i;
+  return v.size();
+}
+
 struct DamageCase {
   const char* name;
   std::function<void(Values&)> damage;
   const char* error;
 };
+
+TEST(ChartDefinitionTest, ARecordOfTheFirstVersionReadsWithoutTheAutomaticLayout) {
+  UIGraph g;
+  FillChart(g);
+  std::vector<ZcDbTypedValue> v = EncodeChartDefinition(g, Placement()).ToVector();
+  // Version 1 has no Auto switches nor titles: nine integers and three
+  // strings after the axis names (four of them in FillChart).
+  v[1].intValue = 1;
+  const std::size_t lastName = IndexOfText(v, "W");
+  ASSERT_LT(lastName, v.size());
+  const auto afterNames = v.begin() + static_cast<std::ptrdiff_t>(lastName + 1);
+  v.erase(afterNames, afterNames + 12);
+  UIGraph back;
+  ChartPlacement where;
+  std::string error;
+  ASSERT_TRUE(DecodeChartDefinition(ZcDbTypedValueList(v), back, where, error)) << error;
+  EXPECT_EQ(back.autoAuxUnitY + back.autoPrecisionZ, 0);
+  EXPECT_EQ(back.axisTitleY, "");
+  EXPECT_EQ(back.chartTextHeight, 2.5);
+  EXPECT_EQ(back.seriesNames[1], "Próba B");
+}
 
 TEST(ChartDefinitionTest, ADamagedRecordIsRefusedWholeAndSaysWhere) {
   UIGraph g;
@@ -129,7 +164,9 @@ TEST(ChartDefinitionTest, ADamagedRecordIsRefusedWholeAndSaysWhere) {
       {"empty", [](Values& v) { v.clear(); }, "value 1: the definition ends early"},
       {"another record", [](Values& v) { v[0].stringValue = "OTHER"; },
        "value 1: not a chart definition"},
-      {"later version", [](Values& v) { v[1].intValue = 2; }, "value 2: value 2 out of range"},
+      {"later version", [](Values& v) { v[1].intValue = 3; }, "value 2: value 3 out of range"},
+      {"auto switch 2", [](Values& v) { v[IndexOfText(v, "W") + 1].intValue = 2; },
+       "out of range"},
       {"cut in the last series", [](Values& v) { v.resize(v.size() - 5); }, "ends early"},
       {"wrong group", [](Values& v) { v[5] = ZcDbTypedValue::Real(40, 1); },
        "value 6: expected group 90, got 40"},

@@ -26,25 +26,33 @@ void SaveProfileFile(const std::string& path, UIGraph& model);
 // before the last field; the file is closed on every path.
 std::unique_ptr<UIGraph> LoadProfileFile(const std::string& path);
 
-// The optional tail of a profile, after the fixed layout: the tag "SKAL",
-// the payload's length as a 32-bit number (kProfileTailPayload), then the
-// payload: scaleX, scaleY, scaleZ and chartTextHeight as float64, autoScaleX,
-// autoScaleY and autoScaleZ as int32, all little-endian. A reader of the
-// fixed layout alone stops before the tail and so reads such a profile as it
-// always did.
+// The optional tail of a profile, after the fixed layout: one or two
+// chunks, each a tag of four bytes, the payload's length as a 32-bit
+// number and the payload, all little-endian.
+// - "SKAL" (kProfileTailPayload bytes): scaleX, scaleY, scaleZ and
+//   chartTextHeight as float64, autoScaleX, autoScaleY and autoScaleZ as
+//   int32.
+// - "AUTO", after "SKAL" when both are there: the Auto switches of the six
+//   units (main X, aux X, main Y, aux Y, main Z, aux Z) and of the three
+//   precisions as int32, then the three axis titles, each a length byte and
+//   that many bytes (at most kMaxAxisTitleBytes).
+// A reader of the fixed layout alone stops before the tail and so reads such
+// a profile as it always did; one that knows only "SKAL" reads a profile
+// with "SKAL" alone as before.
 constexpr std::size_t kProfileTailPayload = 4 * 8 + 3 * 4;
+constexpr std::size_t kAutoChunkFlags = 9 * 4;
 
-// Writes the tail when the model's scales or text height differ from the
-// defaults; a model with the defaults gets no tail, so its profile is the
-// fixed layout alone, byte for byte. REQUIRES: `ar` is storing.
+// Writes the chunks whose values differ from the defaults; a model with
+// the defaults gets no tail, so its profile is the fixed layout alone, byte
+// for byte. REQUIRES: `ar` is storing.
 void StoreProfileTail(CArchive& ar, const UIGraph& model);
 
 // Reads the tail that follows the fixed layout into `model`. No bytes left:
-// nothing happens. A tail that is cut short, longer than the payload (or
-// followed by more bytes) or not marked by the tag is ignored whole, and a
-// value in it that is not a sane scale or text height is ignored alone; each
-// time a message naming the file is printed at the command line and the
-// model keeps its values. Never raises for what the tail holds.
+// nothing happens. A tail that is cut short, longer than its chunks (or
+// followed by more bytes) or not marked by a known tag is ignored whole,
+// and a value in it that is not a sane scale or text height is ignored
+// alone; each time a message naming the file is printed at the command
+// line and the model keeps its values. Never raises for what the tail holds.
 // REQUIRES: `ar` is loading and has just read the fixed layout.
 void LoadProfileTail(CArchive& ar, UIGraph& model);
 

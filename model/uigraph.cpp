@@ -66,7 +66,16 @@ UIGraph::UIGraph()
       autoScaleX(0),
       autoScaleY(0),
       autoScaleZ(0),
-      chartTextHeight(0.0) {
+      chartTextHeight(0.0),
+      autoMainUnitX(0),
+      autoAuxUnitX(0),
+      autoMainUnitY(0),
+      autoAuxUnitY(0),
+      autoMainUnitZ(0),
+      autoAuxUnitZ(0),
+      autoPrecisionX(0),
+      autoPrecisionY(0),
+      autoPrecisionZ(0) {
   axisNames.Add("X");
   axisNames.Add("Y");
   axisNames.Add("Z");
@@ -155,6 +164,18 @@ void UIGraph::CopyFrom(const UIGraph& other) {
   autoScaleY = other.autoScaleY;
   autoScaleZ = other.autoScaleZ;
   chartTextHeight = other.chartTextHeight;
+  autoMainUnitX = other.autoMainUnitX;
+  autoAuxUnitX = other.autoAuxUnitX;
+  autoMainUnitY = other.autoMainUnitY;
+  autoAuxUnitY = other.autoAuxUnitY;
+  autoMainUnitZ = other.autoMainUnitZ;
+  autoAuxUnitZ = other.autoAuxUnitZ;
+  autoPrecisionX = other.autoPrecisionX;
+  autoPrecisionY = other.autoPrecisionY;
+  autoPrecisionZ = other.autoPrecisionZ;
+  axisTitleX = other.axisTitleX;
+  axisTitleY = other.axisTitleY;
+  axisTitleZ = other.axisTitleZ;
 }
 
 void UIGraph::Serialize(CArchive& ar) {

@@ -32,7 +32,8 @@ class UIGraph : public CObject {
 
   // Takes over everything of `other` except the two separators, the axis
   // names and the three entity lists, which keep their values here. The
-  // drawing scales and the text height are taken over too. Points
+  // drawing scales, the text height, the Auto switches of the units and
+  // precisions and the axis titles are taken over too. Points
   // and labels are copied: later changes to `other` do not reach this model.
   // REQUIRES: both models have the same seriesCount.
   void CopyFrom(const UIGraph& other);
@@ -43,8 +44,9 @@ class UIGraph : public CObject {
   // callers read into a fresh model and drop it on failure. The ninth layer
   // string of the file is the Z auxiliary grid layer again; reading leaves
   // mainGridLayerZ as it was. After the fixed layout comes the optional tail
-  // of the drawing scales and the text height (model/profile_file.h): written
-  // only when one of them differs from its default, and read when present; a
+  // of the drawing scales and the text height and of the automatic layout
+  // (model/profile_file.h): written only where a value differs from its
+  // default, and read when present; a
   // tail that is cut, oversized or unknown is reported and ignored.
   void Serialize(CArchive& ar) override;
 
@@ -163,6 +165,17 @@ class UIGraph : public CObject {
   double scaleX, scaleY, scaleZ;
   std::int32_t autoScaleX, autoScaleY, autoScaleZ;
   double chartTextHeight;
+
+  // The automatic layout (model/auto_settings.h): each grid unit and each
+  // label precision may be Auto, worked out from the data when the chart is
+  // drawn (the unit and precision fields then keep the value used when Auto
+  // is turned off again). The axis titles of the user's own replace the
+  // axis names "X", "Y", "Z" when not empty ("σ [MPa]"). All off and empty
+  // by default; profiles keep them in the tail too.
+  std::int32_t autoMainUnitX, autoAuxUnitX, autoMainUnitY, autoAuxUnitY, autoMainUnitZ,
+      autoAuxUnitZ;
+  std::int32_t autoPrecisionX, autoPrecisionY, autoPrecisionZ;
+  std::string axisTitleX, axisTitleY, axisTitleZ;
 
  private:
   // One series as DrawSeries drew it while boxes are kept: `count` entries

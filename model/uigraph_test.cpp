@@ -506,6 +506,63 @@ TEST_F(ProfileTailTest, BadTailsAreIgnoredWithAMessageAndTheFixedPartLoads) {
   }
 }
 
+TEST_F(ProfileTailTest, AutoUnitsPrecisionsAndTitlesTravelInTheirOwnChunk) {
+  // An independent writer of the chunk: nine switches, then three titles.
+  auto autoChunk = [](const std::vector<std::int32_t>& flags,
+                      const std::vector<std::string>& titles) {
+    ByteWriter payload;
+    for (std::int32_t f : flags) payload.Int(f);
+    for (const std::string& t : titles) payload.Str(t);
+    ByteWriter w;
+    const auto length = static_cast<std::uint32_t>(payload.bytes.size());
+    w.Raw("AUTO", 4).Raw(&length, 4).Raw(payload.bytes.data(), payload.bytes.size());
+    return w.bytes;
+  };
+  UIGraph model;
+  model.mainUnitY = 25.5;
+  model.autoMainUnitX = 1;
+  model.autoAuxUnitZ = 1;
+  model.autoPrecisionY = 1;
+  model.axisTitleY = "σ [MPa]";
+  const Bytes expected =
+      Join(FixedPart(), autoChunk({1, 0, 0, 0, 0, 1, 0, 1, 0}, {"", "σ [MPa]", ""}));
+  const Bytes bytes = Save(model);
+  EXPECT_EQ(bytes, expected);
+  std::unique_ptr<UIGraph> read = Load(bytes);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->autoMainUnitX + read->autoAuxUnitZ + read->autoPrecisionY, 3);
+  EXPECT_EQ(read->autoAuxUnitX + read->autoMainUnitY + read->autoPrecisionX, 0);
+  EXPECT_EQ(read->axisTitleY, "σ [MPa]");
+  EXPECT_EQ(read->scaleX, 1);
+
+  // Both chunks: the scales first, as a reader that knows only them expects.
+  model.autoScaleX = 1;
+  const Bytes both = Save(model);
+  EXPECT_EQ(both, Join(Join(FixedPart(), Tail(44, {1, 1, 1, 0}, {1, 0, 0})),
+                       autoChunk({1, 0, 0, 0, 0, 1, 0, 1, 0}, {"", "σ [MPa]", ""})));
+  read = Load(both);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->autoScaleX, 1);
+  EXPECT_EQ(read->axisTitleY, "σ [MPa]");
+  EXPECT_EQ(transcript_, "");
+
+  // A title that runs past its chunk, and an auto chunk before the scales,
+  // are refused whole.
+  Bytes cut = autoChunk({1, 0, 0, 0, 0, 0, 0, 0, 0}, {"", "", ""});
+  cut[cut.size() - 1] = 9;
+  read = Load(Join(FixedPart(), cut));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->autoMainUnitX, 0);
+  EXPECT_EQ(transcript_, LoadResString(IDS_PROFILE_TAIL_CUT) + Path());
+  transcript_.clear();
+  read = Load(Join(Join(FixedPart(), autoChunk({1, 0, 0, 0, 0, 0, 0, 0, 0}, {"", "", ""})),
+                   Tail(44, {2, 1, 1, 0}, {0, 0, 0})));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->autoMainUnitX, 0);
+  EXPECT_EQ(read->scaleX, 1);
+  EXPECT_EQ(transcript_, LoadResString(IDS_PROFILE_TAIL_OVERSIZED) + Path());
+}
+
 TEST_F(ProfileTailTest, InsaneValuesInATailAreIgnoredOneByOne) {
   const double nan = std::nan("");
   const std::unique_ptr<UIGraph> read =

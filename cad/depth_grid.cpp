@@ -1,5 +1,6 @@
 #include "cad/depth_grid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/entities.h"
@@ -8,15 +9,22 @@
 
 StepPositions ComputeStepPositions(double min, double max, double step, double skip) {
   StepPositions out;
+  // Repeated addition of a step that is no exact double (0.002) may pass
+  // the max by a rounding error at the last position, which must still
+  // count: the max is a multiple of the step when the range was snapped to
+  // it. The same holds for the test of a multiple of the skip step, whose
+  // absolute 0.0001 would take every position of a unit below it.
+  const double last = std::isfinite(step) && step > 0 ? max + step * 1e-9 : max;
+  const double skipTolerance = std::min(0.0001, skip * 1e-6);
   double v = min;
-  while (v <= max) {
+  while (v <= last) {
     if (static_cast<int>(out.values.size()) == kMaxStepPositions) {
       out.capped = true;
       break;
     }
     out.values.push_back(v);
     double next = v + step;
-    if (skip > 0 && next < max && std::fabs(Remainder(next, skip)) < 0.0001) next += step;
+    if (skip > 0 && next < max && std::fabs(Remainder(next, skip)) < skipTolerance) next += step;
     // Also false for a NaN step: a value that does not grow ends the list.
     if (!(next > v)) break;
     v = next;

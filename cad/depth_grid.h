@@ -9,9 +9,12 @@
 #include "cad/types.h"
 
 // Positions v = min, min + step, ... while v <= max, by plain repeated
-// addition (no rounding to the step grid). When skip > 0, a position after
-// the first that lies below max and within 0.0001 of a multiple of skip
-// (Remainder) is passed over once; the position after it is not tested again.
+// addition (no rounding to the step grid); a position past max by no more
+// than a billionth of the step (the rounding of the additions) still
+// counts. When skip > 0, a position after the first that lies below max and
+// within 0.0001 (or a millionth of skip, when less) of a multiple of skip
+// (Remainder) is passed over once; the position after it is not tested
+// again.
 //
 // Outside values cannot make this endless: a step that does not move the
 // running value forward (zero, negative, not finite, or too small against

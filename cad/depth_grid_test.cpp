@@ -26,6 +26,12 @@ TEST(StepPositionsTest, StepsAndSkipRule) {
       {0, 2, 2, 0, {0, 2}},
       {0, 4, 1, -1, {0, 1, 2, 3, 4}},
       {5, 4, 1, 0, {}},
+      // Steps that are no exact doubles: ten additions of 0.002 pass 0.02
+      // by a rounding error, and the last tick still counts.
+      {0, 0.02, 0.002, 0, {0, 0.002, 0.004, 0.006, 0.008, 0.01, 0.012, 0.014, 0.016, 0.018, 0.02}},
+      {0, 0.3, 0.1, 0, {0, 0.1, 0.2, 0.3}},
+      // Small units skip only the multiples of their own main unit.
+      {0, 0.002, 0.0002, 0.001, {0, 0.0002, 0.0004, 0.0006, 0.0008, 0.0012, 0.0014, 0.0016, 0.0018, 0.002}},
   };
   for (const Case& c : cases) {
     StepPositions got = ComputeStepPositions(c.min, c.max, c.step, c.skip);

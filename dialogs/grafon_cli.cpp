@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -220,6 +222,18 @@ void TakeSeriesOf(const UIGraph& from, UIGraph& to) {
   to.axisNames = from.axisNames;
 }
 
+// The series colours of a chart drawn without the dialog, where no one
+// picks them: red, blue and green, so that a legend tells the series
+// apart. A colour the user set in the dialog (other than the default red)
+// is kept.
+void GiveSeriesColours(UIGraph& chart) {
+  constexpr std::int32_t kDefault = 1;
+  constexpr std::int32_t kColours[] = {1, 5, 3};
+  for (std::size_t i = 0; i < chart.seriesColors.size() && i < std::size(kColours); ++i) {
+    if (chart.seriesColors[i] == kDefault) chart.seriesColors[i] = kColours[i];
+  }
+}
+
 bool HasPoints(const UIGraph& chart) {
   for (const PointList& points : chart.seriesPoints)
     if (!points.isEmpty()) return true;
@@ -279,6 +293,7 @@ void CommandGrafonLine() {
   if (!profile.empty()) profile = ResolveProfilePath(profile);
   std::unique_ptr<UIGraph> chart = StartModel(profile);
   if (!chart) return;
+  GiveSeriesColours(*chart);
 
   const unsigned seriesPrompts[3] = {IDS_CLI_SERIES1_PROMPT, IDS_CLI_SERIES2_PROMPT,
                                      IDS_CLI_SERIES3_PROMPT};

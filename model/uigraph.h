@@ -122,6 +122,18 @@ class UIGraph : public CObject {
                      bool minor, EntityIdList& minors, bool spanY, bool spanZ, bool decadeLabels);
   // End of the drawing members.
 
+  // Working state of one drawing, never copied nor stored, set by the first
+  // drawing member (render/chart_layout.h). When an Auto unit or scale lays
+  // the chart out from its data, layoutFromData is set and dataBox is the
+  // box of the points as drawn, in data units (X in decades on a
+  // logarithmic chart); the frame is then built around it instead of
+  // around the series' entities, so that point labels and the legend do
+  // not stretch the chart.
+  bool layoutResolved = false;
+  bool layoutFromData = false;
+  Box dataBox;
+  int autoScaleAxes = 0;  // bit `axis` set for each scale that was Auto
+
   std::int32_t logScale;
   std::int32_t seriesCount;
   std::int32_t drawAxisX, drawAxisY, drawAxisZ;

@@ -2,6 +2,7 @@
 
 #include "cad/entities.h"
 #include "cad/view.h"
+#include "render/chart_layout.h"
 
 namespace {
 
@@ -17,6 +18,17 @@ class KeptSeriesBoxes {
  private:
   UIGraph& chart_;
 };
+
+// The gap between the chart and its legend: one auxiliary X unit at the
+// chart's X scale, as long as that is between half a text height and two;
+// otherwise (a logarithmic chart, whose X unit is no length of its frame,
+// a large scale or a tiny unit) one text height.
+double LegendGap(const UIGraph& chart) {
+  const double h = ChartTextSize(chart);
+  const double gap = chart.auxUnitX * chart.scaleX;
+  if (chart.logScale || !(gap >= h / 2 && gap <= 2 * h)) return h;
+  return gap;
+}
 
 }  // namespace
 
@@ -42,8 +54,7 @@ bool DrawWholeChartAt(UIGraph& chart, const ZcGePoint3d& insertion) {
   // use the extents measured before the first.
   // A non-finite aux unit (from a profile) would carry the legend to
   // infinity; it then stays where it was drawn.
-  // The gap before the legend is one auxiliary X unit at the chart's X scale.
-  const ZcGePoint3d legendShift(hi.x + chart.auxUnitX * chart.scaleX, lo.y + (hi.y - lo.y) / 2, 0);
+  const ZcGePoint3d legendShift(hi.x + LegendGap(chart), lo.y + (hi.y - lo.y) / 2, 0);
   if (legendShift.isFinite()) MoveEntities(chart.legendIds, legendShift - ZcGePoint3d::kOrigin);
   SetUcsOrigin(ZcGePoint3d::kOrigin + d);
   // The box from before the move, read in the new user system, frames the

@@ -71,10 +71,14 @@ bool IsFinitePoint(const ZcGePoint3d& p) {
 PointList LogTransform(const PointList& points) {
   PointList out;
   if (points.isEmpty()) return out;
-  double smallestAbs = std::fabs(points[0].x);
+  // The decades start at the smallest |x| that is drawn: a point at x = 0
+  // is left out, so it must not pull the first decade to 10^0 (data from
+  // 0.001 would then start three decades left of the first line).
+  double smallestAbs = 0;
   double xmin = points[0].x, xmax = points[0].x;
   for (const ZcGePoint3d& p : points) {
-    smallestAbs = std::min(smallestAbs, std::fabs(p.x));
+    const double a = std::fabs(p.x);
+    if (a > 0 && (smallestAbs == 0 || a < smallestAbs)) smallestAbs = a;
     xmin = std::min(xmin, p.x);
     xmax = std::max(xmax, p.x);
   }
@@ -96,7 +100,8 @@ std::vector<DecadeStop> ComputeDecadeWalk(const PointList& series0) {
   bool any = false;
   double m = 0, xmin = 0, xmax = 0;
   for (const ZcGePoint3d& p : series0) {
-    if (!std::isfinite(p.x)) continue;
+    // x = 0 is not drawn on a logarithmic axis, so it places no decade.
+    if (!std::isfinite(p.x) || p.x == 0) continue;
     if (!any) {
       m = std::fabs(p.x);
       xmin = xmax = p.x;
@@ -186,6 +191,20 @@ double RoundDownToStep125(double value) {
   return std::nan("");
 }
 
+double RoundDownToScaleStep(double value) {
+  if (!(value > 0) || !std::isfinite(value)) return std::nan("");
+  const int e = static_cast<int>(std::floor(std::log10(value))) + 1;
+  for (int decade = e; decade >= e - 3; --decade) {
+    // 2.5 * 10^d is 25 * 10^(d-1), exact wherever 10^(d-1) is.
+    const double steps[] = {Step125(5, decade), Step125(25, decade - 1), Step125(2, decade),
+                            Step125(1, decade)};
+    for (double step : steps) {
+      if (step <= value) return step;
+    }
+  }
+  return std::nan("");
+}
+
 double AutoScaleFor(double lo, double hi, double snap, double target) {
   if (snap > 0 && std::isfinite(snap)) {
     lo = SnapToStep(lo, snap, false);
@@ -196,7 +215,33 @@ double AutoScaleFor(double lo, double hi, double snap, double target) {
   const double raw = target / width;
   if (raw >= kMaxDrawingScale) return kMaxDrawingScale;
   if (!(raw > kMinDrawingScale)) return kMinDrawingScale;
-  return RoundDownToStep125(raw);
+  return RoundDownToScaleStep(raw);
+}
+
+double AutoMainUnitFor(double lo, double hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return std::nan("");
+  const double range = hi - lo;
+  if (!(range > 0)) {
+    const double v = std::max(std::fabs(lo), std::fabs(hi));
+    return v > 0 ? RoundUpToStep125(v / 5) : 1.0;
+  }
+  if (!std::isfinite(range)) return std::nan("");
+  double step = RoundUpToStep125(range / 10);
+  // Snapping outward adds at most two intervals, so a few larger steps
+  // always bring the count within ten.
+  for (int i = 0; i < 4 && std::isfinite(step); ++i) {
+    const double intervals = std::ceil(hi / step) - std::floor(lo / step);
+    if (intervals <= 10) return step;
+    step = RoundUpToStep125(step * 1.5);
+  }
+  return step;
+}
+
+double AutoAuxUnitFor(double mainUnit) {
+  if (!(mainUnit > 0) || !std::isfinite(mainUnit)) return std::nan("");
+  const double mantissa = mainUnit / std::pow(10.0, std::floor(std::log10(mainUnit)));
+  const bool twoStep = std::fabs(mantissa - 2) < 1e-9;
+  return twoStep ? mainUnit / 2 : mainUnit / 5;
 }
 
 namespace {
@@ -225,6 +270,20 @@ int DecimalsForStep(double step) {
     if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled)) return d;
   }
   return 6;
+}
+
+int DecimalsTellingApart(const std::vector<double>& ticks, int decimals, int most) {
+  auto apart = [&ticks](int d) {
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+      if (FormatTick(ticks[i - 1], d) == FormatTick(ticks[i], d)) return false;
+    }
+    return true;
+  };
+  if (apart(decimals)) return decimals;
+  for (int d = decimals + 1; d <= most; ++d) {
+    if (apart(d)) return d;
+  }
+  return decimals;
 }
 
 std::string FormatTick(double value, int decimals) {

@@ -58,7 +58,8 @@ struct LogFrameBoxes {
 LogFrameBoxes ComputeLogFrame(const Box& series, const double mainUnit[3]);
 
 // X mapped to decades: for positive data 10^e sits at 0 and every further
-// decade one unit to the right, e being the exponent of the smallest |x|;
+// decade one unit to the right, e being the exponent of the smallest
+// |x| that is not 0;
 // with data on both sides of 0 the decades start at 1 and -1, mirrored.
 // Points with x = 0 are left out; Y and Z are kept. An empty list gives an
 // empty list.
@@ -77,7 +78,8 @@ struct DecadeStop {
 };
 
 // The decade stops for the untransformed X values of series 0, in drawing
-// order. An empty list (or one holding no finite x) gives no stops.
+// order; x = 0, which is not drawn, places none. An empty list (or one
+// holding no finite x other than 0) gives no stops.
 std::vector<DecadeStop> ComputeDecadeWalk(const PointList& series0);
 
 // Minor line positions of a decade stop: (p - sign) + sign * log10 k for
@@ -113,12 +115,34 @@ struct ChartScale {
 double RoundUpToStep125(double value);
 double RoundDownToStep125(double value);
 
-// The Auto scale of one axis: the largest 1-2-5 step at which the data range
-// [lo, hi], snapped outward to `snap` (when that is positive and finite),
-// takes at most `target` drawing units, kept within the sane range of
-// model/drawing_scale.h. A range
-// that is empty, flat or not finite gives 1.
+// The nearest drawing scale at or below a positive finite value among
+// 1, 2, 2.5 and 5 times a power of ten, the steps a person picks for a
+// sheet (1:2.5 is as common as 1:2); NaN for anything else.
+double RoundDownToScaleStep(double value);
+
+// The Auto scale of one axis: the largest scale step (RoundDownToScaleStep)
+// at which the data range [lo, hi], snapped outward to `snap` (when that is
+// positive and finite), takes at most `target` drawing units, kept within
+// the sane range of model/drawing_scale.h. A range that is empty, flat or
+// not finite gives 1.
 double AutoScaleFor(double lo, double hi, double snap, double target);
+
+// The Auto main unit of an axis whose data run from lo to hi: the smallest
+// 1-2-5 step over which the range, snapped outward to it, takes at most ten
+// intervals, which gives four to ten. A flat range at v gives the step of
+// |v| / 5 (1 at 0); a range that is not finite gives NaN.
+double AutoMainUnitFor(double lo, double hi);
+
+// The Auto auxiliary unit under a main unit: a fifth of it, a half when the
+// main unit is a 2-step (2, 0.2, 20, ...). NaN for a unit that is not
+// positive and finite.
+double AutoAuxUnitFor(double mainUnit);
+
+// The number of decimals at which every two neighbouring values of the
+// ascending `ticks` read differently, starting at `decimals` and going up
+// to at most `most`; `decimals` itself when they already do (or when even
+// `most` does not tell them apart).
+int DecimalsTellingApart(const std::vector<double>& ticks, int decimals, int most);
 
 // "%.<n>f" of `value` in the C locale: FormatTick(2.5, 2) is "2.50".
 // The number of decimals is clamped to 0 .. 20.

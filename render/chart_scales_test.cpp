@@ -53,8 +53,25 @@ TEST(LogTransformTest, KeepsYAndZAndHandlesEmpty) {
   in.append(ZcGePoint3d(10, 3, 4));
   PointList got = LogTransform(in);
   ASSERT_EQ(got.length(), 1);
-  EXPECT_EQ(got[0], ZcGePoint3d(1, 3, 4));
+  EXPECT_EQ(got[0], ZcGePoint3d(0, 3, 4));
   EXPECT_TRUE(LogTransform(PointList()).isEmpty());
+}
+
+// A point at x = 0 is not drawn, so it must not pull the decades to 10^0:
+// a grain-size curve from 0.001 mm with a 0 in its data starts at 10^-3.
+TEST(LogTransformTest, APointAtZeroDoesNotMoveTheDecades) {
+  PointList in;
+  for (double x : {0.0, 0.001, 0.01, 100.0}) in.append(ZcGePoint3d(x, 1, 0));
+  const PointList got = LogTransform(in);
+  ASSERT_EQ(got.length(), 3);
+  EXPECT_NEAR(got[0].x, 0, 1e-12);
+  EXPECT_NEAR(got[2].x, 5, 1e-12);
+  const std::vector<DecadeStop> walk = ComputeDecadeWalk(in);
+  ASSERT_FALSE(walk.empty());
+  EXPECT_EQ(walk.front().exponent, -3);
+  EXPECT_EQ(walk.front().p, 0);
+  EXPECT_EQ(walk.back().exponent, 2);
+  EXPECT_EQ(walk.back().p, 5);
 }
 
 TEST(LinearFrameTest, ChartBoxOriginAndAuxBox) {
@@ -241,10 +258,70 @@ TEST(StepSeriesTest, AutoScaleFitsTheSnappedRangeIntoTheTarget) {
       {3, 3, 0, 200, 1},         // flat: nothing to fit
       {0, 1e-300, 0, 200, 1e6},  // kept within the sane range
       {0, 1e300, 0, 200, 1e-6}, {0, inf, 0, 200, 1}, {std::nan(""), 5, 1, 200, 1},
+      {0, 70, 10, 200, 2.5},     // 200 / 70 = 2.86: 1:2.5, not 1:2
+      {0, 0.02, 0.002, 200, 10000}, {0, 450, 50, 150, 0.25},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(AutoScaleFor(c.lo, c.hi, c.snap, c.target), c.scale) << c.lo << ".." << c.hi;
   }
+}
+
+TEST(StepSeriesTest, ScaleStepsAreOneTwoTwoAndAHalfAndFive) {
+  struct Case {
+    double value, down;
+  };
+  const Case cases[] = {{2.857, 2.5}, {2.4, 2}, {4.99, 2.5}, {9.9, 5}, {0.333, 0.25},
+                        {1, 1},       {10, 10}, {0.03, 0.025}, {1e-7, 1e-7}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundDownToScaleStep(c.value), c.down) << c.value;
+  EXPECT_TRUE(std::isnan(RoundDownToScaleStep(0)));
+}
+
+// Auto units: four to ten intervals over the range snapped outward, and the
+// auxiliary unit a fifth of the main one (a half of a 2-step).
+TEST(AutoUnitTest, MainUnitsGiveFourToTenIntervalsAndAuxUnitsDivideThem) {
+  struct Case {
+    double lo, hi, main, aux;
+  };
+  const Case cases[] = {
+      {0, 0.02, 0.002, 0.001},  // the strain of a tensile test
+      {0, 450, 50, 10},         // its stress
+      {0, 50000, 5000, 1000},   // seconds of a consolidation test
+      {0.12, 0.97, 0.1, 0.02},  // settlement
+      {-37, 81, 20, 10},        // both signs
+      {1e3, 1e7, 1e6, 2e5},     // cycles of an S-N curve, linear
+      {5, 5, 1, 0.2},           // flat at 5: a fifth of it
+      {0, 0, 1, 0.2},           // flat at 0
+  };
+  for (const Case& c : cases) {
+    const double main = AutoMainUnitFor(c.lo, c.hi);
+    EXPECT_DOUBLE_EQ(main, c.main) << c.lo << ".." << c.hi;
+    EXPECT_DOUBLE_EQ(AutoAuxUnitFor(main), c.aux) << c.lo << ".." << c.hi;
+    if (c.hi > c.lo) {
+      const double intervals = std::ceil(c.hi / main) - std::floor(c.lo / main);
+      EXPECT_GE(intervals, 4) << c.lo << ".." << c.hi;
+      EXPECT_LE(intervals, 10) << c.lo << ".." << c.hi;
+    }
+  }
+  // Every range from a tenth to ten thousand, with an offset: always within.
+  for (double range = 0.1; range < 1e4; range *= 1.07) {
+    for (double lo : {0.0, -range / 3, range * 1.3}) {
+      const double main = AutoMainUnitFor(lo, lo + range);
+      const double intervals = std::ceil((lo + range) / main) - std::floor(lo / main);
+      EXPECT_GE(intervals, 4) << lo << " + " << range;
+      EXPECT_LE(intervals, 10) << lo << " + " << range;
+    }
+  }
+  EXPECT_TRUE(std::isnan(AutoMainUnitFor(0, std::numeric_limits<double>::infinity())));
+  EXPECT_TRUE(std::isnan(AutoAuxUnitFor(0)));
+}
+
+TEST(DecimalsTellingApartTest, RaisesThePrecisionOnlyWhereNeighboursReadTheSame) {
+  EXPECT_EQ(DecimalsTellingApart({0, 0.002, 0.004, 0.006}, 0, 6), 3);
+  EXPECT_EQ(DecimalsTellingApart({0, 0.25, 0.5, 0.75}, 1, 6), 1);  // 0.0 0.2 0.5 0.8 differ
+  EXPECT_EQ(DecimalsTellingApart({0, 0.25, 0.5, 0.75}, 0, 6), 1);  // 0 0 0 1 do not
+  EXPECT_EQ(DecimalsTellingApart({0, 10, 20}, 0, 6), 0);
+  EXPECT_EQ(DecimalsTellingApart({0, 10, 20}, 2, 6), 2);  // already distinct: kept
+  EXPECT_EQ(DecimalsTellingApart({0, 1e-9}, 0, 6), 0);    // nothing within six tells them apart
 }
 
 TEST(ChartScaleTest, IdentityIsExactAndTheEmptyBoxStaysEmpty) {

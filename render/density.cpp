@@ -66,13 +66,17 @@ double UIGraph::AskGridUnit(double span, double& unit, double limit, unsigned me
 }
 
 bool UIGraph::CheckGridDensity() {
+  ResolveAutoLayout(*this);
   Box b;
-  GetSeriesExtents(b);
+  if (layoutFromData) {
+    b = dataBox;
+  } else {
+    GetSeriesExtents(b);
+    // The spans in data units: the series were drawn at the chart's scale.
+    const ChartScale scale = ScaleOfChart(*this);
+    if (!b.isEmpty() && !scale.IsIdentity()) b = scale.ToData(b);
+  }
   if (b.isEmpty()) return true;
-  // The spans in data units: the series were drawn at the chart's scale.
-  ResolveAutoScales(*this);
-  const ChartScale scale = ScaleOfChart(*this);
-  if (!scale.IsIdentity()) b = scale.ToData(b);
   const ZcGePoint3d& lo = b.minPoint();
   const ZcGePoint3d& hi = b.maxPoint();
   const double spanX = hi.x - lo.x, spanY = hi.y - lo.y, spanZ = hi.z - lo.z;

@@ -6,10 +6,12 @@
 #define RIRUDIR_RENDER_DRAW_HELPERS_H_
 
 #include <string>
+#include <vector>
 
 #include "cad/entities.h"
 #include "cad/types.h"
 #include "render/chart_scales.h"
+#include "render/frame_layout.h"
 
 // CreateLine of the two points; a null id when either is not finite.
 ZcDbObjectId MakeLine(const ZcGePoint3d& start, const ZcGePoint3d& end);
@@ -51,6 +53,19 @@ void AppendAll(EntityIdList& to, const EntityIdList& from);
 // that knows no scale. A line whose ends would leave the range of doubles is
 // erased and dropped from the list.
 void ScaleLines(EntityIdList& ids, const ChartScale& scale);
+
+// One family of lines along `axis` (0 x, 1 y, 2 z) at `step` intervals
+// (ComputeStepPositions with `skip`) over the box lo..hi, each line starting
+// at lo in the two other axes, `a` and `b` in the order the families name
+// their span flags, and running to hi in each whose span flag is on. The
+// box, step and skip are in data units; the lines are drawn at `scale`.
+// With `labels`, each drawn line gets the tick label of its data value with
+// `decimals`, `h` (drawing units) beside it: X and Z labels hang below
+// their tick (top centre), Y labels stand to its left (middle right); each
+// label is also added to `made` when given. Ids go to `ids`.
+void DrawLineFamily(const ChartScale& scale, int axis, const ZcGePoint3d& lo, const ZcGePoint3d& hi,
+                    EntityIdList& ids, double step, double skip, bool labels, int decimals,
+                    double h, bool spanA, bool spanB, std::vector<TickLabel>* made = nullptr);
 
 // Prints the string-table text `id` at the command line.
 void PrintResMessage(unsigned id);

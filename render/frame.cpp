@@ -2,16 +2,22 @@
 // the axis names and the main and auxiliary grids of the three axes.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 #include "cad/depth_grid.h"
 #include "cad/entities.h"
 #include "cad/geometry_helpers.h"
 #include "cad/symbol_tables.h"
+#include "cad/text.h"
 #include "cad/view.h"
+#include "model/auto_settings.h"
 #include "model/uigraph.h"
 #include "render/chart_layout.h"
 #include "render/chart_scales.h"
 #include "render/draw_helpers.h"
+#include "render/frame_layout.h"
+#include "platform/window/resources.h"
 #include "resources/resource.h"
 
 namespace {
@@ -20,65 +26,29 @@ ZcGePoint3d Scaled(const ZcGePoint3d& p, int fx, int fy, int fz) {
   return ZcGePoint3d(p.x * fx, p.y * fy, p.z * fz);
 }
 
-// One family of lines along `axis` (0 x, 1 y, 2 z). The two other axes, in
-// the order the families name their span flags, are `a` and `b`. The box,
-// step and skip are in data units; the lines are drawn at `scale`, and the
-// label offset `h` is added in drawing units, the label text being the
-// data value.
-void DrawLineFamily(const ChartScale& scale, int axis, const ZcGePoint3d& lo, const ZcGePoint3d& hi,
-                    EntityIdList& ids, double step, double skip, bool labels, int decimals,
-                    double h, bool spanA, bool spanB) {
-  const int a = axis == 0 ? 1 : 0;
-  const int b = axis == 2 ? 1 : 2;
-  ZcGePoint3d p1 = lo;
-  ZcGePoint3d p2 = lo;
-  SetCoord(p2, a, spanA ? Coord(hi, a) : Coord(lo, a));
-  SetCoord(p2, b, spanB ? Coord(hi, b) : Coord(lo, b));
-  StepPositions positions = ComputeStepPositions(Coord(lo, axis), Coord(hi, axis), step, skip);
-  for (double v : positions.values) {
-    SetCoord(p1, axis, v);
-    SetCoord(p2, axis, v);
-    const ZcGePoint3d d1 = scale.ToDrawing(p1), d2 = scale.ToDrawing(p2);
-    if (!(d1.distanceTo(d2) > 0.001)) continue;
-    ZcDbObjectId line = MakeLine(d1, d2);
-    if (line.isNull()) continue;
-    ids.Append(line);
-    if (!labels) continue;
-    // X and Z labels hang below their tick (top centre); Y labels stand to
-    // the left of theirs (middle right).
-    ZcGePoint3d at;
-    int attachment = 2;
-    if (axis == 0) {
-      at = scale.ToDrawing(ZcGePoint3d(v, lo.y, lo.z)) - ZcGeVector3d(0, h, 0);
-    } else if (axis == 1) {
-      at = scale.ToDrawing(ZcGePoint3d(lo.x, v, lo.z)) - ZcGeVector3d(h, 0, 0);
-      attachment = 6;
-    } else {
-      at = scale.ToDrawing(ZcGePoint3d(hi.x, lo.y, v));
-    }
-    ZcDbObjectId label = MakeText(FormatTick(v, decimals), at, h, attachment);
-    if (!label.isNull()) ids.Append(label);
-  }
-  if (positions.capped) PrintResMessage(IDS_TOO_MANY_LINES);
-}
 
 // The axis names, each with its axis' layer and colour. They stand 1.0
-// drawing unit off the chart, whatever the host's text height; with the
-// chart's own text height set they stand one text height beyond the tick
-// labels of their axis (or beyond the chart where the axis is not drawn),
-// so that a chart drawn to scale reads without overlaps.
+// drawing unit off the chart, whatever the host's text height, unless a
+// name would collide there with a text of the frame or an axis line: then,
+// as always with the chart's own text height set, they stand one text
+// height beyond the tick labels of their axis (or beyond the chart where
+// the axis is not drawn), and further out until they are clear. A chart
+// without depth has no Z name: it would stand on the origin's labels.
 void DrawAxisNames(UIGraph& g, const ChartScale& scale, const CornerBox& chart,
                    const ZcGePoint3d& o, double h, const EntityIdList& xGroup,
-                   const EntityIdList& yGroup) {
+                   const EntityIdList& yGroup, std::vector<Box>& texts,
+                   const std::vector<AxisLine>& lines) {
   const ZcGePoint3d lo = scale.ToDrawing(chart.min);
-  ZcGeVector3d belowX(0, 1.0, 0), leftOfY(1.0, 0, 0);
-  if (g.chartTextHeight > 0) {
+  const ZcGeVector3d partsBelowX(0, 1.0, 0), partsLeftOfY(1.0, 0, 0);
+  ZcGeVector3d belowX = partsBelowX, leftOfY = partsLeftOfY;
+  {
     const Box xBox = EntityListExtents(xGroup), yBox = EntityListExtents(yGroup);
     const double bottom = xBox.isEmpty() ? lo.y : std::min(lo.y, xBox.minPoint().y);
     const double left = yBox.isEmpty() ? lo.x : std::min(lo.x, yBox.minPoint().x);
     belowX = ZcGeVector3d(0, lo.y - bottom + h, 0);
     leftOfY = ZcGeVector3d(lo.x - left + h, 0, 0);
   }
+  const bool ownHeight = g.chartTextHeight > 0;
   struct Name {
     int flag;
     int index;
@@ -104,12 +74,85 @@ void DrawAxisNames(UIGraph& g, const ChartScale& scale, const CornerBox& chart,
            leftOfY,
        0.0, g.axisLayerZ, g.axisColorZ},
   };
+  const bool flat = !(chart.max.z > chart.min.z);
   for (const Name& n : names) {
-    if (!n.flag || n.index >= g.axisNames.GetSize()) continue;
-    ZcDbObjectId id =
-        MakeStyledText(g.axisNames[n.index], n.at, h, 5, n.rotation, n.layer, n.color);
-    if (!id.isNull()) g.entityIds.Append(id);
+    const std::string text = AxisNameText(g, n.index);
+    if (!n.flag || text.empty() || (n.index == 2 && flat)) continue;
+    // Where the name stands when nothing is in its way, and beyond the
+    // labels of its axis otherwise; from there it steps outward.
+    const ZcGeVector3d parts = n.index == 0 ? partsBelowX : partsLeftOfY;
+    const ZcGeVector3d beyond = n.index == 0 ? belowX : leftOfY;
+    const ZcGeVector3d outward = n.index == 0 ? ZcGeVector3d(0, -h / 2, 0) : ZcGeVector3d(-h / 2, 0, 0);
+    ZcGePoint3d at = ownHeight ? n.at : n.at + beyond - parts;
+    ZcDbObjectId id = MakeStyledText(text, at, h, 5, n.rotation, n.layer, n.color);
+    if (id.isNull()) continue;
+    if (!ownHeight && Collides(BoxOf(id), texts, lines, kTextGap * h)) {
+      EntityIdList one;
+      one.append(id);
+      MoveEntities(one, parts - beyond);
+    }
+    texts.push_back(MoveClear(id, outward, texts, lines, kTextGap * h));
+    g.entityIds.Append(id);
   }
+}
+
+// The decimals of one axis' tick labels over [lo, hi] at `unit`. An Auto
+// precision is the fewest that show the ticks exactly (at most six); a set
+// one is kept unless it would print two neighbouring ticks alike, and is
+// then raised to the fewest that tell them apart. Either is said at the
+// command line for an axis whose labels are drawn.
+int LabelDecimals(UIGraph& g, int axis, double lo, double hi, double unit, bool drawn) {
+  const std::vector<double> ticks = ComputeStepPositions(lo, hi, unit, 0).values;
+  if (AutoPrecisionOf(g, axis)) {
+    const int d = DecimalsTellingApart(ticks, DecimalsForStep(unit), kMaxAutoDecimals);
+    static const unsigned messages[3] = {IDS_AUTO_PRECISION_X, IDS_AUTO_PRECISION_Y,
+                                         IDS_AUTO_PRECISION_Z};
+    if (drawn) PrintMessage(LoadResString(messages[axis]) + FormatInt(d));
+    return d;
+  }
+  const int set = PrecisionOf(g, axis);
+  if (!drawn) return set;
+  const int d = DecimalsTellingApart(ticks, std::max(set, 0), std::max(set, kMaxAutoDecimals));
+  if (d == std::max(set, 0)) return set;
+  static const unsigned messages[3] = {IDS_PRECISION_RAISED_X, IDS_PRECISION_RAISED_Y,
+                                       IDS_PRECISION_RAISED_Z};
+  PrintMessage(LoadResString(messages[axis]) + FormatInt(d));
+  return d;
+}
+
+// Lays out the texts of the three axis groups: a tick label that an axis
+// line runs through steps along its own axis until it is clear, labels
+// whose neighbours would overlap are thinned (every second, fifth or tenth
+// kept, the ticks stay), and each caption steps along its axis until it is
+// clear of the labels and of the other axes. Returns the boxes of the texts
+// that stand, for what is placed after them.
+std::vector<Box> LayOutAxisTexts(double h, const std::vector<AxisLine>& lines,
+                                 std::vector<TickLabel> (&labels)[3],
+                                 const ZcDbObjectId (&captions)[3],
+                                 std::initializer_list<EntityIdList*> groups) {
+  const double gap = kTextGap * h;
+  const ZcGeVector3d along[3] = {ZcGeVector3d(h / 4, 0, 0), ZcGeVector3d(0, h / 4, 0),
+                                 ZcGeVector3d(0, 0, h / 4)};
+  EntityIdList* group[3];
+  std::copy(groups.begin(), groups.end(), group);
+  for (int axis = 0; axis < 3; ++axis) {
+    for (TickLabel& label : labels[axis]) MoveClear(label.id, along[axis], {}, lines, gap, 20);
+    ThinTickLabels(labels[axis], axis, *group[axis], 2 * gap);
+  }
+  std::vector<Box> texts;
+  for (const std::vector<TickLabel>& axisLabels : labels) {
+    for (const TickLabel& label : axisLabels) texts.push_back(BoxOf(label.id));
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    if (captions[axis].isNull()) continue;
+    // Its own arrow ends under it; the other lines and the labels may not.
+    std::vector<AxisLine> others;
+    for (const AxisLine& line : lines) {
+      if (Coord(line.from, axis) == Coord(line.to, axis)) others.push_back(line);
+    }
+    texts.push_back(MoveClear(captions[axis], along[axis] * 2.0, texts, others, gap));
+  }
+  return texts;
 }
 
 }  // namespace
@@ -161,11 +204,15 @@ void UIGraph::DrawZLines(const ZcGePoint3d& lo, const ZcGePoint3d& hi, EntityIdL
 }
 
 void UIGraph::DrawChartFrame() {
-  ResolveAutoScales(*this);
+  ResolveAutoLayout(*this);
   const ChartScale scale = ScaleOfChart(*this);
-  GetSeriesExtents(extents);
-  // The frame is computed in data units: the series box as drawn, unscaled.
-  if (!scale.IsIdentity()) extents = scale.ToData(extents);
+  if (layoutFromData) {
+    extents = dataBox;
+  } else {
+    GetSeriesExtents(extents);
+    // The frame is computed in data units: the series box as drawn, unscaled.
+    if (!scale.IsIdentity()) extents = scale.ToData(extents);
+  }
   if (logScale) {
     DrawLogChartFrame();
     return;
@@ -179,21 +226,43 @@ void UIGraph::DrawChartFrame() {
   const ZcGePoint3d& o = f.origin;
   if (chart.min.isFinite() && chart.max.isFinite()) extents = chart.ToExtents();
   const double h = ChartTextSize(*this);
+  WarnIfUnreadable(*this, (chart.max.x - chart.min.x) * scale.factor[0],
+                   (chart.max.y - chart.min.y) * scale.factor[1], h);
   // Tick lengths are drawing units: in the data boxes of the ticks they are
   // divided by the scale of the axis they run along.
   const double hx = h / scale.factor[0], hy = h / scale.factor[1];
   const ZcGePoint3d frameMax = scale.ToDrawing(f.frame.max);
+  // A chart without depth shows its Z axis end-on: its caption and its one
+  // label would stand on the origin's labels, so they are left out.
+  const bool flat = !(chart.max.z > chart.min.z);
+  const bool drawn[3] = {drawAxisX != 0, drawAxisY != 0, drawAxisZ != 0 && !flat};
+  int decimals[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    decimals[axis] = LabelDecimals(*this, axis, Coord(chart.min, axis), Coord(chart.max, axis),
+                                   mainUnit[axis], drawn[axis]);
+  }
 
-  EntityIdList xGroup, yGroup;
+  // The axis groups: arrow, caption, ticks and labels each; laid out
+  // together once all three stand, then appended in their order.
+  EntityIdList xGroup, yGroup, zGroup;
+  ZcDbObjectId captions[3];
+  std::vector<TickLabel> labels[3];
+  std::vector<AxisLine> lines;
+  auto caption = [](const EntityIdList& l) { return l.length() >= 2 ? l[1] : ZcDbObjectId(); };
+  auto addLine = [&](const EntityIdList& l, const ZcGePoint3d& from, const ZcGePoint3d& to) {
+    if (!l.isEmpty()) lines.push_back({scale.ToDrawing(from), scale.ToDrawing(to)});
+  };
   if (drawAxisX) {
     EntityIdList& l = xGroup;
     AddArrowWithCaption(l, DrawAxisArrow(f.frame.min, f.frame.max, 1, 0, 0),
                         ZcGePoint3d(frameMax.x, 0, 0), "X", ZcGeVector3d(0, h / 2, 0), h, 8);
+    captions[0] = caption(l);
     MoveEntityList(l, scale.ToDrawing(ZcGeVector3d(0, o.y, o.z)));
-    DrawXLines(ZcGePoint3d(chart.min.x, o.y - hy, o.z), ZcGePoint3d(chart.max.x, o.y + hy, o.z), l,
-               mainUnitX, 0, true, precisionX, h, true, false);
+    addLine(l, ZcGePoint3d(f.frame.min.x, o.y, o.z), ZcGePoint3d(f.frame.max.x, o.y, o.z));
+    DrawLineFamily(scale, 0, ZcGePoint3d(chart.min.x, o.y - hy, o.z),
+                   ZcGePoint3d(chart.max.x, o.y + hy, o.z), l, mainUnitX, 0, true, decimals[0], h,
+                   true, false, &labels[0]);
     SetEntityListProperties(l, axisLayerX, axisColorX, "");
-    AppendAll(entityIds, l);
   }
 
   if (drawAxisY) {
@@ -201,25 +270,39 @@ void UIGraph::DrawChartFrame() {
     AddArrowWithCaption(l, DrawAxisArrow(f.frame.min, f.frame.max, 0, 1, 0),
                         ZcGePoint3d(0, frameMax.y, 0), "y", ZcGeVector3d(-h / 2, 0, 0), h, 8,
                         Pi() / 2);
+    captions[1] = caption(l);
     MoveEntityList(l, scale.ToDrawing(ZcGeVector3d(o.x, 0, o.z)));
-    DrawYLines(ZcGePoint3d(o.x - hx, chart.min.y, o.z), ZcGePoint3d(o.x + hx, chart.max.y, o.z), l,
-               mainUnitY, 0, true, precisionY, h, true, false);
+    addLine(l, ZcGePoint3d(o.x, f.frame.min.y, o.z), ZcGePoint3d(o.x, f.frame.max.y, o.z));
+    DrawLineFamily(scale, 1, ZcGePoint3d(o.x - hx, chart.min.y, o.z),
+                   ZcGePoint3d(o.x + hx, chart.max.y, o.z), l, mainUnitY, 0, true, decimals[1], h,
+                   true, false, &labels[1]);
     SetEntityListProperties(l, axisLayerY, axisColorY, "");
-    AppendAll(entityIds, l);
   }
 
   if (drawAxisZ) {
-    EntityIdList l;
-    AddArrowWithCaption(l, DrawAxisArrow(f.frame.min, f.frame.max, 0, 0, 1),
-                        ZcGePoint3d(0, 0, frameMax.z), "z", ZcGeVector3d(0, -h / 2, 0), h, 6);
+    EntityIdList& l = zGroup;
+    const ZcDbObjectId arrow = DrawAxisArrow(f.frame.min, f.frame.max, 0, 0, 1);
+    if (flat) {
+      if (!arrow.isNull()) l.Append(arrow);
+    } else {
+      AddArrowWithCaption(l, arrow, ZcGePoint3d(0, 0, frameMax.z), "z", ZcGeVector3d(0, -h / 2, 0),
+                          h, 6);
+      captions[2] = caption(l);
+    }
     MoveEntityList(l, scale.ToDrawing(ZcGeVector3d(o.x, o.y, 0)));
-    DrawZLines(ZcGePoint3d(o.x - hx, o.y, chart.min.z), ZcGePoint3d(o.x + hx, o.y, chart.max.z), l,
-               mainUnitZ, 0, true, precisionZ, h, true, false);
+    addLine(l, ZcGePoint3d(o.x, o.y, f.frame.min.z), ZcGePoint3d(o.x, o.y, f.frame.max.z));
+    DrawLineFamily(scale, 2, ZcGePoint3d(o.x - hx, o.y, chart.min.z),
+                   ZcGePoint3d(o.x + hx, o.y, chart.max.z), l, mainUnitZ, 0, !flat, decimals[2], h,
+                   true, false, &labels[2]);
     SetEntityListProperties(l, axisLayerZ, axisColorZ, "");
-    AppendAll(entityIds, l);
   }
 
-  DrawAxisNames(*this, scale, chart, o, h, xGroup, yGroup);
+  std::vector<Box> texts = LayOutAxisTexts(h, lines, labels, captions, {&xGroup, &yGroup, &zGroup});
+  AppendAll(entityIds, xGroup);
+  AppendAll(entityIds, yGroup);
+  AppendAll(entityIds, zGroup);
+
+  DrawAxisNames(*this, scale, chart, o, h, xGroup, yGroup, texts, lines);
 
   // An X or Y grid: lines across the chart's floor, then lines up its back
   // wall (none for a flat chart: those have length 0).

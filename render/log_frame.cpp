@@ -1,6 +1,8 @@
 // The frame of a chart whose X axis is in decades: decade lines with their
 // labels (10 with the exponent as a superscript), minor lines at log10 2 ..
 // log10 9 inside each decade, and plain linear ticks and grids along Y and Z.
+#include <vector>
+
 #include "cad/entities.h"
 #include "cad/geometry_helpers.h"
 #include "cad/symbol_tables.h"
@@ -9,8 +11,16 @@
 #include "render/chart_layout.h"
 #include "render/chart_scales.h"
 #include "render/draw_helpers.h"
+#include "render/frame_layout.h"
 
 namespace {
+
+bool IsText(const ZcDbObjectId& id) {
+  ZcDbMText* text = nullptr;
+  if (zcdbOpenObject(text, id, ZcDb::kForRead) != Zcad::eOk) return false;
+  text->close();
+  return true;
+}
 
 // The drawing-unit lengths of a logarithmic frame: half the length of a
 // decade or Y or Z tick, the drop of a decade label (and of the "0" text)
@@ -92,8 +102,27 @@ void UIGraph::DrawLogChartFrame() {
   const ZcGeVector3d toLowX = scale.ToDrawing(f.toLowX);
   const ZcGeVector3d toLowY = scale.ToDrawing(f.toLowY);
   const ZcGeVector3d toLowZ = scale.ToDrawing(f.toLowZ);
+  // An axis moves to the low edge of the other axis' range when that range
+  // does not hold 0, as on a linear chart: the X axis to the low y edge
+  // when no y is 0, the Y axis to the low x edge when the decades do not
+  // start at 0. (Testing each axis' own range, as the frame once did, left
+  // the X axis of an S-N curve, y from 100 to 400, lying at y = 0.)
   const bool xOffZero = s.min.x * s.max.x > 0;
   const bool yOffZero = s.min.y * s.max.y > 0;
+
+  const double gap = kTextGap * h;
+  // The X axis as drawn before the groups are moved to the low edges:
+  // decade labels step down off it, Y labels up.
+  const AxisLine xLine{scale.ToDrawing(ZcGePoint3d(f.frame.min.x, 0, 0)),
+                       scale.ToDrawing(ZcGePoint3d(f.frame.max.x, 0, 0))};
+  auto clearOf = [&](const EntityIdList& l, const AxisLine& line, const ZcGeVector3d& step) {
+    for (const ZcDbObjectId& id : l) {
+      if (IsText(id)) MoveClear(id, step, {}, {line}, gap, 20);
+    }
+  };
+  // A chart without depth shows its Z axis end-on: its one label would
+  // stand on the origin's labels.
+  const bool flat = !(b.max.z > b.min.z);
 
   if (drawAxisX) {
     EntityIdList l;
@@ -101,12 +130,13 @@ void UIGraph::DrawLogChartFrame() {
     if (!arrow.isNull()) l.Append(arrow);
     DrawLogXLines(ZcGePoint3d(b.min.x, -tickY, 0), ZcGePoint3d(b.max.x, tickY, 0), l, false, l,
                   true, false, true);
+    clearOf(l, xLine, ZcGeVector3d(0, -h / 4, 0));
     SetEntityListProperties(l, axisLayerX, axisColorX, "");
-    if (xOffZero) MoveEntityList(l, toLowY);
+    if (yOffZero) MoveEntityList(l, toLowY);
     if (!arrow.isNull()) {
       // Made after the group got its properties, so it keeps the host's
       // defaults for a new entity.
-      ZcGePoint3d fallback(frameMax.x, xOffZero ? toLowY.y : 0, 0);
+      ZcGePoint3d fallback(frameMax.x, yOffZero ? toLowY.y : 0, 0);
       ZcDbObjectId caption =
           MakeText("log(x)", LeaderHead(arrow, fallback) + ZcGeVector3d(0, h / 2, 0), h, 8);
       if (!caption.isNull()) l.Append(caption);
@@ -119,10 +149,22 @@ void UIGraph::DrawLogChartFrame() {
     AddArrowWithCaption(l, DrawAxisArrow(f.frame.min, f.frame.max, 0, 1, 0),
                         ZcGePoint3d(0, frameMax.y, 0), "y", ZcGeVector3d(-h / 2, 0, 0), h, 8,
                         Pi() / 2);
-    DrawYLines(ZcGePoint3d(-tickX, b.min.y, 0), ZcGePoint3d(tickX, b.max.y, 0), l, mainUnitY / 10,
-               0, true, DecimalsForStep(mainUnitY / 10), h, true, false);
+    const ZcDbObjectId caption = l.length() >= 2 ? l[1] : ZcDbObjectId();
+    std::vector<TickLabel> labels;
+    DrawLineFamily(scale, 1, ZcGePoint3d(-tickX, b.min.y, 0), ZcGePoint3d(tickX, b.max.y, 0), l,
+                   mainUnitY / 10, 0, true, DecimalsForStep(mainUnitY / 10), h, true, false,
+                   &labels);
+    // The Y labels stand off the X axis, only as many as have room, and
+    // the caption above the top one.
+    for (const TickLabel& label : labels) MoveClear(label.id, ZcGeVector3d(0, h / 4, 0), {}, {xLine}, gap, 20);
+    ThinTickLabels(labels, 1, l, 2 * gap);
+    if (!caption.isNull()) {
+      std::vector<Box> boxes;
+      for (const TickLabel& label : labels) boxes.push_back(BoxOf(label.id));
+      MoveClear(caption, ZcGeVector3d(0, h / 2, 0), boxes, {xLine}, gap);
+    }
     SetEntityListProperties(l, axisLayerY, axisColorY, "");
-    if (yOffZero) MoveEntityList(l, toLowX);
+    if (xOffZero) MoveEntityList(l, toLowX);
     AppendAll(entityIds, l);
   }
 
@@ -131,7 +173,7 @@ void UIGraph::DrawLogChartFrame() {
     ZcDbObjectId arrow = DrawAxisArrow(f.frame.min, f.frame.max, 0, 0, 1);
     if (!arrow.isNull()) l.Append(arrow);
     DrawZLines(ZcGePoint3d(-tickX, 0, b.min.z), ZcGePoint3d(tickX, 0, b.max.z), l, mainUnitZ / 10,
-               0, true, DecimalsForStep(mainUnitZ / 10), h, true, false);
+               0, !flat, DecimalsForStep(mainUnitZ / 10), h, true, false);
     SetEntityListProperties(l, axisLayerZ, axisColorZ, "");
     AppendAll(entityIds, l);
     if (xOffZero) MoveEntityList(l, toLowX);
@@ -156,7 +198,9 @@ void UIGraph::DrawLogChartFrame() {
   }
 
   // Y and Z grids: one family on each wall, made at the box's min in the
-  // coordinates they do not span and then shifted by the low-edge vectors.
+  // coordinates they do not span, which is where they belong. (Shifting
+  // them by the low-edge vectors as well put them at twice the box's min:
+  // a Bode plot from 0 to -120 dB got a grid line at -240.)
   auto wallGrids = [&](bool yAxis, double step, double skip, const std::string& layer, int color,
                        const std::string& linetype) {
     EnsureLinetypeLoaded(linetype);
@@ -170,8 +214,6 @@ void UIGraph::DrawLogChartFrame() {
     }
     SetEntityListProperties(first, layer, color, linetype);
     SetEntityListProperties(second, layer, color, linetype);
-    MoveEntityList(first, yAxis ? toLowZ : toLowY);
-    MoveEntityList(second, toLowX);
     AppendAll(entityIds, first);
     AppendAll(entityIds, second);
   };

@@ -6,6 +6,7 @@
 
 #include "cad/entities.h"
 #include "cad/symbol_tables.h"
+#include "cad/text.h"
 #include "cad/view.h"
 #include "model/uigraph.h"
 #include "platform/host/progress.h"
@@ -44,7 +45,16 @@ void KeepFinite(const PointList& points, const CStringArray& labels, bool labell
 }  // namespace
 
 void UIGraph::DrawAllSeries() {
-  ResolveAutoScales(*this);
+  ResolveAutoLayout(*this);
+  // A logarithmic axis has no place for x = 0: such points are not drawn,
+  // and the user is told how many.
+  if (logScale) {
+    int leftOut = 0;
+    for (const PointList& points : seriesPoints) {
+      for (const ZcGePoint3d& p : points) leftOut += p.x == 0 && IsFinitePoint(p);
+    }
+    if (leftOut > 0) PrintMessage(LoadResString(IDS_LOG_POINTS_LEFT_OUT) + FormatInt(leftOut));
+  }
   double h = ChartTextSize(*this);
   for (int i = 0; i < 3 && i < seriesCount; ++i) {
     DrawSeries(seriesPoints[i], seriesLabels[i], seriesNames[i], RowOffset(i, h), seriesColors[i],

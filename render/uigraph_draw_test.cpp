@@ -162,12 +162,14 @@ TEST_F(ChartTest, LogarithmicChartMatchesItsDump) {
 }
 
 // With a Y main unit of 1 the logarithmic frame ticks Y every 0.1; the tick
-// labels must carry the decimal, not collapse to "0 0 0 0 0 1 1".
+// labels must carry the decimal, not collapse to "0 0 0 0 0 1 1". (At a Y
+// scale of 40 the labels are 4 apart, room enough for all of them.)
 TEST_F(ChartTest, LogChartYLabelsKeepTheDecimalsOfTheirStep) {
   UIGraph g;
   SetSeries(g, 0, {{1, 0.2, 0}, {10, 0.5, 0}, {100, 0.9, 0}});
   g.logScale = 1;
   g.mainUnitY = 1;
+  g.scaleY = 40;
   g.drawMainGridX = 0;
   g.drawMainGridY = 0;
   g.drawAuxGridX = 0;
@@ -448,14 +450,15 @@ TEST_F(ChartTest, LogChartWithoutSeriesZeroDrawsItsFrameWithoutDecades) {
   }
 }
 
-TEST_F(ChartTest, LogXAxisMovesDownOnlyWhenTheSeriesBoxMissesZero) {
+// The X axis of a logarithmic chart stands at the low edge of the log box
+// when no y of the data is 0, wherever the decades start (regression: an
+// S-N curve with y from 100 to 400 had its X axis lying at y = 0).
+TEST_F(ChartTest, LogXAxisStandsAtTheLowYEdgeWhenTheDataMissYZero) {
   struct Case {
-    double xmin;
+    double xmin, ymin;
     double axisY;
   };
-  // x from 1 (a power of ten: transformed 0) keeps the axis on y = 0; from 2
-  // (transformed 0.301) the axis group goes down to the log box's min y.
-  const Case cases[] = {{1, 0}, {2, 5}};
+  const Case cases[] = {{1, 5, 5}, {2, 5, 5}, {1, -3, 0}, {2, -3, 0}, {2, 0, 0}};
   for (const Case& c : cases) {
     zchost::NewDrawing();
     SetTextSize(2.0);
@@ -463,7 +466,7 @@ TEST_F(ChartTest, LogXAxisMovesDownOnlyWhenTheSeriesBoxMissesZero) {
     g.logScale = 1;
     g.drawAxisY = g.drawAxisZ = 0;
     g.drawMainGridX = g.drawMainGridY = g.drawMainGridZ = 0;
-    SetSeries(g, 0, {{c.xmin, 5, 0}, {100, 9, 0}});
+    SetSeries(g, 0, {{c.xmin, c.ymin, 0}, {100, 9, 0}});
     g.DrawAllSeries();
     const int drawn = g.entityIds.length();
     g.DrawChartFrame();
@@ -473,7 +476,7 @@ TEST_F(ChartTest, LogXAxisMovesDownOnlyWhenTheSeriesBoxMissesZero) {
     std::snprintf(expected, sizeof expected,
                   "LEADER layer=0 color=0 ltype=ByLayer ltscale=1 (2.5,%g,0)-(-0.5,%g,0)", c.axisY,
                   c.axisY);
-    EXPECT_EQ(frame[drawn], expected) << c.xmin;
+    EXPECT_EQ(frame[drawn], expected) << c.xmin << ", " << c.ymin;
   }
 }
 
@@ -608,7 +611,10 @@ TEST_F(ChartTest, ScaledChartsMatchValuesWorkedOutByHand) {
   const Case cases[] = {
       // 1 % of strain is 10 drawing units, 10 MPa are 5: the chart box 0..12 x
       // 0..300 (265 snapped up to 50) is drawn 120 x 150; the frame reaches
-      // half a main unit beyond it (5 and 12.5 drawing units).
+      // half a main unit beyond it (5 and 12.5 drawing units). The names'
+      // own place, 1 below and left of the chart, lies on the axes, so they
+      // stand one text height beyond the labels: the X labels end at -6,
+      // the widest Y label "300" at -4 - 3 * 0.6 * 2 = -7.6.
       {"stress-strain 10 and 0.5",
        [](UIGraph& g) {
          FillStressStrain(g);
@@ -628,8 +634,8 @@ TEST_F(ChartTest, ScaledChartsMatchValuesWorkedOutByHand) {
         "LEADER " + axis + "(0,162.5,0)-(0,-12.5,0)", "LINE " + axis + "(-2,50,0)-(2,50,0)",
         "MTEXT " + axis + "(-4,50,0) h=2 att=6 rot=0 \"100\"",
         "MTEXT " + axis + "(-4,150,0) h=2 att=6 rot=0 \"300\"",
-        "MTEXT " + axis + "(60,-1,0) h=2 att=5 rot=0 \"e [%]\"",
-        "MTEXT " + axis + "(-1,75,0) h=2 att=5 rot=1.5708 \"R [MPa]\"",
+        "MTEXT " + axis + "(60,-8,0) h=2 att=5 rot=0 \"e [%]\"",
+        "MTEXT " + axis + "(-9.6,75,0) h=2 att=5 rot=1.5708 \"R [MPa]\"",
         mainGrid + "(40,0,0)-(40,150,0)", mainGrid + "(0,50,0)-(120,50,0)",
         mainGrid + "(0,150,0)-(120,150,0)"},
        {},
@@ -683,7 +689,9 @@ TEST_F(ChartTest, ScaledChartsMatchValuesWorkedOutByHand) {
       // A logarithmic X of 40 drawing units per decade over 1 .. 1000 and Y
       // at 2: decades at 0, 40, 80, 120, minor lines at 40 * log10 k inside
       // them; the log box is 0..3 decades x 5..20 (steps of a tenth of the
-      // main units), drawn 0..120 x 10..40, the arrows 0.5 beyond it.
+      // main units), drawn 0..120 x 10..40, the arrows 0.5 beyond it. No y
+      // is 0, so the X axis stands at the low edge, y = 10, its decade
+      // labels centred 1.7 below it, clear of it.
       {"logarithmic X at 40 per decade",
        [](UIGraph& g) {
          ChartTest::SetSeries(g, 0, {{1, 5, 0}, {10, 10, 0}, {100, 15, 0}, {1000, 20, 0}},
@@ -699,9 +707,9 @@ TEST_F(ChartTest, ScaledChartsMatchValuesWorkedOutByHand) {
         "MTEXT " + series + "(40,20,0) h=2 att=5 rot=0 \"b\"",
         "POLYLINE3D " + series + "(0,0,0)-(40,0,0)",  // one decade long
         "MTEXT " + series + "(60,0,0) h=2 att=4 rot=0 \"0\"",
-        "LEADER " + axis + "(120.5,0,0)-(-0.5,0,0)", "LINE " + axis + "(40,-0.1,0)-(40,0.1,0)",
-        "MTEXT " + axis + "(40,-0.2,0) h=2 att=5 rot=0 \"{\\A1;10{\\H0.7x;\\S1^;}}\"",
-        "MTEXT " + axis + "(120,-0.2,0) h=2 att=5 rot=0 \"{\\A1;10{\\H0.7x;\\S3^;}}\"",
+        "LEADER " + axis + "(120.5,10,0)-(-0.5,10,0)", "LINE " + axis + "(40,9.9,0)-(40,10.1,0)",
+        "MTEXT " + axis + "(40,8.3,0) h=2 att=5 rot=0 \"{\\A1;10{\\H0.7x;\\S1^;}}\"",
+        "MTEXT " + axis + "(120,8.3,0) h=2 att=5 rot=0 \"{\\A1;10{\\H0.7x;\\S3^;}}\"",
         "LEADER " + axis + "(0,40.5,0)-(0,9.5,0)", "LINE " + axis + "(-0.1,20,0)-(0.1,20,0)",
         "MTEXT " + axis + "(-2.1,20,0) h=2 att=6 rot=0 \"10\"", mainGrid + "(40,10,0)-(40,40,0)",
         "LINE layer=0 color=252 ltype=DOT ltscale=1 (12.0412,10,0)-(12.0412,40,0)",
@@ -725,8 +733,8 @@ TEST_F(ChartTest, ScaledChartsMatchValuesWorkedOutByHand) {
        },
        Box(ZcGePoint3d(0, 5, 0), ZcGePoint3d(3, 20, 0)),
        {"POLYLINE3D " + series + "(0,10,0)-(50,20,0)-(100,30,0)-(150,40,0)",
-        "LEADER " + axis + "(156,0,0)-(-6,0,0)", "LINE " + axis + "(50,-1.5,0)-(50,1.5,0)",
-        "MTEXT " + axis + "(50,-4.5,0) h=3 att=5 rot=0 \"{\\A1;10{\\H0.7x;\\S1^;}}\"",
+        "LEADER " + axis + "(156,10,0)-(-6,10,0)", "LINE " + axis + "(50,8.5,0)-(50,11.5,0)",
+        "MTEXT " + axis + "(50,5.5,0) h=3 att=5 rot=0 \"{\\A1;10{\\H0.7x;\\S1^;}}\"",
         "LEADER " + axis + "(0,46,0)-(0,4,0)", "LINE " + axis + "(-1.5,20,0)-(1.5,20,0)",
         "MTEXT " + axis + "(-4.5,20,0) h=3 att=6 rot=0 \"10\"", mainGrid + "(50,10,0)-(50,40,0)"},
        {"Skala X (Auto): 50"},

@@ -6,7 +6,8 @@
 // that the file always matches the current layout. The optional units set
 // the main and auxiliary unit of all three axes (for charts of small values);
 // FIELD=VALUE pairs set single settings instead (units, switches, precisions,
-// the drawing scales and the text height, by their model names).
+// the drawing scales and the text height, the Auto switches, by their model
+// names).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +53,13 @@ bool SetField(UIGraph& m, const std::string& name, double value) {
                         {"drawMainGridZ", &m.drawMainGridZ}, {"drawAuxGridZ", &m.drawAuxGridZ},
                         {"precisionX", &m.precisionX},       {"precisionY", &m.precisionY},
                         {"precisionZ", &m.precisionZ},       {"autoScaleX", &m.autoScaleX},
-                        {"autoScaleY", &m.autoScaleY},       {"autoScaleZ", &m.autoScaleZ}};
+                        {"autoScaleY", &m.autoScaleY},       {"autoScaleZ", &m.autoScaleZ},
+                        {"autoMainUnitX", &m.autoMainUnitX}, {"autoAuxUnitX", &m.autoAuxUnitX},
+                        {"autoMainUnitY", &m.autoMainUnitY}, {"autoAuxUnitY", &m.autoAuxUnitY},
+                        {"autoMainUnitZ", &m.autoMainUnitZ}, {"autoAuxUnitZ", &m.autoAuxUnitZ},
+                        {"autoPrecisionX", &m.autoPrecisionX},
+                        {"autoPrecisionY", &m.autoPrecisionY},
+                        {"autoPrecisionZ", &m.autoPrecisionZ}};
   for (const Real& r : units) {
     if (name == r.name) {
       *r.field = value;

@@ -4,6 +4,7 @@
 
 #include "cad/symbol_tables.h"
 #include "cad/text.h"
+#include "model/auto_settings.h"
 #include "model/drawing_scale.h"
 #include "render/chart_scales.h"
 #include "resources/resource.h"
@@ -21,21 +22,22 @@ using G = UIGraph;
 
 // The axis pattern: draw, name, layer, colour, precision.
 PropGroup AxisGroup(unsigned caption, std::int32_t G::*draw, std::int32_t G::*drawName,
-                    std::string G::*layer, std::int32_t G::*colour, std::int32_t G::*precision) {
+                    std::string G::*layer, std::int32_t G::*colour, std::int32_t G::*precision,
+                    std::int32_t G::*autoPrecision) {
   return {caption,
           {{IDS_DRAW, PropItem::kFlag, draw},
            {IDS_AXIS_NAME, PropItem::kFlag, drawName},
            {IDS_LAYER, PropItem::kLayer, nullptr, nullptr, layer},
            {IDS_COLOR, PropItem::kColour, colour},
-           {IDS_PRECISION, PropItem::kPrecision, precision}}};
+           {IDS_PRECISION, PropItem::kPrecision, precision, nullptr, nullptr, 0, autoPrecision}}};
 }
 
 // The grid pattern: unit, draw, linetype, layer, colour.
 PropGroup GridGroup(unsigned caption, unsigned unitCaption, double G::*unit,
-                    std::int32_t G::*draw, std::string G::*linetype, std::string G::*layer,
-                    std::int32_t G::*colour) {
+                    std::int32_t G::*autoUnit, std::int32_t G::*draw, std::string G::*linetype,
+                    std::string G::*layer, std::int32_t G::*colour) {
   return {caption,
-          {{unitCaption, PropItem::kUnit, nullptr, unit},
+          {{unitCaption, PropItem::kUnit, nullptr, unit, nullptr, 0, autoUnit},
            {IDS_DRAW_GRID_LINES, PropItem::kFlag, draw},
            {IDS_LINETYPE, PropItem::kLinetype, nullptr, nullptr, linetype},
            {IDS_LAYER, PropItem::kLayer, nullptr, nullptr, layer},
@@ -51,6 +53,14 @@ PropGroup ScaleGroup() {
            {IDS_CHART_TEXT_HEIGHT, PropItem::kTextHeight}}};
 }
 
+// The axis titles of the user's own.
+PropGroup TitleGroup() {
+  return {IDS_TITLES_GROUP,
+          {{IDS_TITLE_X, PropItem::kTitle, nullptr, nullptr, &G::axisTitleX, 0},
+           {IDS_TITLE_Y, PropItem::kTitle, nullptr, nullptr, &G::axisTitleY, 1},
+           {IDS_TITLE_Z, PropItem::kTitle, nullptr, nullptr, &G::axisTitleZ, 2}}};
+}
+
 const char* const kPrecisionTexts[kPrecisionCount] = {"0",     "0.0",    "0.00",
                                                       "0.000", "0.0000", "0.00000"};
 
@@ -59,24 +69,25 @@ const char* const kPrecisionTexts[kPrecisionCount] = {"0",     "0.0",    "0.00",
 const std::vector<PropGroup>& PropGroups() {
   static const std::vector<PropGroup> groups = {
       AxisGroup(IDS_AXIS_X, &G::drawAxisX, &G::drawAxisNameX, &G::axisLayerX, &G::axisColorX,
-                &G::precisionX),
+                &G::precisionX, &G::autoPrecisionX),
       AxisGroup(IDS_AXIS_Y, &G::drawAxisY, &G::drawAxisNameY, &G::axisLayerY, &G::axisColorY,
-                &G::precisionY),
+                &G::precisionY, &G::autoPrecisionY),
       AxisGroup(IDS_AXIS_Z, &G::drawAxisZ, &G::drawAxisNameZ, &G::axisLayerZ, &G::axisColorZ,
-                &G::precisionZ),
-      GridGroup(IDS_MAIN_GRID_X, IDS_UNIT_X, &G::mainUnitX, &G::drawMainGridX,
+                &G::precisionZ, &G::autoPrecisionZ),
+      GridGroup(IDS_MAIN_GRID_X, IDS_UNIT_X, &G::mainUnitX, &G::autoMainUnitX, &G::drawMainGridX,
                 &G::mainGridLinetypeX, &G::mainGridLayerX, &G::mainGridColorX),
-      GridGroup(IDS_MAIN_GRID_Y, IDS_UNIT_Y, &G::mainUnitY, &G::drawMainGridY,
+      GridGroup(IDS_MAIN_GRID_Y, IDS_UNIT_Y, &G::mainUnitY, &G::autoMainUnitY, &G::drawMainGridY,
                 &G::mainGridLinetypeY, &G::mainGridLayerY, &G::mainGridColorY),
-      GridGroup(IDS_MAIN_GRID_Z, IDS_UNIT_Z, &G::mainUnitZ, &G::drawMainGridZ,
+      GridGroup(IDS_MAIN_GRID_Z, IDS_UNIT_Z, &G::mainUnitZ, &G::autoMainUnitZ, &G::drawMainGridZ,
                 &G::mainGridLinetypeZ, &G::mainGridLayerZ, &G::mainGridColorZ),
-      GridGroup(IDS_AUX_GRID_X, IDS_UNIT_X, &G::auxUnitX, &G::drawAuxGridX, &G::auxGridLinetypeX,
-                &G::auxGridLayerX, &G::auxGridColorX),
-      GridGroup(IDS_AUX_GRID_Y, IDS_UNIT_Y, &G::auxUnitY, &G::drawAuxGridY, &G::auxGridLinetypeY,
-                &G::auxGridLayerY, &G::auxGridColorY),
-      GridGroup(IDS_AUX_GRID_Z, IDS_UNIT_Z, &G::auxUnitZ, &G::drawAuxGridZ, &G::auxGridLinetypeZ,
-                &G::auxGridLayerZ, &G::auxGridColorZ),
+      GridGroup(IDS_AUX_GRID_X, IDS_UNIT_X, &G::auxUnitX, &G::autoAuxUnitX, &G::drawAuxGridX,
+                &G::auxGridLinetypeX, &G::auxGridLayerX, &G::auxGridColorX),
+      GridGroup(IDS_AUX_GRID_Y, IDS_UNIT_Y, &G::auxUnitY, &G::autoAuxUnitY, &G::drawAuxGridY,
+                &G::auxGridLinetypeY, &G::auxGridLayerY, &G::auxGridColorY),
+      GridGroup(IDS_AUX_GRID_Z, IDS_UNIT_Z, &G::auxUnitZ, &G::autoAuxUnitZ, &G::drawAuxGridZ,
+                &G::auxGridLinetypeZ, &G::auxGridLayerZ, &G::auxGridColorZ),
       ScaleGroup(),
+      TitleGroup(),
   };
   return groups;
 }
@@ -107,8 +118,12 @@ void Props_Tree::BuildItems(UIGraph* chart) {
   FinishEdits();
   DeleteAllItems();
   precisionItems_.clear();
+  titleItems_.clear();
   scaleItems_.clear();
 
+  const std::string autoWord = LoadResString(IDS_SCALE_AUTO);
+  CStringArray precisionList = precisionChoices;
+  precisionList.Add(autoWord);
   CStringArray layers, linetypes;
   ListLayerNames(layers);
   ListLinetypeNames(linetypes);
@@ -134,15 +149,24 @@ void Props_Tree::BuildItems(UIGraph* chart) {
         }
         case PropItem::kPrecision: {
           const int decimals = std::clamp<int>(chart->*p.intField, 0, kPrecisionCount - 1);
-          const std::string text = caption + precisionChoices[decimals];
+          const std::string text =
+              caption + (chart->*p.autoField ? autoWord : precisionChoices[decimals]);
           HTREEITEM item = AddItem(text, groupItem);
-          MakeChoiceItem(item, precisionChoices, text, 1);
+          MakeChoiceItem(item, precisionList, text, 1);
           precisionItems_.insert(item);
           break;
         }
         case PropItem::kUnit:
-          MakeTextItem(AddItem(caption + FormatReal(chart->*p.realField), groupItem));
+          MakeTextItem(AddItem(
+              caption + (chart->*p.autoField ? autoWord : FormatReal(chart->*p.realField)),
+              groupItem));
           break;
+        case PropItem::kTitle: {
+          HTREEITEM item = AddItem(caption + chart->*p.textField, groupItem);
+          MakeTextItem(item);
+          titleItems_.insert(item);
+          break;
+        }
         case PropItem::kColour:
           MakeColourItem(AddItem(caption + FormatInt(chart->*p.intField), groupItem));
           break;
@@ -184,15 +208,31 @@ void Props_Tree::ReadValues(UIGraph& target) {
           if (hasValue) target.*p.intField = ValueAsInt(text);
           break;
         case PropItem::kUnit:
-          if (hasValue) target.*p.realField = ReadUnitText(value);
+          if (!hasValue) break;
+          target.*p.autoField = IsAutoText(value) ? 1 : 0;
+          if (target.*p.autoField == 0) target.*p.realField = ReadUnitText(value);
           break;
+        case PropItem::kTitle: {
+          // Everything after the caption's colon: a title may hold blanks
+          // and be empty.
+          const std::string caption = LoadResString(p.caption) + ":";
+          target.*p.textField = text.compare(0, caption.size(), caption) == 0
+                                    ? text.substr(caption.size())
+                                    : std::string();
+          break;
+        }
         case PropItem::kLayer:
         case PropItem::kLinetype:
           if (hasValue) target.*p.textField = value;
           break;
         case PropItem::kPrecision:
-          if (const int index = FindString(precisionChoices, value); hasValue && index >= 0)
+          if (hasValue && IsAutoText(value)) {
+            target.*p.autoField = 1;
+          } else if (const int index = FindString(precisionChoices, value);
+                     hasValue && index >= 0) {
             target.*p.intField = index;
+            target.*p.autoField = 0;
+          }
           break;
         case PropItem::kScale:
           if (hasValue) ApplyDrawingScaleText(target, p.axis, value);
@@ -213,7 +253,17 @@ bool Props_Tree::AcceptValue(HTREEITEM item, const std::string& value) {
     scale->second.shown = value;
     return true;
   }
-  return precisionItems_.count(item) == 0 || FindString(precisionChoices, value) >= 0;
+  if (titleItems_.count(item) != 0) {
+    if (value.size() <= kMaxAxisTitleBytes && value.find(':') == std::string::npos) return true;
+    PrintMessage(LoadResString(IDS_TITLE_TOO_LONG));
+    return false;
+  }
+  return precisionItems_.count(item) == 0 || FindString(precisionChoices, value) >= 0 ||
+         IsAutoText(value);
+}
+
+bool Props_Tree::EmptyKeepsValue(HTREEITEM item) {
+  return titleItems_.count(item) == 0;
 }
 
 void Props_Tree::OnRButtonDown(UINT, CPoint) {}

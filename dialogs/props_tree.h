@@ -30,13 +30,15 @@ struct PropItem {
     kUnit,        // text item: the unit with six decimals
     kScale,       // text item: the drawing scale of `axis`, or "Auto"
     kTextHeight,  // text item: the chart's text height, or "Auto" for the host's
+    kTitle,       // text item: the axis title of `axis`, empty for the axis name
   };
   unsigned caption;
   Kind kind;
   std::int32_t UIGraph::*intField = nullptr;  // kFlag, kColour, kPrecision
   double UIGraph::*realField = nullptr;       // kUnit
-  std::string UIGraph::*textField = nullptr;  // kLayer, kLinetype
+  std::string UIGraph::*textField = nullptr;  // kLayer, kLinetype, kTitle
   int axis = 0;                               // kScale: 0 x, 1 y, 2 z
+  std::int32_t UIGraph::*autoField = nullptr;  // kUnit, kPrecision: "Auto"
 };
 
 // A group item and its value items, in tree order.
@@ -47,8 +49,10 @@ struct PropGroup {
 
 // The groups of the tree, in order: the axes X, Y, Z, the main and the
 // auxiliary grids of X, Y and Z, then the drawing scales ("Skala": the three
-// scales and the chart's text height, model/drawing_scale.h). A further
-// group is one more entry of this table; BuildItems and ReadValues follow it.
+// scales and the chart's text height, model/drawing_scale.h) and the axis
+// titles ("Opisy osi"). A further group is one more entry of this table;
+// BuildItems and ReadValues follow it. Units and precisions may also be
+// "Auto" (model/auto_settings.h).
 const std::vector<PropGroup>& PropGroups();
 
 class Props_Tree : public UI_Tree {
@@ -78,10 +82,13 @@ class Props_Tree : public UI_Tree {
 
  protected:
   void PreSubclassWindow() override;
-  // A precision item accepts only one of the six choices; a scale or text
-  // height item only "Auto" or a sane value, refusing anything else with a
-  // message. A refused entry keeps the item's previous value.
+  // A precision item accepts only one of the six choices or "Auto"; a
+  // scale or text height item only "Auto" or a sane value; a title item a
+  // text of at most kMaxAxisTitleBytes without ":", refusing anything else
+  // with a message. A refused entry keeps the item's previous value.
   bool AcceptValue(HTREEITEM item, const std::string& value) override;
+  // A title may be emptied (back to the axis name); other values may not.
+  bool EmptyKeepsValue(HTREEITEM item) override;
   void OnRButtonDown(UINT flags, CPoint point);
 
   DECLARE_MESSAGE_MAP()
@@ -89,6 +96,7 @@ class Props_Tree : public UI_Tree {
  private:
   UIGraph* model = nullptr;
   std::set<HTREEITEM> precisionItems_;
+  std::set<HTREEITEM> titleItems_;
   // The scale and text height items: the axis (-1 for the text height) and
   // the value text shown, which a refused entry keeps.
   struct ScaleItem {

@@ -17,7 +17,7 @@
 
 namespace {
 
-// A model whose 49 tree values all differ from the defaults.
+// A model whose 52 tree values all differ from the defaults.
 void SetAllValues(UIGraph& m) {
   m.drawAxisX = 0, m.drawAxisNameX = 0, m.axisLayerX = "Osie X", m.axisColorX = 1,
   m.precisionX = 1;
@@ -38,9 +38,12 @@ void SetAllValues(UIGraph& m) {
   m.auxUnitZ = 3, m.drawAuxGridZ = 1, m.auxGridLinetypeZ = "DOT2", m.auxGridLayerZ = "AZ",
   m.auxGridColorZ = 9;
   m.scaleX = 10, m.autoScaleY = 1, m.scaleZ = 0.5, m.chartTextHeight = 3.5;
+  m.axisTitleX = "ε [-]", m.axisTitleY = "σ [MPa]", m.axisTitleZ = "T [°C]";
+  m.autoAuxUnitY = 1, m.autoPrecisionZ = 1;
 }
 
-// The 49 values of a model, one "caption=value" per item, in table order.
+// The 52 values of a model, one "caption=value" per item, in table order,
+// with the Auto switch of each unit and precision.
 std::vector<std::string> Values(const UIGraph& m) {
   std::vector<std::string> out;
   for (const PropGroup& g : PropGroups()) {
@@ -50,6 +53,7 @@ std::vector<std::string> Values(const UIGraph& m) {
                       : p.intField                      ? std::to_string(m.*p.intField)
                       : p.realField                     ? FormatReal(m.*p.realField)
                                                         : m.*p.textField;
+      if (p.autoField) v += m.*p.autoField ? " (Auto)" : "";
       out.push_back(LoadResString(g.caption) + "/" + LoadResString(p.caption) + "=" + v);
     }
   }
@@ -58,16 +62,17 @@ std::vector<std::string> Values(const UIGraph& m) {
 
 using PropsTreeTest = SettingsPageTest;
 
-TEST_F(PropsTreeTest, BuildsNineGroupsOfFiveThenTheScalesWithTheTopItemExpanded) {
-  ASSERT_EQ(PropGroups().size(), 10u);
+TEST_F(PropsTreeTest, BuildsNineGroupsOfFiveThenTheScalesAndTitlesWithTheTopItemExpanded) {
+  ASSERT_EQ(PropGroups().size(), 11u);
   for (size_t g = 0; g < 9; ++g) EXPECT_EQ(PropGroups()[g].items.size(), 5u);
   EXPECT_EQ(PropGroups()[9].items.size(), 4u);
+  EXPECT_EQ(PropGroups()[10].items.size(), 3u);
   Open();
-  EXPECT_EQ(Tree().GetCount(), 60u);
+  EXPECT_EQ(Tree().GetCount(), 64u);
   EXPECT_EQ(VisibleItems(),
             "Ustawienia\n  Oś X\n  Oś Y\n  Oś Z\n  Siatka podstawowa X\n  Siatka podstawowa Y\n"
             "  Siatka podstawowa Z\n  Siatka dodatkowa X\n  Siatka dodatkowa Y\n"
-            "  Siatka dodatkowa Z\n  Skala\n");
+            "  Siatka dodatkowa Z\n  Skala\n  Opisy osi\n");
   Act({"click 8013"});
   // One axis group and one grid group of the defaults, whole.
   const std::vector<std::string> axis = {"Rysuj:Tak", "Etykieta:Tak", "Warstwa:0", "Kolor:0",
@@ -82,6 +87,7 @@ TEST_F(PropsTreeTest, BuildsNineGroupsOfFiveThenTheScalesWithTheTopItemExpanded)
   const std::vector<std::string> scales = {"Skala X:1.000000", "Skala Y:1.000000",
                                            "Skala Z:1.000000", "Wysokość tekstu:Auto"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(9, i), scales[i]);
+  EXPECT_EQ(Text(10, 1), "Opis osi Y:");
   Act({"click 8012"});
   EXPECT_EQ(VisibleItems(), "Ustawienia\n") << "collapse all folds the top item too";
 }
@@ -109,6 +115,10 @@ TEST_F(PropsTreeTest, UneditedTreeReadsBackTheSameValues) {
   UIGraph expected;
   SetAllValues(expected);
   expected.mainUnitX = 0.123457;
+  // An item showing "Auto" shows no number: the field read into keeps its
+  // own (here the defaults of `back`).
+  expected.auxUnitY = 2;
+  expected.precisionZ = 0;
   EXPECT_EQ(Values(back), Values(expected));
   EXPECT_EQ(back.mainUnitX, 0.123457);
   // Fields the tree does not show stay as they were.
@@ -196,7 +206,7 @@ TEST_F(PropsTreeTest, ReadingWhileAnEditorIsOpenKeepsWhatWasTyped) {
   ASSERT_NE(Tree().CheckEditor(), nullptr);
   page_->SetModel(&dialog_.model);
   EXPECT_EQ(Tree().CheckEditor(), nullptr);
-  EXPECT_EQ(Tree().GetCount(), 60u);
+  EXPECT_EQ(Tree().GetCount(), 64u);
 }
 
 TEST_F(PropsTreeTest, EnterAndEscapeInTheTreeNeverCloseTheDialog) {
@@ -310,7 +320,7 @@ TEST_F(PropsTreeTest, RightPressChangesNothing) {
   EXPECT_EQ(Tree().GetSelectedItem(), selected);
 }
 
-// Each of the 49 values edited through the dialog, then read back through
+// Each of the 52 values edited through the dialog, then read back through
 // the main dialog's gathering.
 TEST_F(PropsTreeTest, EveryValueEditedThroughTheDialogReachesTheModel) {
   Open();
@@ -361,11 +371,15 @@ TEST_F(PropsTreeTest, EveryValueEditedThroughTheDialogReachesTheModel) {
           Act({"type " + std::to_string(n) + ",5", "key ENTER"});
           expected.chartTextHeight = n + 0.5;
           break;
+        case PropItem::kTitle:
+          Act({"type T " + std::to_string(n), "key ENTER"});
+          expected.*p.textField = "T " + std::to_string(n);
+          break;
       }
     }
   }
   Act({Click(Tree().GetRootItem())});
-  EXPECT_EQ(n, 49);
+  EXPECT_EQ(n, 52);
   UIGraph gathered;
   dialog_.GatherModel(gathered);
   EXPECT_EQ(Values(gathered), Values(expected));
@@ -416,6 +430,42 @@ TEST_F(PropsTreeTest, ScaleItemsRefuseInsaneEntriesAndReadBackAutoAndValues) {
   // The nine groups before read as they did.
   EXPECT_EQ(back.mainUnitX, 10);
   EXPECT_EQ(back.precisionZ, 0);
+}
+
+// Units and precisions take "Auto" (the precision from its list), and
+// give it up for a value; a title takes any text without ":" up to 200
+// bytes, and an empty entry gives the axis its name back.
+TEST_F(PropsTreeTest, UnitsAndPrecisionsTakeAutoAndTitlesTakeTextsOrNothing) {
+  dialog_.model.axisTitleY = "stare";
+  dialog_.model.autoMainUnitY = 1;
+  Open();
+  Act({"click 8013"});
+  EXPECT_EQ(Text(4, 0), "Jednostka Y:Auto");
+  Act({Click(3, 0), "type auto", "key ENTER"});  // main X unit
+  Act({Click(4, 0), "type 25", "key ENTER"});    // main Y unit: Auto given up
+  Act({Click(1, 4), "select 99 6", "key ENTER"});  // the precision of Y: "Auto"
+  EXPECT_EQ(Text(1, 4), "Dokładność:Auto");
+  Act({Click(10, 0), "type σ [MPa]", "key ENTER"});
+  EXPECT_EQ(Text(10, 0), "Opis osi X:σ [MPa]");
+  Act({Click(10, 1), "key DELETE", "key ENTER"});  // emptied
+  EXPECT_EQ(Text(10, 1), "Opis osi Y:");
+  shown_.clear();
+  Act({Click(10, 2), "type t: czas", "key ENTER"});
+  EXPECT_EQ(Text(10, 2), "Opis osi Z:");
+  EXPECT_NE(shown_.find(LoadResString(IDS_TITLE_TOO_LONG)), std::string::npos) << shown_;
+  Act({Click(10, 2), "type " + std::string(201, 'x'), "key ENTER"});
+  EXPECT_EQ(Text(10, 2), "Opis osi Z:");
+  UIGraph back;
+  page_->ReadSettings(back);
+  EXPECT_EQ(back.autoMainUnitX, 1);
+  EXPECT_EQ(back.mainUnitX, 10) << "the unit kept for when Auto is given up";
+  EXPECT_EQ(back.autoMainUnitY, 0);
+  EXPECT_EQ(back.mainUnitY, 25);
+  EXPECT_EQ(back.autoPrecisionY, 1);
+  EXPECT_EQ(back.autoPrecisionX, 0);
+  EXPECT_EQ(back.axisTitleX, "σ [MPa]");
+  EXPECT_EQ(back.axisTitleY, "");
+  EXPECT_EQ(back.axisTitleZ, "");
 }
 
 }  // namespace

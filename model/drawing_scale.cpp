@@ -35,6 +35,19 @@ std::int32_t AutoScaleOf(const UIGraph& model, int axis) {
   return axis == 0 ? model.autoScaleX : axis == 1 ? model.autoScaleY : model.autoScaleZ;
 }
 
+bool IsAutoText(std::string_view text) {
+  const std::string word = LoadResString(IDS_SCALE_AUTO);
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (text.size() != word.size() || word.empty()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(text[i]) != lower(word[i])) return false;
+  }
+  return true;
+}
+
 namespace {
 
 void Refuse(unsigned messageId, const std::string& kept) {
@@ -57,18 +70,6 @@ std::optional<double> ParseWholeNumber(std::string_view text) {
   return value;
 }
 
-bool IsAutoWord(std::string_view text) {
-  const std::string word = LoadResString(IDS_SCALE_AUTO);
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  if (text.size() != word.size() || word.empty()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(text[i]) != lower(word[i])) return false;
-  }
-  return true;
-}
 
 enum class Reading { kAuto, kValue, kBad };
 
@@ -76,7 +77,7 @@ enum class Reading { kAuto, kValue, kBad };
 // take, or nothing they may take. A typed 0 is no text height either: the
 // host's text size is chosen with the word Auto.
 Reading ReadScaleText(std::string_view text, double& value) {
-  if (IsAutoWord(text)) return Reading::kAuto;
+  if (IsAutoText(text)) return Reading::kAuto;
   const std::optional<double> number = ParseWholeNumber(text);
   if (!number || !IsSaneDrawingScale(*number)) return Reading::kBad;
   value = *number;

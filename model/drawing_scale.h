@@ -33,6 +33,10 @@ double ScaleOf(const UIGraph& model, int axis);
 std::int32_t& AutoScaleOf(UIGraph& model, int axis);
 std::int32_t AutoScaleOf(const UIGraph& model, int axis);
 
+// True when `text` is the word "Auto" (string IDS_SCALE_AUTO) in any case,
+// with blanks around it allowed.
+bool IsAutoText(std::string_view text);
+
 // Sets the fixed scale of `axis` (Auto off). Returns true; for a value that
 // is not sane prints IDS_SCALE_REFUSED with the scale kept and returns false,
 // the model unchanged.

@@ -22,6 +22,14 @@ bool IsText(const ZcDbObjectId& id) {
   return true;
 }
 
+ZcGePoint3d TextLocation(const ZcDbObjectId& id) {
+  ZcDbMText* text = nullptr;
+  if (zcdbOpenObject(text, id, ZcDb::kForRead) != Zcad::eOk) return ZcGePoint3d::kOrigin;
+  const ZcGePoint3d at = text->location();
+  text->close();
+  return at;
+}
+
 // The drawing-unit lengths of a logarithmic frame: half the length of a
 // decade or Y or Z tick, the drop of a decade label (and of the "0" text)
 // below its line, and how far the arrows reach beyond the log box. They are
@@ -96,6 +104,8 @@ void UIGraph::DrawLogChartFrame() {
     SetCoord(f.frame.min, c, Coord(b.min, c) - reach);
     SetCoord(f.frame.max, c, Coord(b.max, c) + reach);
   }
+  WarnIfUnreadable(*this, (b.max.x - b.min.x) * scale.factor[0],
+                   (b.max.y - b.min.y) * scale.factor[1], h);
   const double tickX = lengths.tickHalf / scale.factor[0];
   const double tickY = lengths.tickHalf / scale.factor[1];
   const ZcGePoint3d frameMax = scale.ToDrawing(f.frame.max);
@@ -131,6 +141,13 @@ void UIGraph::DrawLogChartFrame() {
     DrawLogXLines(ZcGePoint3d(b.min.x, -tickY, 0), ZcGePoint3d(b.max.x, tickY, 0), l, false, l,
                   true, false, true);
     clearOf(l, xLine, ZcGeVector3d(0, -h / 4, 0));
+    // Decades too close for their labels keep every second, fifth or tenth
+    // one; the decade lines stay.
+    std::vector<TickLabel> labels;
+    for (const ZcDbObjectId& id : l) {
+      if (IsText(id)) labels.push_back({TextLocation(id).x / scale.factor[0], id});
+    }
+    ThinTickLabels(labels, 0, l, 2 * gap);
     SetEntityListProperties(l, axisLayerX, axisColorX, "");
     if (yOffZero) MoveEntityList(l, toLowY);
     if (!arrow.isNull()) {

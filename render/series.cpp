@@ -134,8 +134,11 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
 
   if (!drawLegend) return;
   // The legend line is one main X unit (one decade) long at the chart's X
-  // scale; the rows stay one text height apart.
-  const double length = step * scale.factor[0];
+  // scale; the rows stay one text height apart. A chart laid out from its
+  // data keeps the line between two and four text heights, whatever its
+  // unit and scale make of it.
+  double length = step * scale.factor[0];
+  if (layoutFromData && std::isfinite(length)) length = std::clamp(length, 2 * h, 4 * h);
   double y = -2.0 * row;
   PointList legend;
   legend.append(ZcGePoint3d(0, y, 0));

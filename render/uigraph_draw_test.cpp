@@ -480,6 +480,56 @@ TEST_F(ChartTest, LogXAxisStandsAtTheLowYEdgeWhenTheDataMissYZero) {
   }
 }
 
+// Tick labels that the set precision would print alike get the decimals
+// that tell them apart, said at the command line; Auto shows each tick
+// exactly; labels that already differ keep their precision.
+TEST_F(ChartTest, LabelsThatWouldReadAlikeGetTheDecimalsThatTellThemApart) {
+  struct Case {
+    const char* name;
+    double unitX;
+    int precisionX;
+    bool autoPrecision;
+    std::vector<std::string> labels;  // the X tick labels, in order
+    const char* said;                 // on the command line, or nothing
+  };
+  const Case cases[] = {
+      {"0 decimals for ticks 0.25 apart", 0.25, 0, false, {"0.0", "0.2", "0.5", "0.8", "1.0"},
+       "Etykiety osi X powtarzałyby się; miejsc po przecinku: 1"},
+      {"Auto for ticks 0.25 apart", 0.25, 0, true, {"0.00", "0.25", "0.50", "0.75", "1.00"},
+       "Dokładność X (Auto): 2"},
+      {"distinct already", 0.5, 1, false, {"0.0", "0.5", "1.0"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zchost::NewDrawing();
+    SetTextSize(0.05);
+    transcript_.clear();
+    UIGraph g;
+    SetSeries(g, 0, {{0, 0, 0}, {1, 1, 0}});
+    g.mainUnitX = c.unitX;
+    g.mainUnitY = 1;
+    g.drawMainGridX = g.drawMainGridY = g.drawMainGridZ = 0;
+    g.drawAxisNameX = g.drawAxisNameY = g.drawAxisNameZ = 0;
+    g.precisionX = c.precisionX;
+    g.autoPrecisionX = c.autoPrecision;
+    ASSERT_TRUE(Draw(g));
+    std::vector<std::string> labels;
+    for (const std::string& line : DumpLines(g.entityIds)) {
+      const std::size_t quote = line.find(" att=2 rot=0 \"");
+      if (line.starts_with("MTEXT") && quote != std::string::npos && line.find("(") != line.npos &&
+          line.find(",-0.1,0)") != std::string::npos) {
+        labels.push_back(line.substr(quote + 14, line.size() - quote - 15));
+      }
+    }
+    EXPECT_EQ(labels, c.labels);
+    if (c.said != nullptr) {
+      EXPECT_NE(transcript_.find(c.said), std::string::npos) << transcript_;
+    } else {
+      EXPECT_EQ(transcript_.find("powtarzałyby"), std::string::npos) << transcript_;
+    }
+  }
+}
+
 TEST_F(ChartTest, AxisNameIsDrawnWithTheAxisOff) {
   UIGraph g;
   SetSeries(g, 0, {{0, 0, 0}, {40, 20, 0}});

@@ -16,11 +16,11 @@ while read -r name x1 y1 x2 y2; do
   python3 "$here/crop_svg.py" "$from/demo.svg" "$from/$name.svg" "$x1" "$y1" "$x2" "$y2" "$width"
   rsvg-convert -w "$width" -b white "$from/$name.svg" -o "$to/$name.png"
 done <<'WINDOWS'
-linear_chart -527 -8 -252 150
-log_chart -206 12 92 160
+linear_chart -527 5 -255 163
+log_chart -214 12 11 188
 regression 31 -0.8 40.8 7.2
 area 41.5 -9 54.8 4
-marks 57.3 -0.6 66.5 5
+marks 57.3 -4.6 66.5 4.7
 WINDOWS
 for name in grafon_data grafon_settings grafon_functions oznacz; do
   rsvg-convert -b white "$from/$name.svg" -o "$to/$name.png"

@@ -89,7 +89,7 @@ TEST(SettingsLoopE2eTest, ProfileSavedInTheDialogDrawsTheSameChartInTheCommandLi
   EXPECT_EQ(a.out, b.out);
   // The settings are in the drawing: ticks every 5 on X, the auxiliary X
   // grid in its dotted linetype, the main Y grid in colour 3.
-  for (const char* label : {"ltype=ByLayer -5 at (7.5", "ltype=ByLayer 5 at (17.5"}) {
+  for (const char* label : {"ltype=ByLayer -5 at (11.25", "ltype=ByLayer 5 at (21.25"}) {
     EXPECT_NE(a.out.find(label), std::string::npos) << label << "\n" << a.out;
   }
   EXPECT_NE(a.out.find("color=252 ltype=DOT"), std::string::npos) << a.out;

@@ -47,7 +47,7 @@ TEST(TerminalTest, PromptsNameTheDialogAndTheEndOfInputEndsTheSession) {
   ASSERT_NE(err, std::string::npos) << out;
   const std::string transcript = out.substr(0, err), errors = out.substr(err);
   // The host commands the chart ran show their answers, never an empty one.
-  EXPECT_NE(transcript.find("<World>: _O\nSpecify new origin point <0,0,0>: 15.000000,15.000000\n"),
+  EXPECT_NE(transcript.find("<World>: _O\nSpecify new origin point <0,0,0>: 18.750000,15.000000\n"),
             std::string::npos)
       << transcript;
   EXPECT_EQ(transcript.find(": \n"), std::string::npos) << transcript;

@@ -278,7 +278,8 @@ void UI_Tree::CommitText() {
   std::string value = editor->GetSafeHwnd() != nullptr ? editor->GetWindowText() : std::string();
   // An empty entry keeps the value the item had: a unit never becomes
   // "no value".
-  if (value.empty() || !AcceptValue(item, value)) value = SplitItemText(savedText).value;
+  if ((value.empty() && EmptyKeepsValue(item)) || !AcceptValue(item, value))
+    value = SplitItemText(savedText).value;
   Retire(std::move(editor));
   if (item != nullptr) SetItemText(item, GetItemText(item) + ":" + value);
 }
@@ -367,6 +368,10 @@ LRESULT UI_Tree::OnColourPicked(WPARAM, LPARAM) {
     SetItemText(currentItem, UpToColon(GetItemText(currentItem)) + FormatInt(colourEditor->colour));
   }
   return 0;
+}
+
+bool UI_Tree::EmptyKeepsValue(HTREEITEM) {
+  return true;
 }
 
 bool UI_Tree::AcceptValue(HTREEITEM, const std::string&) {

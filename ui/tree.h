@@ -103,9 +103,13 @@ class UI_Tree : public CTreeCtrl {
   // Enter and Escape key-downs lose their key code.
   BOOL PreTranslateMessage(MSG* msg) override;
   // Whether a text or choice entry may become `item`'s value; an entry
-  // refused here, and an empty one, keep the value the item had. The base
-  // accepts every entry.
+  // refused here, and an empty one (see EmptyKeepsValue), keep the value
+  // the item had. The base accepts every entry.
   virtual bool AcceptValue(HTREEITEM item, const std::string& value);
+  // Whether an empty entry keeps the value `item` had (the base: always);
+  // an item whose value may be empty answers false, and an empty entry is
+  // then put to AcceptValue like any other.
+  virtual bool EmptyKeepsValue(HTREEITEM item);
   // A press on a value item opens its editor and is consumed; any other
   // press gets the tree's normal handling.
   void OnLButtonDown(UINT flags, CPoint point);

@@ -15,6 +15,7 @@
 #include "model/uigraph.h"
 #include "render/chart_layout.h"
 #include "render/chart_scales.h"
+#include "render/axis_names.h"
 #include "render/draw_helpers.h"
 #include "render/frame_layout.h"
 #include "platform/window/resources.h"
@@ -27,74 +28,6 @@ ZcGePoint3d Scaled(const ZcGePoint3d& p, int fx, int fy, int fz) {
 }
 
 
-// The axis names, each with its axis' layer and colour. They stand 1.0
-// drawing unit off the chart, whatever the host's text height, unless a
-// name would collide there with a text of the frame or an axis line: then,
-// as always with the chart's own text height set, they stand one text
-// height beyond the tick labels of their axis (or beyond the chart where
-// the axis is not drawn), and further out until they are clear. A chart
-// without depth has no Z name: it would stand on the origin's labels.
-void DrawAxisNames(UIGraph& g, const ChartScale& scale, const CornerBox& chart,
-                   const ZcGePoint3d& o, double h, const EntityIdList& xGroup,
-                   const EntityIdList& yGroup, std::vector<Box>& texts,
-                   const std::vector<AxisLine>& lines) {
-  const ZcGePoint3d lo = scale.ToDrawing(chart.min);
-  const ZcGeVector3d partsBelowX(0, 1.0, 0), partsLeftOfY(1.0, 0, 0);
-  ZcGeVector3d belowX = partsBelowX, leftOfY = partsLeftOfY;
-  {
-    const Box xBox = EntityListExtents(xGroup), yBox = EntityListExtents(yGroup);
-    const double bottom = xBox.isEmpty() ? lo.y : std::min(lo.y, xBox.minPoint().y);
-    const double left = yBox.isEmpty() ? lo.x : std::min(lo.x, yBox.minPoint().x);
-    belowX = ZcGeVector3d(0, lo.y - bottom + h, 0);
-    leftOfY = ZcGeVector3d(lo.x - left + h, 0, 0);
-  }
-  const bool ownHeight = g.chartTextHeight > 0;
-  struct Name {
-    int flag;
-    int index;
-    ZcGePoint3d at;
-    double rotation;
-    const std::string& layer;
-    int color;
-  };
-  const Name names[] = {
-      {g.drawAxisNameX, 0,
-       scale.ToDrawing(
-           ZcGePoint3d(chart.min.x + (chart.max.x - chart.min.x) / 2, chart.min.y, o.z)) -
-           belowX,
-       0.0, g.axisLayerX, g.axisColorX},
-      {g.drawAxisNameY, 1,
-       scale.ToDrawing(
-           ZcGePoint3d(chart.min.x, chart.min.y + (chart.max.y - chart.min.y) / 2, o.z)) -
-           leftOfY,
-       Pi() / 2, g.axisLayerY, g.axisColorY},
-      {g.drawAxisNameZ, 2,
-       scale.ToDrawing(
-           ZcGePoint3d(chart.min.x, chart.min.y, chart.min.z + (chart.max.z - chart.min.z) / 2)) -
-           leftOfY,
-       0.0, g.axisLayerZ, g.axisColorZ},
-  };
-  const bool flat = !(chart.max.z > chart.min.z);
-  for (const Name& n : names) {
-    const std::string text = AxisNameText(g, n.index);
-    if (!n.flag || text.empty() || (n.index == 2 && flat)) continue;
-    // Where the name stands when nothing is in its way, and beyond the
-    // labels of its axis otherwise; from there it steps outward.
-    const ZcGeVector3d parts = n.index == 0 ? partsBelowX : partsLeftOfY;
-    const ZcGeVector3d beyond = n.index == 0 ? belowX : leftOfY;
-    const ZcGeVector3d outward = n.index == 0 ? ZcGeVector3d(0, -h / 2, 0) : ZcGeVector3d(-h / 2, 0, 0);
-    ZcGePoint3d at = ownHeight ? n.at : n.at + beyond - parts;
-    ZcDbObjectId id = MakeStyledText(text, at, h, 5, n.rotation, n.layer, n.color);
-    if (id.isNull()) continue;
-    if (!ownHeight && Collides(BoxOf(id), texts, lines, kTextGap * h)) {
-      EntityIdList one;
-      one.append(id);
-      MoveEntities(one, parts - beyond);
-    }
-    texts.push_back(MoveClear(id, outward, texts, lines, kTextGap * h));
-    g.entityIds.Append(id);
-  }
-}
 
 // The decimals of one axis' tick labels over [lo, hi] at `unit`. An Auto
 // precision is the fewest that show the ticks exactly (at most six); a set
@@ -156,6 +89,69 @@ std::vector<Box> LayOutAxisTexts(double h, const std::vector<AxisLine>& lines,
 }
 
 }  // namespace
+
+void DrawAxisNames(UIGraph& g, const ChartScale& scale, const CornerBox& chart,
+                   const ZcGePoint3d& o, double h, const EntityIdList& xGroup,
+                   const EntityIdList& yGroup, std::vector<Box>& texts,
+                   const std::vector<AxisLine>& lines, bool titlesOnly) {
+  const ZcGePoint3d lo = scale.ToDrawing(chart.min);
+  const ZcGeVector3d partsBelowX(0, 1.0, 0), partsLeftOfY(1.0, 0, 0);
+  ZcGeVector3d belowX = partsBelowX, leftOfY = partsLeftOfY;
+  {
+    const Box xBox = EntityListExtents(xGroup), yBox = EntityListExtents(yGroup);
+    const double bottom = xBox.isEmpty() ? lo.y : std::min(lo.y, xBox.minPoint().y);
+    const double left = yBox.isEmpty() ? lo.x : std::min(lo.x, yBox.minPoint().x);
+    belowX = ZcGeVector3d(0, lo.y - bottom + h, 0);
+    leftOfY = ZcGeVector3d(lo.x - left + h, 0, 0);
+  }
+  const bool ownHeight = g.chartTextHeight > 0;
+  struct Name {
+    int flag;
+    int index;
+    ZcGePoint3d at;
+    double rotation;
+    const std::string& layer;
+    int color;
+  };
+  const Name names[] = {
+      {g.drawAxisNameX, 0,
+       scale.ToDrawing(
+           ZcGePoint3d(chart.min.x + (chart.max.x - chart.min.x) / 2, chart.min.y, o.z)) -
+           belowX,
+       0.0, g.axisLayerX, g.axisColorX},
+      {g.drawAxisNameY, 1,
+       scale.ToDrawing(
+           ZcGePoint3d(chart.min.x, chart.min.y + (chart.max.y - chart.min.y) / 2, o.z)) -
+           leftOfY,
+       Pi() / 2, g.axisLayerY, g.axisColorY},
+      {g.drawAxisNameZ, 2,
+       scale.ToDrawing(
+           ZcGePoint3d(chart.min.x, chart.min.y, chart.min.z + (chart.max.z - chart.min.z) / 2)) -
+           leftOfY,
+       0.0, g.axisLayerZ, g.axisColorZ},
+  };
+  const bool flat = !(chart.max.z > chart.min.z);
+  for (const Name& n : names) {
+    const std::string text = AxisNameText(g, n.index);
+    if (!n.flag || text.empty() || (n.index == 2 && flat)) continue;
+    if (titlesOnly && AxisTitleOf(g, n.index).empty()) continue;
+    // Where the name stands when nothing is in its way, and beyond the
+    // labels of its axis otherwise; from there it steps outward.
+    const ZcGeVector3d parts = n.index == 0 ? partsBelowX : partsLeftOfY;
+    const ZcGeVector3d beyond = n.index == 0 ? belowX : leftOfY;
+    const ZcGeVector3d outward = n.index == 0 ? ZcGeVector3d(0, -h / 2, 0) : ZcGeVector3d(-h / 2, 0, 0);
+    ZcGePoint3d at = ownHeight ? n.at : n.at + beyond - parts;
+    ZcDbObjectId id = MakeStyledText(text, at, h, 5, n.rotation, n.layer, n.color);
+    if (id.isNull()) continue;
+    if (!ownHeight && Collides(BoxOf(id), texts, lines, kTextGap * h)) {
+      EntityIdList one;
+      one.append(id);
+      MoveEntities(one, parts - beyond);
+    }
+    texts.push_back(MoveClear(id, outward, texts, lines, kTextGap * h));
+    g.entityIds.Append(id);
+  }
+}
 
 ZcDbObjectId UIGraph::DrawAxisArrow(const ZcGePoint3d& lo, const ZcGePoint3d& hi, int fx, int fy,
                                     int fz) {
@@ -302,7 +298,7 @@ void UIGraph::DrawChartFrame() {
   AppendAll(entityIds, yGroup);
   AppendAll(entityIds, zGroup);
 
-  DrawAxisNames(*this, scale, chart, o, h, xGroup, yGroup, texts, lines);
+  DrawAxisNames(*this, scale, chart, o, h, xGroup, yGroup, texts, lines, false);
 
   // An X or Y grid: lines across the chart's floor, then lines up its back
   // wall (none for a flat chart: those have length 0).

@@ -1,6 +1,7 @@
 // The frame of a chart whose X axis is in decades: decade lines with their
 // labels (10 with the exponent as a superscript), minor lines at log10 2 ..
 // log10 9 inside each decade, and plain linear ticks and grids along Y and Z.
+#include <optional>
 #include <vector>
 
 #include "cad/entities.h"
@@ -10,6 +11,7 @@
 #include "model/uigraph.h"
 #include "render/chart_layout.h"
 #include "render/chart_scales.h"
+#include "render/axis_names.h"
 #include "render/draw_helpers.h"
 #include "render/frame_layout.h"
 
@@ -20,6 +22,16 @@ bool IsText(const ZcDbObjectId& id) {
   if (zcdbOpenObject(text, id, ZcDb::kForRead) != Zcad::eOk) return false;
   text->close();
   return true;
+}
+
+// The line of an axis arrow, from its tail to its head; none for what is
+// no leader.
+std::optional<AxisLine> ArrowLine(const ZcDbObjectId& id) {
+  ZcDbLeader* leader = nullptr;
+  if (zcdbOpenObject(leader, id, ZcDb::kForRead) != Zcad::eOk) return std::nullopt;
+  const AxisLine line{leader->lastVertex(), leader->firstVertex()};
+  leader->close();
+  return line;
 }
 
 ZcGePoint3d TextLocation(const ZcDbObjectId& id) {
@@ -134,8 +146,9 @@ void UIGraph::DrawLogChartFrame() {
   // stand on the origin's labels.
   const bool flat = !(b.max.z > b.min.z);
 
+  EntityIdList xGroup, yGroup;
   if (drawAxisX) {
-    EntityIdList l;
+    EntityIdList& l = xGroup;
     ZcDbObjectId arrow = DrawAxisArrow(f.frame.min, f.frame.max, 1, 0, 0);
     if (!arrow.isNull()) l.Append(arrow);
     DrawLogXLines(ZcGePoint3d(b.min.x, -tickY, 0), ZcGePoint3d(b.max.x, tickY, 0), l, false, l,
@@ -162,7 +175,7 @@ void UIGraph::DrawLogChartFrame() {
   }
 
   if (drawAxisY) {
-    EntityIdList l;
+    EntityIdList& l = yGroup;
     AddArrowWithCaption(l, DrawAxisArrow(f.frame.min, f.frame.max, 0, 1, 0),
                         ZcGePoint3d(0, frameMax.y, 0), "y", ZcGeVector3d(-h / 2, 0, 0), h, 8,
                         Pi() / 2);
@@ -183,6 +196,24 @@ void UIGraph::DrawLogChartFrame() {
     SetEntityListProperties(l, axisLayerY, axisColorY, "");
     if (xOffZero) MoveEntityList(l, toLowX);
     AppendAll(entityIds, l);
+  }
+
+  // The axis names are the linear frame's, for the axes with a title of
+  // the user's own only: a logarithmic frame draws no others.
+  {
+    std::vector<Box> texts;
+    std::vector<AxisLine> lines;
+    for (const EntityIdList* group : {&xGroup, &yGroup}) {
+      for (const ZcDbObjectId& id : *group) {
+        if (IsText(id)) {
+          texts.push_back(BoxOf(id));
+        } else if (const std::optional<AxisLine> line = ArrowLine(id)) {
+          lines.push_back(*line);
+        }
+      }
+    }
+    const ZcGePoint3d origin(xOffZero ? b.min.x : 0, yOffZero ? b.min.y : 0, 0);
+    DrawAxisNames(*this, scale, b, origin, h, xGroup, yGroup, texts, lines, true);
   }
 
   if (drawAxisZ) {

@@ -26,7 +26,9 @@ using cadhost_test::ScratchDir;
 // Runs examples/demo.scr as the README runs it (from a folder holding the
 // examples, with --strict), but in the test's scratch folder: a copy of the
 // build's installation folder with a registry of its own takes the profile
-// the demo saves, and out/ takes its dialog snapshots. Returns the run.
+// the demo saves, and out/ takes its dialog snapshots. Before it the gallery
+// and the tensile test are drawn into out/ as scripts/demo.sh draws them.
+// Returns the demo's run.
 RunResult RunDemo(const std::string& dir) {
   namespace fs = std::filesystem;
   fs::copy(RIRUDIR_SOURCE_DIR "/examples", dir + "/examples", fs::copy_options::recursive);
@@ -36,9 +38,14 @@ RunResult RunDemo(const std::string& dir) {
             "Windows Registry Editor Version 5.00\r\n\r\n"
             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\TRELAN\\Rirudir]\r\n\"Path\"=\"" +
                 dir + "/inst\"\r\n");
-  const std::string command = "cd '" + dir + "' && exec '" + CadhostPath() +
-                              "' --strict --registry demo.reg --out out/demo.dxf --svg "
-                              "out/demo.svg examples/demo.scr";
+  // The gallery and the tensile test, whose pictures the README shows too,
+  // first; their transcripts go to files.
+  const std::string cadhost = "'" + CadhostPath() + "' --strict --registry demo.reg ";
+  const std::string command =
+      "cd '" + dir + "' && " + cadhost +
+      "--svg out/gallery.svg examples/gallery.scr > out/gallery.txt && " + cadhost +
+      "--svg out/tensile_test.svg examples/tensile_test.scr > out/tensile_test.txt && exec " +
+      cadhost + "--out out/demo.dxf --svg out/demo.svg examples/demo.scr";
   return RunProgram({"/bin/sh", "-c", command}, "", 120);
 }
 
@@ -72,12 +79,18 @@ TEST(DemoTest, DemoSessionDrawsEveryResult) {
   EXPECT_EQ(run.out.find("Unknown command"), std::string::npos) << Describe(run);
   EXPECT_EQ(run.out.find("not a dialog action"), std::string::npos) << Describe(run);
   EXPECT_NE(run.out.find("Menu group \"Rirudir1_1\" loaded."), std::string::npos) << Describe(run);
-  // The profile saved in the settings tree, with its scales "Auto" in
-  // effect when the chart is drawn.
+  // The profile saved in the settings tree from the installation's "Auto",
+  // with its units, scales and precisions worked out when the chart is
+  // drawn: the data run 0 .. 10 by 1 and 0.8 .. 5.4 by 0.5, drawn 20 and 25
+  // units per unit.
   EXPECT_TRUE(FileExists(dir + "/inst/Profile/demo.swc"));
-  EXPECT_NE(run.out.find("Wskaż punkt wstawienia: -520,0\nSkala X (Auto): 20\nSkala Y (Auto): 20\n"),
+  EXPECT_NE(run.out.find("Wskaż punkt wstawienia: -520,0\nJednostka X (Auto): 1\n"),
             std::string::npos)
       << Describe(run);
+  for (const char* said : {"Jednostka Y (Auto): 0.5\n", "Skala X (Auto): 20\nSkala Y (Auto): 25\n",
+                           "Dokładność Y (Auto): 1\n"}) {
+    EXPECT_NE(run.out.find(said), std::string::npos) << said << Describe(run);
+  }
   for (const char* picture : {"grafon_data", "grafon_settings", "grafon_functions", "oznacz"})
     EXPECT_TRUE(FileExists(dir + "/out/" + picture + ".svg")) << picture;
 
@@ -86,12 +99,13 @@ TEST(DemoTest, DemoSessionDrawsEveryResult) {
   const std::string& d = drawing.out;
   const char* expected[] = {
       "errors=0\n",
-      // The three series of the dialog's chart, drawn 20 units per data
-      // unit: typed (red), loaded from the file (green), sampled from
-      // 0.4 X + 1 (blue); then the logarithmic chart's curve.
-      "curve color=1 0,0 60,58 120,76 200,20\n",
-      "curve color=3 0,0 20,22 40,46 60,76 80,92 100,86 120,68 140,54 160,32 180,18 200,8\n",
-      "curve color=5 0,0 20,8 40,16 60,24 80,32 100,40 120,48 140,56 160,64 180,72\n",
+      // The three series of the dialog's chart, drawn 20 units per X unit
+      // and 25 per Y unit: typed (red), loaded from the file (green),
+      // sampled from 0.4 X + 1 (blue); then the logarithmic chart's curve.
+      "curve color=1 0,0 60,72.5 120,95 200,25\n",
+      "curve color=3 0,0 20,27.5 40,57.5 60,95 80,115 100,107.5 120,85 140,67.5 160,40 180,22.5 "
+      "200,10\n",
+      "curve color=5 0,0 20,10 40,20 60,30 80,40 100,50 120,60 140,70 160,80 180,90\n",
       // The legends: the renamed series and the data file's name.
       "text:odczyt\n", "text:pomiar\n", "text:model\n", "text:tlumienie\n",
       // Point labels, the decade labels of the logarithmic chart.
@@ -151,7 +165,8 @@ TEST(DemoTest, ReadmePicturesMatchAFreshDemoRun) {
                  "", 120);
   ASSERT_EQ(render.exit_code, 0) << Describe(render);
   for (const char* name : {"linear_chart", "log_chart", "regression", "area", "marks",
-                           "grafon_data", "grafon_settings", "grafon_functions", "oznacz"}) {
+                           "grafon_data", "grafon_settings", "grafon_functions", "oznacz",
+                           "gallery", "tensile_test"}) {
     const std::string committed = std::string(RIRUDIR_SOURCE_DIR "/docs/") + name + ".png";
     ASSERT_TRUE(FileExists(committed)) << committed;
     const auto compare = RunProgram({"/usr/bin/python3", RIRUDIR_SOURCE_DIR "/scripts/compare_png.py",

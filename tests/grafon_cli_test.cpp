@@ -94,7 +94,14 @@ TEST_F(GrafonCliE2eTest, TwoDataFilesGiveAnAuditedChart) {
 
 TEST_F(GrafonCliE2eTest, LogarithmicChartWithEveryGridFromAProfile) {
   WriteSeriesFiles();
-  WriteFile(Scratch("siatki.swc"), Profile(true));
+  // The profile's tail draws a decade 20 units wide, room for every
+  // decade's label (at one unit per decade they would be thinned).
+  std::string tail = "SKAL";
+  const std::uint32_t length = 44;
+  tail.append(reinterpret_cast<const char*>(&length), 4);
+  for (double v : {20.0, 1.0, 1.0, 0.0}) tail.append(reinterpret_cast<const char*>(&v), 8);
+  tail.append(12, '\0');
+  WriteFile(Scratch("siatki.swc"), Profile(true) + tail);
   const std::string dxf = Scratch("log.dxf");
   const std::string script =
       "-Grafon\n" + Scratch("siatki.swc") + "\n" + Scratch("pomiar.csv") + "\n\n\ntak\n0,0\n";

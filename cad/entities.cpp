@@ -97,6 +97,12 @@ ZcDbObjectId CreatePolyline3d(const PointList& points) {
       std::make_unique<ZcDb3dPolyline>(ZcDb::k3dSimplePoly, std::move(vertices), false));
 }
 
+ZcDbObjectId CreatePolyline3d(PointList&& points) {
+  if (points.length() < 2) return ZcDbObjectId();
+  return AppendAndClose(std::make_unique<ZcDb3dPolyline>(
+      ZcDb::k3dSimplePoly, ZcGePoint3dArray(points.release()), false));
+}
+
 ZcDbObjectId CreatePointEntity(const ZcGePoint3d& point) {
   return AppendAndClose(std::make_unique<ZcDbPoint>(point));
 }

@@ -29,6 +29,8 @@ ZcDbObjectId CreatePolyline2d(const Point2dList& points);
 // A 3D polyline through the points in order, closed; a null id and nothing
 // created for fewer than 2 points.
 ZcDbObjectId CreatePolyline3d(const PointList& points);
+// The same, taking the points over without a copy: `points` is left empty.
+ZcDbObjectId CreatePolyline3d(PointList&& points);
 
 // A point entity at `point`, closed.
 ZcDbObjectId CreatePointEntity(const ZcGePoint3d& point);

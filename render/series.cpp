@@ -84,15 +84,21 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
   }
   const PointList& data = logScale ? transformed : kept;
 
-  // Scaled to the drawing; a point that a large scale carries beyond the
-  // range of doubles is dropped with its label like a non-finite one.
+  // Scaled to the drawing in one pass; a point that a large scale carries
+  // beyond the range of doubles is dropped with its label like a
+  // non-finite one.
   const ChartScale scale = ScaleOfChart(*this);
-  PointList scaled, drawable;
+  const bool withLabels = keptLabels.GetSize() >= data.length();
+  PointList drawable;
   CStringArray drawableLabels;
   if (!scale.IsIdentity()) {
-    for (const ZcGePoint3d& q : data) scaled.append(scale.ToDrawing(q));
-    KeepFinite(scaled, keptLabels, keptLabels.GetSize() >= scaled.length(), drawable,
-               drawableLabels);
+    drawable.reserve(data.length());
+    for (int k = 0; k < data.length(); ++k) {
+      const ZcGePoint3d d = scale.ToDrawing(data[k]);
+      if (!IsFinitePoint(d)) continue;
+      drawable.append(d);
+      if (withLabels) drawableLabels.Add(keptLabels[k]);
+    }
   }
   const PointList& p = scale.IsIdentity() ? data : drawable;
   const CStringArray& pointLabels = scale.IsIdentity() ? keptLabels : drawableLabels;
@@ -102,7 +108,9 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
   const int firstId = seriesIds.length();
   Box drawn;
   Box* measure = keepSeriesBoxes_ ? &drawn : nullptr;
-  ZcDbObjectId curve = CreatePolyline3d(p);
+  // Points of our own that no label needs go to the polyline whole.
+  const bool handOver = !scale.IsIdentity() && !withLabels;
+  ZcDbObjectId curve = handOver ? CreatePolyline3d(std::move(drawable)) : CreatePolyline3d(p);
   if (!curve.isNull()) {
     SetEntityProperties(curve, layer, color, "");
     entityIds.Append(curve);
@@ -111,7 +119,7 @@ void UIGraph::DrawSeries(const PointList& points, const CStringArray& labels,
   }
 
   const double h = ChartTextSize(*this);
-  if (pointLabels.GetSize() >= p.length()) {
+  if (withLabels && pointLabels.GetSize() >= p.length()) {
     // Many labels take a while: the host's progress meter shows how far.
     zcedSetStatusBarProgressMeter(LoadResString(IDS_PROGRESS_DRAWING).c_str(), 0, p.length());
     // Room for every label at once instead of growing the list step by step

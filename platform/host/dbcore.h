@@ -117,6 +117,8 @@ class ZcArray {
  public:
   ZcArray() = default;
   ZcArray(std::initializer_list<T> items) : items_(items) {}
+  // Takes the elements of `items` over without a copy.
+  explicit ZcArray(std::vector<T>&& items) : items_(std::move(items)) {}
   int length() const { return static_cast<int>(items_.size()); }
   int logicalLength() const { return length(); }
   bool isEmpty() const { return items_.empty(); }

@@ -95,8 +95,8 @@ void DrawAxisNames(UIGraph& g, const ChartScale& scale, const CornerBox& chart,
                    const EntityIdList& yGroup, std::vector<Box>& texts,
                    const std::vector<AxisLine>& lines, bool titlesOnly) {
   const ZcGePoint3d lo = scale.ToDrawing(chart.min);
-  const ZcGeVector3d partsBelowX(0, 1.0, 0), partsLeftOfY(1.0, 0, 0);
-  ZcGeVector3d belowX = partsBelowX, leftOfY = partsLeftOfY;
+  const ZcGeVector3d nearBelowX(0, 1.0, 0), nearLeftOfY(1.0, 0, 0);
+  ZcGeVector3d belowX = nearBelowX, leftOfY = nearLeftOfY;
   {
     const Box xBox = EntityListExtents(xGroup), yBox = EntityListExtents(yGroup);
     const double bottom = xBox.isEmpty() ? lo.y : std::min(lo.y, xBox.minPoint().y);
@@ -137,16 +137,16 @@ void DrawAxisNames(UIGraph& g, const ChartScale& scale, const CornerBox& chart,
     if (titlesOnly && AxisTitleOf(g, n.index).empty()) continue;
     // Where the name stands when nothing is in its way, and beyond the
     // labels of its axis otherwise; from there it steps outward.
-    const ZcGeVector3d parts = n.index == 0 ? partsBelowX : partsLeftOfY;
+    const ZcGeVector3d near = n.index == 0 ? nearBelowX : nearLeftOfY;
     const ZcGeVector3d beyond = n.index == 0 ? belowX : leftOfY;
     const ZcGeVector3d outward = n.index == 0 ? ZcGeVector3d(0, -h / 2, 0) : ZcGeVector3d(-h / 2, 0, 0);
-    ZcGePoint3d at = ownHeight ? n.at : n.at + beyond - parts;
+    ZcGePoint3d at = ownHeight ? n.at : n.at + beyond - near;
     ZcDbObjectId id = MakeStyledText(text, at, h, 5, n.rotation, n.layer, n.color);
     if (id.isNull()) continue;
     if (!ownHeight && Collides(BoxOf(id), texts, lines, kTextGap * h)) {
       EntityIdList one;
       one.append(id);
-      MoveEntities(one, parts - beyond);
+      MoveEntities(one, near - beyond);
     }
     texts.push_back(MoveClear(id, outward, texts, lines, kTextGap * h));
     g.entityIds.Append(id);

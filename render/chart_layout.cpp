@@ -40,6 +40,9 @@ Box DataBoxOf(const UIGraph& chart) {
 
 namespace {
 
+// Fewer auxiliary intervals than the grid question's limit of 100.
+constexpr double kAutoAuxIntervalLimit = 100;
+
 // Prints "<message><value>" at the command line.
 void PrintChosen(unsigned messageId, double value) {
   PrintMessage(LoadResString(messageId) + FormatGeneral(value));
@@ -71,9 +74,13 @@ void ResolveAutoUnits(UIGraph& chart, int axis, double lo, double hi) {
   }
   if (autoAux) {
     // Under a fixed main unit the auxiliary one still divides it, so that
-    // its lines fall between the main ones.
-    const double step = AutoAuxUnitFor(main / factor);
-    if (std::isfinite(step)) {
+    // its lines fall between the main ones; where a fine main unit would
+    // make that too dense for the grid question's limit, it is the main
+    // unit itself (whose positions the auxiliary grid leaves out), so that
+    // an Auto unit is never asked about.
+    double step = AutoAuxUnitFor(main / factor);
+    if (!(step > 0 && (hi - lo) / step < kAutoAuxIntervalLimit)) step = main / factor;
+    if (std::isfinite(step) && step > 0) {
       aux = step * factor;
       PrintChosen(auxMessages[axis], aux);
     }

@@ -530,6 +530,39 @@ TEST_F(ChartTest, LabelsThatWouldReadAlikeGetTheDecimalsThatTellThemApart) {
   }
 }
 
+// Auto units are never asked about: the main unit gives four to ten
+// intervals, and an auxiliary unit under a fixed main one that would be too
+// dense falls back to the main unit.
+TEST_F(ChartTest, AutoUnitsNeverAskTheGridQuestion) {
+  struct Case {
+    const char* name;
+    double mainX;      // fixed when positive, else Auto
+    const char* said;  // the auxiliary unit chosen
+  };
+  const Case cases[] = {
+      {"both Auto", 0, "Jednostka X (Auto): 10\nJednostka dodatkowa X (Auto): 2\n"},
+      {"fixed main 10", 10, "Jednostka dodatkowa X (Auto): 2\n"},  // 50 auxiliary intervals
+      {"fixed main 2", 2, "Jednostka dodatkowa X (Auto): 2\n"},    // 0.4 would give 250
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zchost::NewDrawing();
+    transcript_.clear();
+    UIGraph g;
+    SetSeries(g, 0, {{0, 0, 0}, {100, 1, 0}});
+    g.mainUnitY = 0.2;
+    g.drawAuxGridX = 1;
+    g.autoMainUnitX = c.mainX > 0 ? 0 : 1;
+    if (c.mainX > 0) g.mainUnitX = c.mainX;
+    g.autoAuxUnitX = 1;
+    ScriptedQuestion q;
+    ScopedGridUnitQuestion scope(q.Ask());
+    ASSERT_TRUE(Draw(g));
+    EXPECT_TRUE(q.messages.empty()) << q.messages.size();
+    EXPECT_NE(transcript_.find(c.said), std::string::npos) << transcript_;
+  }
+}
+
 TEST_F(ChartTest, AxisNameIsDrawnWithTheAxisOff) {
   UIGraph g;
   SetSeries(g, 0, {{0, 0, 0}, {40, 20, 0}});

@@ -103,8 +103,7 @@ TEST(DemoTest, DemoSessionDrawsEveryResult) {
       // and 25 per Y unit: typed (red), loaded from the file (green),
       // sampled from 0.4 X + 1 (blue); then the logarithmic chart's curve.
       "curve color=1 0,0 60,72.5 120,95 200,25\n",
-      "curve color=3 0,0 20,27.5 40,57.5 60,95 80,115 100,107.5 120,85 140,67.5 160,40 180,22.5 "
-      "200,10\n",
+      "curve color=3 0,0 20,27.5 40,57.5 60,95 80,115 100,107.5 120,85 140,67.5 160,40 180,22.5 200,10\n",
       "curve color=5 0,0 20,10 40,20 60,30 80,40 100,50 120,60 140,70 160,80 180,90\n",
       // The legends: the renamed series and the data file's name.
       "text:odczyt\n", "text:pomiar\n", "text:model\n", "text:tlumienie\n",

@@ -6,6 +6,8 @@
 #ifndef RIRUDIR_COMMANDS_AREA_H_
 #define RIRUDIR_COMMANDS_AREA_H_
 
+#include <vector>
+
 #include "cad/types.h"
 
 // The enclosed area of entity `id` and its geometric extents. Returns false
@@ -14,8 +16,26 @@
 bool ReadAreaAndExtents(const ZcDbObjectId& id, double& area, ZcGePoint3d& minPoint,
                         ZcGePoint3d& maxPoint);
 
-// The command body (no arguments, no result); see the file comment.
-void MeasureAreaUnderChart();
+// What a run of the command measured: the signed area of each piece in
+// drawing units, in the order they were made, and their total; on a series
+// of a recorded chart (render/chart_series.h) also the same in the chart's
+// data units: the signed area of the series' data between the picked
+// points (linear between the data points, a logarithmic X undone), split
+// where the data cross y = 0.
+struct AreaResult {
+  bool measured = false;  // false: cancelled, or nothing to measure
+  std::vector<double> areas;
+  double total = 0;
+  bool inData = false;
+  std::vector<double> dataAreas;
+  double dataTotal = 0;
+};
+
+// The command body: see the file comment. Besides the drawn labels, every
+// area and the total are printed at the command line; on a chart each
+// piece's label and the total get one more line, "Pole (dane): ...", and
+// every text takes the chart's text height. Returns what was measured.
+AreaResult MeasureAreaUnderChart();
 
 // The registered command "Powierzchnia": MeasureAreaUnderChart.
 void CommandPowierzchnia();

@@ -10,6 +10,7 @@
 #include "cad/input.h"
 #include "dialogs/series_file.h"
 #include "platform/host/zcad.h"
+#include "render/chart_series.h"
 #include "resources/resource.h"
 
 IMPLEMENT_DYNAMIC(TabData, CZdUiDialog)
@@ -189,9 +190,16 @@ void TabData::LoadFromDrawing() {
   if (mainDialog != nullptr) mainDialog->ShowWindow(SW_SHOWNORMAL);
   CompleteEditorCommand(TRUE);
   if (!picked) return;
+  const ZcDbObjectId id = entity->objectId();
   const PointList curve = CurvePoints(entity);
   entity->close();
   points.ClearRows();
+  // A series of a chart in the drawing gives back its data, with their
+  // descriptions, rather than the drawn coordinates.
+  if (const std::unique_ptr<ChartSeriesMatch> series = FindChartSeries(id)) {
+    points.LoadSeries(series->data, series->labels);
+    return;
+  }
   points.LoadPoints(curve);
 }
 

@@ -68,9 +68,8 @@ bool IsFinitePoint(const ZcGePoint3d& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-PointList LogTransform(const PointList& points) {
-  PointList out;
-  if (points.isEmpty()) return out;
+double LogShift(const PointList& points) {
+  if (points.isEmpty()) return 0;
   // The decades start at the smallest |x| that is drawn: a point at x = 0
   // is left out, so it must not pull the first decade to 10^0 (data from
   // 0.001 would then start three decades left of the first line).
@@ -84,7 +83,13 @@ PointList LogTransform(const PointList& points) {
   }
   double e = smallestAbs == 0 ? 0.0 : std::floor(std::log10(smallestAbs));
   double s = xmin * xmax < 0 ? 1.0 : 0.0;
-  double shift = e - s;
+  return e - s;
+}
+
+PointList LogTransform(const PointList& points) {
+  PointList out;
+  if (points.isEmpty()) return out;
+  const double shift = LogShift(points);
   for (const ZcGePoint3d& p : points) {
     if (p.x > 0) {
       out.append(ZcGePoint3d(std::log10(p.x) - shift, p.y, p.z));

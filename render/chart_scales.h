@@ -65,6 +65,12 @@ LogFrameBoxes ComputeLogFrame(const Box& series, const double mainUnit[3]);
 // empty list.
 PointList LogTransform(const PointList& points);
 
+// The shift of that transform: e - s, where e is the exponent of the
+// smallest |x| other than 0 and s is 1 for data on both sides of 0, else 0;
+// x > 0 goes to log10 x - shift, x < 0 to shift - log10 |x|. 0 for an empty
+// list.
+double LogShift(const PointList& points);
+
 // True when all three coordinates are finite.
 bool IsFinitePoint(const ZcGePoint3d& p);
 

@@ -39,8 +39,29 @@ std::string FormatFitValue(double value);
 // and the statistics (top centre there). REQUIRES: fit.a and fit.b defined.
 void DrawRegressionLine(const Box& extents, const LineFit& fit);
 
-// The command body: select points, fit, draw. Fewer than two points end the
+// What a run of the command fitted: the line through the points in drawing
+// units and, when every selected entity is a series of one recorded chart
+// (render/chart_series.h), the line through those series' data in the
+// chart's units (on a logarithmic chart y over log10 x).
+struct FitResult {
+  bool fitted = false;  // false: cancelled, too few points or one x
+  LineFit drawn;
+  bool inData = false;
+  bool logX = false;
+  LineFit data;
+};
+
+// The command body: select point entities, or a chart's series polylines
+// (each vertex a point), fit, draw, and print the equation, r and s (in
+// data units too where they apply, then also drawn as one more line at the
+// chart's text height on the series' layer). Fewer than two points end the
 // command silently; points all at one x get a message and no drawing.
+FitResult FitSelectedPoints();
+
+// The registered command "Aproksymacja": FitSelectedPoints.
 void CommandAproksymacja();
+
+// "Y = a * X + b" of `fit` (with log10(X) for `logX`).
+std::string FitEquation(const LineFit& fit, bool logX);
 
 #endif  // RIRUDIR_COMMANDS_APPROXIMATION_H_

@@ -144,15 +144,23 @@ std::vector<DataPiece> DataAreas(const ChartSeriesMatch& m, const ZcGePoint3d& f
   std::vector<ZcGePoint3d> section = {DataAt(m, transformed, a.first, a.second)};
   for (int k = a.first + 1; k <= b.first; ++k) section.push_back(m.data[k]);
   section.push_back(DataAt(m, transformed, b.first, b.second));
+  // A new piece starts where the data cross y = 0: between two points of
+  // opposite signs, or at a point on y = 0 between the two sides.
+  auto sign = [](double y) { return y > 0 ? 1 : y < 0 ? -1 : 0; };
   std::vector<std::vector<ZcGePoint3d>> pieces(1, {section.front()});
+  int side = sign(section.front().y);
   for (std::size_t k = 1; k < section.size(); ++k) {
-    const ZcGePoint3d& p = pieces.back().back();
+    const ZcGePoint3d p = pieces.back().back();
     const ZcGePoint3d& q = section[k];
+    const int next = sign(q.y);
     if (p.y * q.y < 0) {
       const ZcGePoint3d c(p.x + (0 - p.y) / (q.y - p.y) * (q.x - p.x), 0, 0);
       pieces.back().push_back(c);
       pieces.push_back({c});
+    } else if (next != 0 && side != 0 && next != side) {
+      pieces.push_back({p});
     }
+    if (next != 0) side = next;
     pieces.back().push_back(q);
   }
   auto drawnX = [&m](double x) {
@@ -262,7 +270,7 @@ AreaResult MeasureAreaUnderChart() {
   double total = 0.0;
   Box pieceBox;
   EntityIdList labels;
-  std::vector<double> labelX;
+  std::vector<double> labelX, pieceX;
   for (const ZcDbObjectId& piece : pieces) {
     SetPolylineClosed(piece, true);
     if (ZcDbHatch* hatch = CreateHatch(piece, "ANSI31")) hatch->close();
@@ -273,6 +281,7 @@ AreaResult MeasureAreaUnderChart() {
     if (PieceSide(piece, axis0, yAxis) < 0) area = -area;
     total += area;
     result.areas.push_back(area);
+    pieceX.push_back((lo.x + hi.x) / 2);
     pieceBox.addPoint(lo);
     pieceBox.addPoint(hi);
     if (ZcDbMText* label =
@@ -311,6 +320,16 @@ AreaResult MeasureAreaUnderChart() {
   totalAt.y = pieceBox.minPoint().y - kTotalDrop - (series ? kDataLineDrop * height : 0);
   if (ZcDbMText* label = CreateNumberLabel(total, totalAt, height, kLabelDecimals)) label->close();
 
+  // Said from left to right, as the pieces of the data are paired with them.
+  if (pieceX.size() == result.areas.size()) {
+    std::vector<std::size_t> byX(pieceX.size());
+    for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = i;
+    std::stable_sort(byX.begin(), byX.end(),
+                     [&pieceX](std::size_t a, std::size_t b) { return pieceX[a] < pieceX[b]; });
+    std::vector<double> sorted;
+    for (std::size_t i : byX) sorted.push_back(result.areas[i]);
+    result.areas = sorted;
+  }
   for (std::size_t i = 0; i < result.areas.size(); ++i) {
     PrintArea(IDS_AREA_PIECE, static_cast<int>(i + 1), result.areas[i], false);
   }

@@ -17,7 +17,7 @@ bool ReadAreaAndExtents(const ZcDbObjectId& id, double& area, ZcGePoint3d& minPo
                         ZcGePoint3d& maxPoint);
 
 // What a run of the command measured: the signed area of each piece in
-// drawing units, in the order they were made, and their total; on a series
+// drawing units, from left to right, and their total; on a series
 // of a recorded chart (render/chart_series.h) also the same in the chart's
 // data units: the signed area of the series' data between the picked
 // points (linear between the data points, a logarithmic X undone), split

@@ -5,6 +5,7 @@
 #include "cad/registry_key.h"
 #include "commands/approximation.h"
 #include "commands/area.h"
+#include "dialogs/analysis_cli.h"
 #include "dialogs/grafon_cli.h"
 #include "dialogs/grafon_dlg.h"
 #include "dialogs/grafon_edit.h"
@@ -23,6 +24,8 @@ constexpr CommandEntry kCommands[] = {
     {"-Grafon", CommandGrafonLine},
     {"GrafonEdytuj", CommandGrafonEdytuj},
     {"-GrafonEdytuj", CommandGrafonEdytujLine},
+    {"-Powierzchnia", CommandPowierzchniaLine},
+    {"-Aproksymacja", CommandAproksymacjaLine},
 };
 
 constexpr char kInstallKey[] = "SOFTWARE\\TRELAN\\Rirudir";

@@ -15,8 +15,9 @@
 
 namespace {
 
-const char* const kNames[] = {"Grafon",  "Oznacz",       "Aproksymacja",  "Powierzchnia",
-                              "Rirudir", "-Grafon",      "GrafonEdytuj", "-GrafonEdytuj"};
+const char* const kNames[] = {"Grafon",        "Oznacz",        "Aproksymacja", "Powierzchnia",
+                              "Rirudir",       "-Grafon",       "GrafonEdytuj", "-GrafonEdytuj",
+                              "-Powierzchnia", "-Aproksymacja"};
 
 bool Known(const std::string& name) {
   ZcEdCommand* command = nullptr;

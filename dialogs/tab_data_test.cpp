@@ -12,6 +12,7 @@
 #include "cad/input.h"
 #include "cad/view.h"
 #include "dialogs/chart_dialog_test.h"
+#include "render/chart_record.h"
 
 namespace {
 
@@ -126,6 +127,32 @@ TEST_F(TabDataTest, CurvesFromTheDrawingInAMovedUcs) {
     EXPECT_FALSE(zchost::InputExhausted());
     zchost::ResetInputExhausted();
   }
+}
+
+// A series of a chart in the drawing (drawn 40000 and 0.5 units per unit,
+// moved to 100, 50) loads its data and descriptions, not the drawn
+// coordinates.
+TEST_F(TabDataTest, AChartsCurveFromTheDrawingLoadsItsData) {
+  UIGraph chart;
+  chart.seriesPoints[0] = PointList{{0, 0, 0}, {0.0017, 350, 0}, {0.02, 447.125, 0}};
+  for (const char* label : {"", "Re", "Rm"}) chart.seriesLabels[0].Add(label);
+  chart.drawMainGridX = chart.drawMainGridY = chart.drawMainGridZ = 0;
+  chart.scaleX = 40000;
+  chart.scaleY = 0.5;
+  ASSERT_TRUE(DrawRecordedChartAt(chart, ZcGePoint3d(100, 50, 0)));
+  // In the chart's user system the curve runs through (68, 175) and (800,
+  // 223.5625); a pick on its first segment.
+  Grafon_dlg dialog;
+  RunSteps(dialog, {"click 8059", "34,87.5", [&] { EXPECT_TRUE(dialog.IsWindowVisible()); },
+                    "click 2"});
+  const PointList& got = dialog.model.seriesPoints[0];
+  ASSERT_EQ(got.length(), 3);
+  EXPECT_NEAR(got[1].x, 0.0017, 1e-12 * 0.0017);
+  EXPECT_NEAR(got[1].y, 350, 1e-12 * 350);
+  EXPECT_NEAR(got[2].y, 447.125, 1e-12 * 447.125);
+  ASSERT_GE(dialog.model.seriesLabels[0].GetSize(), 3);
+  EXPECT_EQ(dialog.model.seriesLabels[0][1], "Re");
+  EXPECT_EQ(dialog.model.seriesLabels[0][2], "Rm");
 }
 
 // Saves series 0 with the separators chosen by `separatorSteps`, then loads

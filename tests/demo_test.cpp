@@ -178,7 +178,7 @@ TEST(DemoTest, ReadmePicturesMatchAFreshDemoRun) {
 
 // The tensile test example of the README: a chart drawn to scale from the
 // installation folder's profile "Rozciaganie" (10 mm per % of strain, 5 mm
-// per 10 MPa, texts 2.5 mm high).
+// per 10 MPa, texts 2.5 mm high), and the energy under one of its curves.
 TEST(DemoTest, TensileTestExampleIsDrawnToScale) {
   const std::string dir = ScratchDir();
   const std::string dxf = dir + "/tensile.dxf", svg = dir + "/tensile.svg";
@@ -189,6 +189,11 @@ TEST(DemoTest, TensileTestExampleIsDrawnToScale) {
   ASSERT_EQ(run.exit_code, 0) << Describe(run);
   EXPECT_EQ(run.out.find("Nie można odczytać"), std::string::npos) << Describe(run);
   EXPECT_EQ(run.out.find("Unknown command"), std::string::npos) << Describe(run);
+  // The energy under the first curve, by the trapezoids of its data: 14 +
+  // 39 + 51.5 + 107.4 + 276 + 570 + 585 + 590 + 583 + 280 MPa times %, and
+  // drawn 10 * 0.5 times as large.
+  EXPECT_NE(run.out.find("\nPole razem: 15479.50\n"), std::string::npos) << Describe(run);
+  EXPECT_NE(run.out.find("\nPole razem (dane): 3095.9"), std::string::npos) << Describe(run);
   // The chart box 0..12 % x 0..300 MPa is 120 x 150 drawing units; the ticks
   // of the axes at 0 reach one text height (2.5) beyond it to the left and
   // below.

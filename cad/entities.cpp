@@ -39,7 +39,8 @@ ZcDbBlockTableRecord* OpenModelSpace() {
   ZcDbBlockTable* table = nullptr;
   if (WorkingDatabase()->getBlockTable(table, ZcDb::kForRead) != Zcad::eOk) return nullptr;
   ZcDbBlockTableRecord* modelSpace = nullptr;
-  if (table->getAt(ZCDB_MODEL_SPACE, modelSpace, ZcDb::kForWrite) != Zcad::eOk) modelSpace = nullptr;
+  if (table->getAt(ZCDB_MODEL_SPACE, modelSpace, ZcDb::kForWrite) != Zcad::eOk)
+    modelSpace = nullptr;
   table->close();
   return modelSpace;
 }

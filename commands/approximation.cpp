@@ -263,7 +263,8 @@ FitResult FitSelectedPoints() {
     result.data = FitLine(data);
     texts.height = ChartTextSize(*chart->chart);
     texts.layer = chart->chart->seriesLayers[chart->series];
-    texts.dataLine = LoadResString(IDS_FIT_IN_DATA).substr(1) + FitEquation(result.data, result.logX);
+    texts.dataLine =
+        LoadResString(IDS_FIT_IN_DATA).substr(1) + FitEquation(result.data, result.logX);
   }
   DrawFit(PointListExtents(points), fit, texts);
   PrintFit(fit, false, "");

@@ -14,8 +14,8 @@
 #include "cad/polyline_edit.h"
 #include "cad/symbol_tables.h"
 #include "cad/text.h"
-#include "platform/window/resources.h"
 #include "cad/view.h"
+#include "platform/window/resources.h"
 #include "render/chart_layout.h"
 #include "render/chart_record.h"
 #include "render/chart_scales.h"
@@ -91,7 +91,6 @@ bool CloseDownToAxis(const ZcDbObjectId& section, const ZcGePoint3d& first,
   polyline->close();
   return true;
 }
-
 
 // The segment of `path` (XY) closest to `p` and the fraction along it.
 std::pair<int, double> ClosestOnPath(const PointList& path, const ZcGePoint3d& p) {
@@ -183,20 +182,17 @@ std::vector<DataPiece> DataAreas(const ChartSeriesMatch& m, const ZcGePoint3d& f
     }
     const double area = std::fabs(twice) / 2;
     if (!(area > 0)) continue;
-    out.push_back({farthest < 0 ? -area : area,
-                   drawnX((piece.front().x + piece.back().x) / 2)});
+    out.push_back({farthest < 0 ? -area : area, drawnX((piece.front().x + piece.back().x) / 2)});
   }
   return out;
 }
 
 // A text "caption value" kDataLineDrop text heights below `under`, on
 // `layer`.
-void AddDataLine(const ZcGePoint3d& under, double height, const std::string& layer,
-                 double value) {
+void AddDataLine(const ZcGePoint3d& under, double height, const std::string& layer, double value) {
   const std::string text = LoadResString(IDS_AREA_DATA_LABEL) + FormatGeneral(value);
-  ZcDbMText* label =
-      CreateMText(text, under - ZcGeVector3d(0, kDataLineDrop * height, 0), height,
-                  ZcDbMText::kMiddleCenter);
+  ZcDbMText* label = CreateMText(text, under - ZcGeVector3d(0, kDataLineDrop * height, 0), height,
+                                 ZcDbMText::kMiddleCenter);
   if (label == nullptr) return;
   if (!layer.empty()) label->setLayer(layer);
   label->close();

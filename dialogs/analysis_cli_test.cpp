@@ -84,19 +84,18 @@ TEST_F(AnalysisTest, AreasOfAChartAreSaidInItsDataUnitsToo) {
     bool log;
     double scaleX, scaleY;
     ZcGePoint3d insertion;
-    bool worldUcs;  // the user origin moved back to the world first
     // In the chart's user system: a point on the curve, the two points.
     ZcGePoint3d pick, first, second;
     double drawn, data;
   };
   const Case cases[] = {
-      {"scales 40000 and 0.5", kLinear, false, 40000, 0.5, {0, 0, 0}, false, {302, 75.5, 0},
+      {"scales 40000 and 0.5", kLinear, false, 40000, 0.5, {0, 0, 0}, {302, 75.5, 0},
        {0, 0, 0}, {800, 200, 0}, 80000, 4},
-      {"half the curve", kLinear, false, 40000, 0.5, {0, 0, 0}, false, {302, 75.5, 0},
+      {"half the curve", kLinear, false, 40000, 0.5, {0, 0, 0}, {302, 75.5, 0},
        {0, 0, 0}, {400, 100, 0}, 20000, 1},
-      {"logarithmic X", kDecades, true, 1, 1, {0, 0, 0}, false, {0.5, 5.5, 0}, {0, 1, 0},
+      {"logarithmic X", kDecades, true, 1, 1, {0, 0, 0}, {0.5, 5.5, 0}, {0, 1, 0},
        {2, 100, 0}, 60.5, 4999.5},
-      {"logarithmic X at 40 a decade", kDecades, true, 40, 1, {0, 0, 0}, false, {20, 5.5, 0},
+      {"logarithmic X at 40 a decade", kDecades, true, 40, 1, {0, 0, 0}, {20, 5.5, 0},
        {0, 1, 0}, {80, 100, 0}, 2420, 4999.5},
   };
   for (const Case& c : cases) {

@@ -120,7 +120,9 @@ std::unique_ptr<UIGraph> StartModel(const std::string& profile) {
 class SeriesLoader : public SeriesRowSink {
  public:
   SeriesLoader(PointList& points, CStringArray& labels)
-      : points_(points), labels_(labels), firstPoint_(points.length()),
+      : points_(points),
+        labels_(labels),
+        firstPoint_(points.length()),
         firstLabel_(labels.GetSize()) {}
 
   void Reserve(size_t moreRows) override {

@@ -157,9 +157,9 @@ void Props_Tree::BuildItems(UIGraph* chart) {
           break;
         }
         case PropItem::kUnit:
-          MakeTextItem(AddItem(
-              caption + (chart->*p.autoField ? autoWord : FormatReal(chart->*p.realField)),
-              groupItem));
+          MakeTextItem(
+              AddItem(caption + (chart->*p.autoField ? autoWord : FormatReal(chart->*p.realField)),
+                      groupItem));
           break;
         case PropItem::kTitle: {
           HTREEITEM item = AddItem(caption + chart->*p.textField, groupItem);

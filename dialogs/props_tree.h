@@ -34,10 +34,10 @@ struct PropItem {
   };
   unsigned caption;
   Kind kind;
-  std::int32_t UIGraph::*intField = nullptr;  // kFlag, kColour, kPrecision
-  double UIGraph::*realField = nullptr;       // kUnit
-  std::string UIGraph::*textField = nullptr;  // kLayer, kLinetype, kTitle
-  int axis = 0;                               // kScale: 0 x, 1 y, 2 z
+  std::int32_t UIGraph::*intField = nullptr;   // kFlag, kColour, kPrecision
+  double UIGraph::*realField = nullptr;        // kUnit
+  std::string UIGraph::*textField = nullptr;   // kLayer, kLinetype, kTitle
+  int axis = 0;                                // kScale: 0 x, 1 y, 2 z
   std::int32_t UIGraph::*autoField = nullptr;  // kUnit, kPrecision: "Auto"
 };
 

@@ -77,8 +77,7 @@ bool HasDefaultAutoSettings(const UIGraph& model) {
 
 bool HasAutoLayout(const UIGraph& model) {
   for (int axis = 0; axis < 3; ++axis) {
-    if (AutoUnitOf(model, axis, false) || AutoUnitOf(model, axis, true) ||
-        AutoScaleOf(model, axis))
+    if (AutoUnitOf(model, axis, false) || AutoUnitOf(model, axis, true) || AutoScaleOf(model, axis))
       return true;
   }
   return false;

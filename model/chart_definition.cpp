@@ -285,8 +285,8 @@ ZcDbTypedValueList Encode(const UIGraph& chart, const ChartPlacement& placement,
   }
   out.push_back(ZcDbTypedValue::Point(kPointCode, Finite(placement.insertion)));
   out.push_back(ZcDbTypedValue::Int(kIntCode, placement.entities.length()));
-  out.AppendHandles(kEntityCode,
-                    std::vector<ZcDbObjectId>(placement.entities.begin(), placement.entities.end()));
+  out.AppendHandles(
+      kEntityCode, std::vector<ZcDbObjectId>(placement.entities.begin(), placement.entities.end()));
   return out;
 }
 

@@ -70,7 +70,6 @@ std::optional<double> ParseWholeNumber(std::string_view text) {
   return value;
 }
 
-
 enum class Reading { kAuto, kValue, kBad };
 
 // What a settings text says: Auto, a value a scale or text height may

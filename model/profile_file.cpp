@@ -186,8 +186,7 @@ void LoadProfileTail(CArchive& ar, UIGraph& model) {
   const unsigned got = ar.Read(bytes, sizeof bytes);
   if (got == 0) return;
   TailValues tail;
-  const TailFault fault =
-      got > kMaxTail ? TailFault::kOversized : ParseTail(bytes, got, tail);
+  const TailFault fault = got > kMaxTail ? TailFault::kOversized : ParseTail(bytes, got, tail);
   if (fault != TailFault::kNone) {
     const unsigned messages[] = {0, IDS_PROFILE_TAIL_CUT, IDS_PROFILE_TAIL_OVERSIZED,
                                  IDS_PROFILE_TAIL_UNKNOWN};

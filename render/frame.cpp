@@ -2,7 +2,6 @@
 // the axis names and the main and auxiliary grids of the three axes.
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <vector>
 
 #include "cad/depth_grid.h"
@@ -13,12 +12,12 @@
 #include "cad/view.h"
 #include "model/auto_settings.h"
 #include "model/uigraph.h"
+#include "platform/window/resources.h"
+#include "render/axis_names.h"
 #include "render/chart_layout.h"
 #include "render/chart_scales.h"
-#include "render/axis_names.h"
 #include "render/draw_helpers.h"
 #include "render/frame_layout.h"
-#include "platform/window/resources.h"
 #include "resources/resource.h"
 
 namespace {
@@ -26,8 +25,6 @@ namespace {
 ZcGePoint3d Scaled(const ZcGePoint3d& p, int fx, int fy, int fz) {
   return ZcGePoint3d(p.x * fx, p.y * fy, p.z * fz);
 }
-
-
 
 // The decimals of one axis' tick labels over [lo, hi] at `unit`. An Auto
 // precision is the fewest that show the ticks exactly (at most six); a set
@@ -61,13 +58,10 @@ int LabelDecimals(UIGraph& g, int axis, double lo, double hi, double unit, bool 
 // that stand, for what is placed after them.
 std::vector<Box> LayOutAxisTexts(double h, const std::vector<AxisLine>& lines,
                                  std::vector<TickLabel> (&labels)[3],
-                                 const ZcDbObjectId (&captions)[3],
-                                 std::initializer_list<EntityIdList*> groups) {
+                                 const ZcDbObjectId (&captions)[3], EntityIdList* const group[3]) {
   const double gap = kTextGap * h;
   const ZcGeVector3d along[3] = {ZcGeVector3d(h / 4, 0, 0), ZcGeVector3d(0, h / 4, 0),
                                  ZcGeVector3d(0, 0, h / 4)};
-  EntityIdList* group[3];
-  std::copy(groups.begin(), groups.end(), group);
   for (int axis = 0; axis < 3; ++axis) {
     for (TickLabel& label : labels[axis]) MoveClear(label.id, along[axis], {}, lines, gap, 20);
     ThinTickLabels(labels[axis], axis, *group[axis], 2 * gap);
@@ -139,7 +133,8 @@ void DrawAxisNames(UIGraph& g, const ChartScale& scale, const CornerBox& chart,
     // labels of its axis otherwise; from there it steps outward.
     const ZcGeVector3d near = n.index == 0 ? nearBelowX : nearLeftOfY;
     const ZcGeVector3d beyond = n.index == 0 ? belowX : leftOfY;
-    const ZcGeVector3d outward = n.index == 0 ? ZcGeVector3d(0, -h / 2, 0) : ZcGeVector3d(-h / 2, 0, 0);
+    const ZcGeVector3d outward =
+        n.index == 0 ? ZcGeVector3d(0, -h / 2, 0) : ZcGeVector3d(-h / 2, 0, 0);
     ZcGePoint3d at = ownHeight ? n.at : n.at + beyond - near;
     ZcDbObjectId id = MakeStyledText(text, at, h, 5, n.rotation, n.layer, n.color);
     if (id.isNull()) continue;
@@ -293,7 +288,8 @@ void UIGraph::DrawChartFrame() {
     SetEntityListProperties(l, axisLayerZ, axisColorZ, "");
   }
 
-  std::vector<Box> texts = LayOutAxisTexts(h, lines, labels, captions, {&xGroup, &yGroup, &zGroup});
+  EntityIdList* const groups[3] = {&xGroup, &yGroup, &zGroup};
+  std::vector<Box> texts = LayOutAxisTexts(h, lines, labels, captions, groups);
   AppendAll(entityIds, xGroup);
   AppendAll(entityIds, yGroup);
   AppendAll(entityIds, zGroup);

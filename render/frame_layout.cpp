@@ -78,8 +78,8 @@ int ThinTickLabels(std::vector<TickLabel>& labels, int axis, EntityIdList& group
   std::vector<long long> index(labels.size());
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const double n = step > 0 ? std::round(labels[i].value / step) : 0;
-    index[i] = std::fabs(n) < 1e15 && step > 0 ? static_cast<long long>(n)
-                                                : static_cast<long long>(i);
+    index[i] =
+        std::fabs(n) < 1e15 && step > 0 ? static_cast<long long>(n) : static_cast<long long>(i);
   }
   // An axis without a round multiple of k steps among its ticks (0.2 to
   // 0.9 by 0.1, every tenth) would lose every label: it counts from its

@@ -9,9 +9,9 @@
 #include "cad/symbol_tables.h"
 #include "cad/view.h"
 #include "model/uigraph.h"
+#include "render/axis_names.h"
 #include "render/chart_layout.h"
 #include "render/chart_scales.h"
-#include "render/axis_names.h"
 #include "render/draw_helpers.h"
 #include "render/frame_layout.h"
 
@@ -186,7 +186,8 @@ void UIGraph::DrawLogChartFrame() {
                    &labels);
     // The Y labels stand off the X axis, only as many as have room, and
     // the caption above the top one.
-    for (const TickLabel& label : labels) MoveClear(label.id, ZcGeVector3d(0, h / 4, 0), {}, {xLine}, gap, 20);
+    for (const TickLabel& label : labels)
+      MoveClear(label.id, ZcGeVector3d(0, h / 4, 0), {}, {xLine}, gap, 20);
     ThinTickLabels(labels, 1, l, 2 * gap);
     if (!caption.isNull()) {
       std::vector<Box> boxes;

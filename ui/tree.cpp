@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "cad/text.h"
+#include "resources/resource.h"
 #include "ui/check_box.h"
 #include "ui/colour_button.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
 #include "ui/notices.h"
-#include "resources/resource.h"
 
 IMPLEMENT_DYNAMIC(UI_Tree, CTreeCtrl)
 
@@ -186,8 +186,8 @@ CWnd* UI_Tree::StartEdit(HTREEITEM item) {
   if (data->isText) {
     SetItemText(item, parts.caption);
     textEditor = std::make_unique<UI_Edit>(this, parts.hasValue ? parts.value : savedText);
-    if (!textEditor->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                            EditorRect(item, 0), this, kEditorId)) {
+    if (!textEditor->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, EditorRect(item, 0),
+                            this, kEditorId)) {
       textEditor.reset();
       SetItemText(item, savedText);
       currentItem = nullptr;
@@ -320,8 +320,7 @@ void UI_Tree::CommitCheck() {
   Retire(std::move(editor));
   if (item == nullptr) return;
   if (data != nullptr) data->checkState = state;
-  SetItemText(item, GetItemText(item) + ":" +
-                        LoadResString(state != 0 ? IDS_YES : IDS_NO));
+  SetItemText(item, GetItemText(item) + ":" + LoadResString(state != 0 ? IDS_YES : IDS_NO));
 }
 
 void UI_Tree::CommitColour() {

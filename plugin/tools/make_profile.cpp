@@ -45,21 +45,21 @@ bool SetField(UIGraph& m, const std::string& name, double value) {
   const Real units[] = {{"mainUnitX", &m.mainUnitX}, {"auxUnitX", &m.auxUnitX},
                         {"mainUnitY", &m.mainUnitY}, {"auxUnitY", &m.auxUnitY},
                         {"mainUnitZ", &m.mainUnitZ}, {"auxUnitZ", &m.auxUnitZ}};
-  const Flag flags[] = {{"drawAxisX", &m.drawAxisX},         {"drawAxisY", &m.drawAxisY},
-                        {"drawAxisZ", &m.drawAxisZ},         {"drawAxisNameX", &m.drawAxisNameX},
-                        {"drawAxisNameY", &m.drawAxisNameY}, {"drawAxisNameZ", &m.drawAxisNameZ},
-                        {"drawMainGridX", &m.drawMainGridX}, {"drawAuxGridX", &m.drawAuxGridX},
-                        {"drawMainGridY", &m.drawMainGridY}, {"drawAuxGridY", &m.drawAuxGridY},
-                        {"drawMainGridZ", &m.drawMainGridZ}, {"drawAuxGridZ", &m.drawAuxGridZ},
-                        {"precisionX", &m.precisionX},       {"precisionY", &m.precisionY},
-                        {"precisionZ", &m.precisionZ},       {"autoScaleX", &m.autoScaleX},
-                        {"autoScaleY", &m.autoScaleY},       {"autoScaleZ", &m.autoScaleZ},
-                        {"autoMainUnitX", &m.autoMainUnitX}, {"autoAuxUnitX", &m.autoAuxUnitX},
-                        {"autoMainUnitY", &m.autoMainUnitY}, {"autoAuxUnitY", &m.autoAuxUnitY},
-                        {"autoMainUnitZ", &m.autoMainUnitZ}, {"autoAuxUnitZ", &m.autoAuxUnitZ},
-                        {"autoPrecisionX", &m.autoPrecisionX},
-                        {"autoPrecisionY", &m.autoPrecisionY},
-                        {"autoPrecisionZ", &m.autoPrecisionZ}};
+  const Flag flags[] = {
+      {"drawAxisX", &m.drawAxisX},           {"drawAxisY", &m.drawAxisY},
+      {"drawAxisZ", &m.drawAxisZ},           {"drawAxisNameX", &m.drawAxisNameX},
+      {"drawAxisNameY", &m.drawAxisNameY},   {"drawAxisNameZ", &m.drawAxisNameZ},
+      {"drawMainGridX", &m.drawMainGridX},   {"drawAuxGridX", &m.drawAuxGridX},
+      {"drawMainGridY", &m.drawMainGridY},   {"drawAuxGridY", &m.drawAuxGridY},
+      {"drawMainGridZ", &m.drawMainGridZ},   {"drawAuxGridZ", &m.drawAuxGridZ},
+      {"precisionX", &m.precisionX},         {"precisionY", &m.precisionY},
+      {"precisionZ", &m.precisionZ},         {"autoScaleX", &m.autoScaleX},
+      {"autoScaleY", &m.autoScaleY},         {"autoScaleZ", &m.autoScaleZ},
+      {"autoMainUnitX", &m.autoMainUnitX},   {"autoAuxUnitX", &m.autoAuxUnitX},
+      {"autoMainUnitY", &m.autoMainUnitY},   {"autoAuxUnitY", &m.autoAuxUnitY},
+      {"autoMainUnitZ", &m.autoMainUnitZ},   {"autoAuxUnitZ", &m.autoAuxUnitZ},
+      {"autoPrecisionX", &m.autoPrecisionX}, {"autoPrecisionY", &m.autoPrecisionY},
+      {"autoPrecisionZ", &m.autoPrecisionZ}};
   for (const Real& r : units) {
     if (name == r.name) {
       *r.field = value;

@@ -127,6 +127,18 @@ TEST(CadhostTest, EndOfInputInsideAPromptAnswersEscapeSavesAndFails) {
   }
 }
 
+// Where the transcript and cadhost's reports meet (a terminal, 2>&1), each
+// report stands on a line of its own (regression: "*Cancel*cadhost: ...").
+TEST(CadhostTest, AReportNeverRunsOnFromTheTranscript) {
+  const std::string command = "printf 'ZOOM _W 0,0\\n' | '" + cadhost_test::CadhostPath() +
+                              "' --module '" + KindsModule() + "' 2>&1";
+  const auto run = RunProgram({"/bin/sh", "-c", command}, "", 60);
+  EXPECT_NE(run.out.find("*Cancel*\ncadhost: the script ended while command ZOOM"),
+            std::string::npos)
+      << Describe(run);
+  EXPECT_EQ(run.out.find("*Cancel*cadhost"), std::string::npos) << Describe(run);
+}
+
 TEST(CadhostTest, ModulesThatCannotBeLoadedAreReported) {
   std::string not_a_module = ScratchDir() + "/plain.zrx";
   WriteFile(not_a_module, "this is no shared object");

@@ -23,7 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A report of cadhost's own on standard error. The transcript on standard
+// output ends its line first and is flushed, so that where both streams
+// meet (a terminal, 2>&1) the report stands on a line of its own instead of
+// running on from "*Cancel*" or a message.
 void Report(const std::string& what) {
+  zchost::WriteTranscript("\n");
+  std::fflush(stdout);
   std::fprintf(stderr, "cadhost: %s\n", what.c_str());
 }
 

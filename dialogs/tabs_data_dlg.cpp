@@ -1,6 +1,9 @@
 #include "dialogs/tabs_data_dlg.h"
 
+#include <algorithm>
+
 #include "cad/input.h"
+#include "cad/text.h"
 #include "cad/view.h"
 #include "dialogs/grafon_dlg.h"
 #include "dialogs/grafon_edit.h"
@@ -84,6 +87,14 @@ void TabsData_dlg::DrawWholeChart() {
     edited = dialog->editedChart;
   }
   chart.logScale = logScale;
+  // Nothing to draw: said, and neither a point asked for nor the drawing,
+  // its user system or its view touched, as "-Grafon" does.
+  const bool anyPoints = std::any_of(chart.seriesPoints.begin(), chart.seriesPoints.end(),
+                                     [](const PointList& p) { return !p.isEmpty(); });
+  if (!anyPoints) {
+    PrintMessage(LoadResString(IDS_CLI_NO_DATA));
+    return;
+  }
   BeginEditorCommand();
   if (main != nullptr) main->ShowWindow(SW_HIDE);
   ZcGePoint3d insertion;

@@ -204,6 +204,25 @@ TEST_F(TabsDataTest, RefusedPointOrDensityLeavesTheDialogAndTheDrawingAsTheyWere
   }
 }
 
+// A chart of no data: said, no point asked for, nothing drawn and the user
+// system where it was (regression: "Invalid window." from the zoom and a
+// moved user origin).
+TEST_F(TabsDataTest, DrawingNoDataSaysSoAndChangesNothing) {
+  Grafon_dlg dialog;
+  RunSteps(dialog, {"click 8090",
+                    [&] {
+                      EXPECT_TRUE(dialog.IsWindowVisible());
+                      EXPECT_FALSE(dialog.DataPage()->busy);
+                    },
+                    "click 2"});
+  EXPECT_FALSE(zchost::InputExhausted());
+  EXPECT_NE(shown_.find("Brak danych do narysowania."), std::string::npos) << shown_;
+  EXPECT_EQ(shown_.find("Wskaż punkt wstawienia"), std::string::npos) << shown_;
+  EXPECT_EQ(shown_.find("Invalid window"), std::string::npos) << shown_;
+  EXPECT_EQ(EntityCount(), 0u);
+  EXPECT_EQ(UcsToWcs(ZcGePoint3d::kOrigin), ZcGePoint3d::kOrigin);
+}
+
 TEST_F(TabsDataTest, SecondStartWhileThePointPromptWaitsIsIgnored) {
   Grafon_dlg dialog;
   FillSeries(dialog);

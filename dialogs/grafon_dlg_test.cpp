@@ -67,6 +67,24 @@ class PagedGrafonDlg : public Grafon_dlg {
   }
 };
 
+// The dump lists the series pages in their tab order with their index,
+// whichever is shown (regression: in reverse, each as "page 0").
+TEST_F(GrafonDlgTest, DumpListsTheSeriesPagesInTabOrder) {
+  Grafon_dlg dialog;
+  Run(dialog, {"tab 8085 2", "dump", "click 2"});
+  std::vector<std::string> pages;
+  for (std::size_t at = shown_.find("template=101"); at != std::string::npos;
+       at = shown_.find("template=101", at + 1)) {
+    const std::size_t begin = shown_.rfind('\n', at) + 1;
+    pages.push_back(shown_.substr(begin, shown_.find('\n', at) - begin));
+  }
+  ASSERT_EQ(pages.size(), 3u) << shown_;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(pages[i].find("index=" + std::to_string(i)), std::string::npos) << pages[i];
+    EXPECT_EQ(pages[i].find("hidden") == std::string::npos, i == 2) << pages[i];
+  }
+}
+
 TEST_F(GrafonDlgTest, TabSelectionShowsItsPageOnly) {
   PagedGrafonDlg dialog;
   Run(dialog, {"dump", "tab 8000 1", "dump", "tab 8000 2", "dump", "click 2"});

@@ -300,7 +300,7 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
   // The transcript ends with a line break, as a terminal session does; on a
   // terminal it also says why the session is over.
   if (terminal_transcript) {
-    std::fputs("\nsession ended\n", stdout);
+    zchost::WriteTranscript("\nsession ended\n");
   } else {
     zchost::WriteTranscript("\n");
   }

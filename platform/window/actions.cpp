@@ -155,6 +155,15 @@ void DrawTree(const WindowRecord& w, Svg& svg) {
   DrawOverlays(w, svg, w.origin().x, w.origin().y);
 }
 
+namespace {
+
+// A page: a dialog made as the child of another window.
+bool IsPage(const WindowRecord& w) {
+  return w.dialogTemplate != nullptr && (w.style & WS_CHILD) != 0;
+}
+
+}  // namespace
+
 void DumpTree(const WindowRecord& w, int depth, std::string& out) {
   out += std::string(static_cast<size_t>(depth) * 2, ' ');
   out += w.proc->Kind(w) + " " + std::to_string(w.id) + " " + Quote(w.text);
@@ -169,7 +178,25 @@ void DumpTree(const WindowRecord& w, int depth, std::string& out) {
   w.proc->Describe(w, out);
   if (w.object != nullptr) w.object->AppendDumpState(out);
   out += "\n";
-  for (const WindowRecord* c : w.children) DumpTree(*c, depth + 1, out);
+  // The children in the order they were made (their tab order), not in the
+  // order they stand on top of each other, which showing a page changes;
+  // pages, whose ids are all 0, also say which of their siblings they are.
+  std::vector<const WindowRecord*> children(w.children.begin(), w.children.end());
+  std::stable_sort(children.begin(), children.end(), [](const WindowRecord* a, const WindowRecord* b) {
+    return reinterpret_cast<std::uintptr_t>(a->handle) < reinterpret_cast<std::uintptr_t>(b->handle);
+  });
+  const std::size_t pages = static_cast<std::size_t>(std::count_if(
+      children.begin(), children.end(), [](const WindowRecord* c) { return IsPage(*c); }));
+  int page = 0;
+  for (const WindowRecord* c : children) {
+    std::string line;
+    DumpTree(*c, depth + 1, line);
+    if (IsPage(*c) && pages > 1) {
+      line.insert(line.find('\n'), " index=" + std::to_string(page));
+      ++page;
+    }
+    out += line;
+  }
 }
 
 }  // namespace zcwin::internal

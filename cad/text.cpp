@@ -54,3 +54,9 @@ void PrintFailure(std::string_view text) {
     reason.remove_prefix(1);
   zchost::FailCommand(std::string(reason.substr(0, reason.find('\n'))));
 }
+
+std::string WithDecimalPoint(std::string text) {
+  const std::size_t comma = text.find(',');
+  if (comma != std::string::npos && text.find('.') == std::string::npos) text[comma] = '.';
+  return text;
+}

@@ -25,6 +25,10 @@ int FindString(const CStringArray& list, std::string_view text);
 // nothing for an empty text).
 CStringArray SplitString(std::string_view text, std::string_view delimiters);
 
+// `text` with its first comma read as the decimal point when it has no
+// point: "0,5" is "0.5", as the people who use this program write numbers.
+std::string WithDecimalPoint(std::string text);
+
 // Prints `text` at the host's command line unchanged: no format directives
 // are interpreted, so a text holding "%" is safe.
 void PrintMessage(std::string_view text);

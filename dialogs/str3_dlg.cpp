@@ -5,6 +5,7 @@
 #include "dialogs/tab_data.h"
 #include "dialogs/tabs_data_dlg.h"
 #include "resources/resource.h"
+#include "ui/decimal_exchange.h"
 
 IMPLEMENT_DYNAMIC(Str3_dlg, CDialog)
 
@@ -50,22 +51,22 @@ Str3_dlg::~Str3_dlg() = default;
 void Str3_dlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Control(dx, IDC_STR3_KIND, kindCombo);
-  DDX_Text(dx, IDC_STR3_RADIUS, radius);
+  DDX_Decimal(dx, IDC_STR3_RADIUS, radius);
   DDX_Text(dx, IDC_STR3_X_FORMULA, xFormulaText);
   DDX_Text(dx, IDC_STR3_Y_FORMULA, yFormulaText);
   for (int i = 0; i < 5; ++i) DDX_Text(dx, kParamLabelIds[i], paramLabels[static_cast<size_t>(i)]);
-  DDX_Text(dx, IDC_STR3_PARAM_A, paramA);
-  DDX_Text(dx, IDC_STR3_PARAM_B, paramB);
-  DDX_Text(dx, IDC_STR3_PARAM_C, paramC);
-  DDX_Text(dx, IDC_STR3_PARAM_D, paramD);
-  DDX_Text(dx, IDC_STR3_STEP, step);
+  DDX_Decimal(dx, IDC_STR3_PARAM_A, paramA);
+  DDX_Decimal(dx, IDC_STR3_PARAM_B, paramB);
+  DDX_Decimal(dx, IDC_STR3_PARAM_C, paramC);
+  DDX_Decimal(dx, IDC_STR3_PARAM_D, paramD);
+  DDX_Decimal(dx, IDC_STR3_STEP, step);
   DDX_Text(dx, IDC_STR3_STEP_LABEL, stepLabel);
   DDX_Text(dx, IDC_STR3_FORMULA, formulaText);
   for (int i = 0; i < 5; ++i) DDX_Control(dx, kParamEditIds[i], paramEdits[static_cast<size_t>(i)]);
-  DDX_Text(dx, IDC_STR3_RANGE_FROM, rangeFrom);
-  DDX_Text(dx, IDC_STR3_RANGE_TO, rangeTo);
-  DDX_Text(dx, IDC_STR3_SHIFT_X, shiftX);
-  DDX_Text(dx, IDC_STR3_SHIFT_Y, shiftY);
+  DDX_Decimal(dx, IDC_STR3_RANGE_FROM, rangeFrom);
+  DDX_Decimal(dx, IDC_STR3_RANGE_TO, rangeTo);
+  DDX_Decimal(dx, IDC_STR3_SHIFT_X, shiftX);
+  DDX_Decimal(dx, IDC_STR3_SHIFT_Y, shiftY);
   DDX_Control(dx, IDC_STR3_RANGE_FROM, rangeFromEdit);
   DDX_Control(dx, IDC_STR3_SERIES, seriesCombo);
 }

@@ -208,6 +208,23 @@ TEST_F(FunctionsPageTest, SecondInsertStacksAboveTheFirst) {
   EXPECT_EQ(Series(0).points.GetItemCount(), 6);
 }
 
+// Numbers typed with a decimal comma, as in the settings tree (regression:
+// "Wpisz liczbę." for "0,4", again on every page switch).
+TEST_F(FunctionsPageTest, NumbersTakeADecimalComma) {
+  Act({"select 8067 5"});
+  Enter(IDC_STR3_PARAM_A, "0,5");
+  Enter(IDC_STR3_PARAM_B, "1,25");
+  Enter(IDC_STR3_RANGE_FROM, "0");
+  Enter(IDC_STR3_RANGE_TO, "1");
+  Enter(IDC_STR3_STEP, "0,5");
+  Act({"click 8069", "tab 8000 0", "tab 8000 2"});
+  EXPECT_EQ(shown_.find("Wpisz liczbę"), std::string::npos) << shown_;
+  const PointList points = Series(0).points.GetPoints();
+  ASSERT_EQ(points.length(), 2);  // 0 and 0.5: the range ends before its end
+  EXPECT_DOUBLE_EQ(points[1].x, 0.5);
+  EXPECT_DOUBLE_EQ(points[1].y, 0.5 * 0.5 + 1.25);
+}
+
 TEST_F(FunctionsPageTest, ShiftMovesACircleCentre) {
   Act({"select 8067 0"});
   Enter(IDC_STR3_RADIUS, "2");

@@ -55,7 +55,8 @@ double UIGraph::AskGridUnit(double span, double& unit, double limit, unsigned me
   for (;;) {
     std::string text = proposed;
     if (!ask || !ask(message, text)) return -1.0;
-    double value = ParseLeadingNumber(text);
+    // A comma is the decimal mark as well as a point: "2,5" is 2.5.
+    double value = ParseLeadingNumber(WithDecimalPoint(text));
     // Zero, negative and non-finite answers are asked for again: they would
     // pass the ratio test but cannot space a grid.
     if (value > 0 && std::isfinite(value) && span / value <= limit) {

@@ -309,13 +309,14 @@ TEST_F(ChartTest, DensityQuestionProposesAndAcceptsCoarserUnits) {
   SetSeries(g, 0, {{0, 0, 0}, {250, 10, 0}});
   g.mainUnitX = 2;
   // 2 gives 125 intervals again, 0 and -5 cannot space a grid, "x" reads as
-  // 0; 3 gives 83.3 and is accepted.
-  ScriptedQuestion q({"2", "0", "-5", "x", "3"});
+  // 0, "2,4" is 2.4 (104 intervals, a comma as the decimal mark); "3,5"
+  // gives 71.4 and is accepted.
+  ScriptedQuestion q({"2", "0", "-5", "x", "2,4", "3,5"});
   ScopedGridUnitQuestion scope(q.Ask());
   g.DrawAllSeries();
   EXPECT_TRUE(g.CheckGridDensity());
-  EXPECT_DOUBLE_EQ(g.mainUnitX, 3);
-  ASSERT_EQ(q.messages.size(), 5u);
+  EXPECT_DOUBLE_EQ(g.mainUnitX, 3.5);
+  ASSERT_EQ(q.messages.size(), 6u);
   ASSERT_EQ(LoadResString(IDS_GRID_X_TOO_DENSE),
             "Siatka X zbyt gęsta. \r\nMinimalna odległość wynosi:");
   for (size_t i = 0; i < q.messages.size(); ++i) {

@@ -55,15 +55,6 @@ std::string CleanPath(std::string text) {
   return text;
 }
 
-// The file's name without folder and extension: the series name.
-std::string SeriesNameOf(const std::string& path) {
-  size_t slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return name;
-}
-
 void ReportUnreadable(const std::string& path) {
   PrintFailure(LoadResString(IDS_CLI_CANNOT_READ) + path);
 }
@@ -125,6 +116,9 @@ class SeriesLoader : public SeriesRowSink {
         firstPoint_(points.length()),
         firstLabel_(labels.GetSize()) {}
 
+  void Captions(CStringArray captions) override { captions_ = std::move(captions); }
+  const CStringArray& Captions() const { return captions_; }
+
   void Reserve(size_t moreRows) override {
     const size_t total = static_cast<size_t>(points_.length()) + moreRows;
     expected_ = static_cast<int>(std::min<size_t>(total, INT_MAX));
@@ -153,6 +147,7 @@ class SeriesLoader : public SeriesRowSink {
   const int firstPoint_;
   const int firstLabel_;
   int expected_ = 0;  // the rows of the series expected in all, once known
+  CStringArray captions_;
 };
 
 // Fills series `index` from the data file at `path`; false when the file
@@ -165,7 +160,9 @@ bool LoadSeries(UIGraph& chart, int index, const std::string& path) {
     return false;
   }
   loader.Finish();
-  chart.seriesNames[index] = SeriesNameOf(path);
+  if (chart.seriesPoints[index].isEmpty())
+    PrintMessage(NoRowsMessage(loader.Captions(), std::string(1, chart.columnSeparator)));
+  chart.seriesNames[index] = SeriesNameOfFile(path);
   return true;
 }
 

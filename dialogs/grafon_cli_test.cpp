@@ -64,6 +64,19 @@ TEST_F(GrafonCliTest, CurrentSettingsAreReadAndLeftUnchanged) {
   persistent.mainUnitX = unit;
 }
 
+// A file of no row says why before the command fails for lack of data.
+TEST_F(GrafonCliTest, AFileOfNoRowSaysWhy) {
+  const std::string path = scratch_.Path("tabulator.csv");
+  std::ofstream(path, std::ios::binary) << "X\tY\n1\t2\n";
+  Run({"", path, "", "", "", "0,0"});
+  EXPECT_NE(shown_.find("0 wierszy: oczekiwano pól X;Y;Z rozdzielonych znakiem ';'; pola "
+                        "nagłówka rozdziela znak '[TAB]'"),
+            std::string::npos)
+      << shown_;
+  EXPECT_NE(shown_.find("Brak danych do narysowania."), std::string::npos) << shown_;
+  EXPECT_TRUE(zchost::ModelSpaceEntities().empty());
+}
+
 TEST_F(GrafonCliTest, CancelAtAnyPromptDrawsNothing) {
   const std::vector<std::vector<std::string>> scripts = {
       {}, {""}, {"", csv_}, {"", csv_, "", ""}, {"", csv_, "", "", "Nie"}};

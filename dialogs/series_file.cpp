@@ -276,3 +276,37 @@ std::optional<SeriesTable> ReadSeriesFile(const std::string& path,
   if (!ReadSeriesRows(path, columnSeparators, decimalSeparator, sink)) return std::nullopt;
   return std::move(sink.table);
 }
+
+std::string SeriesNameOfFile(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+namespace {
+
+// A separator as the data page's combo names it.
+std::string SeparatorName(char c) {
+  return c == ' ' ? "[SPACE]" : c == '\t' ? "[TAB]" : std::string(1, c);
+}
+
+}  // namespace
+
+std::string NoRowsMessage(const CStringArray& captions, const std::string& columnSeparators) {
+  std::string expected;
+  for (char c : columnSeparators) expected += (expected.empty() ? "" : " ") + SeparatorName(c);
+  std::string message = LoadResString(IDS_DATA_NO_ROWS) + "'" + expected + "'";
+  // A header of one caption that holds a usual separator was written with it.
+  if (captions.GetSize() == 1) {
+    for (char c : std::string(",;\t |")) {
+      if (columnSeparators.find(c) == std::string::npos &&
+          captions[0].find(c) != std::string::npos) {
+        message += LoadResString(IDS_DATA_HEADER_SEPARATOR) + "'" + SeparatorName(c) + "'";
+        break;
+      }
+    }
+  }
+  return message;
+}

@@ -13,6 +13,16 @@
 
 #include "ui/series_lines.h"
 
+// The series name a data file gives: its name without folder and
+// extension ("pomiar" of "data/pomiar.csv").
+std::string SeriesNameOfFile(const std::string& path);
+
+// Why a data file gave no row, for the command line: "0 wierszy: oczekiwano
+// pól X;Y;Z rozdzielonych znakiem ';'", naming the separator expected and,
+// when line 1 (`captions`, split at `columnSeparators`) is held together
+// by another one, that one too.
+std::string NoRowsMessage(const CStringArray& captions, const std::string& columnSeparators);
+
 // Every line of the file at `path` without its line end (a line feed, or a
 // carriage return and line feed; the last line may have none), in file
 // order. Nothing when the file cannot be opened, is no regular file (a

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cad/input.h"
+#include "cad/text.h"
+#include "dialogs/grafon_serie.h"
 #include "dialogs/series_file.h"
 #include "platform/host/zcad.h"
 #include "render/chart_series.h"
@@ -237,4 +239,16 @@ void TabData::LoadFromFile() {
     return;
   }
   if (table.header) points.ImportTable(table.table);
+  if (table.table.rows.empty()) {
+    PrintMessage(NoRowsMessage(table.table.captions, columns));
+    return;
+  }
+  // A series still under its first name takes the file's, as "-Grafon"
+  // names its series.
+  if (auto* tabs = dynamic_cast<Grafon_Serie*>(GetParent())) {
+    for (int i = 0; i < tabs->count; ++i) {
+      if (&tabs->Page(i) == this && tabs->GetTabCaption(i) == std::to_string(i))
+        tabs->SetTabCaption(i, SeriesNameOfFile(path));
+    }
+  }
 }

@@ -221,11 +221,11 @@ TEST_F(TabDataTest, DataFileLayouts) {
        1,
        PointList{{1, 2, 3}, {4, 5, 6}},
        {"a", ""}},
-      {"short lines are skipped without gaps, CR LF ends",
+      {"two fields are X and Y, short lines are skipped without gaps, CR LF ends",
        "X;Y;Z\r\n1;2;3\r\n4;5\r\n\r\n6;7;8;k\r\n9",
        0,
-       PointList{{1, 2, 3}, {6, 7, 8}},
-       {"", "k"}},
+       PointList{{1, 2, 3}, {4, 5, 0}, {6, 7, 8}},
+       {"", "", "k"}},
       {"a number out of range gives no point", "X;Y;Z\n1;1e999;0\n2;2;0\n", 0,
        PointList{{2, 2, 0}}, {"", ""}},
   };
@@ -239,6 +239,41 @@ TEST_F(TabDataTest, DataFileLayouts) {
     for (size_t i = 0; i < c.labels.size(); ++i) {
       EXPECT_EQ(dialog.model.seriesLabels[0][static_cast<int>(i)], c.labels[i]) << i;
     }
+  }
+}
+
+// The commonest file, "X;Y", loads flat; the series takes the file's name
+// while it has its first one. A file of no row says why, naming the
+// separator of its header when that is another (regression: a two-column
+// or comma-separated file loaded nothing, silently).
+TEST_F(TabDataTest, TwoColumnFilesLoadAndFilesOfNoRowSayWhy) {
+  {
+    Grafon_dlg dialog;
+    const std::string path = WriteData("pomiar_XY.csv", "X;Y\n1,5;2\n3;4,25\n");
+    RunSteps(dialog, {"click 8043", path, "tab 8085 1", "click 8043", path, "click 2"});
+    EXPECT_EQ(dialog.model.seriesPoints[0], (PointList{{1.5, 2, 0}, {3, 4.25, 0}}));
+    EXPECT_EQ(dialog.model.seriesNames[0], "pomiar_XY");
+    EXPECT_EQ(dialog.model.seriesNames[1], "pomiar_XY");
+  }
+  {
+    // A series renamed by the user keeps its name.
+    Grafon_dlg dialog;
+    dialog.model.seriesNames.SetAt(0, "moja");
+    const std::string path = WriteData("inna.csv", "X;Y\n1;2\n");
+    RunSteps(dialog, {"click 8043", path, "click 2"});
+    EXPECT_EQ(dialog.model.seriesNames[0], "moja");
+  }
+  {
+    shown_.clear();
+    Grafon_dlg dialog;
+    const std::string path = WriteData("przecinki.csv", "X,Y,Z\n1.5,2,0\n3,4,0\n");
+    RunSteps(dialog, {"click 8043", path, "click 2"});
+    EXPECT_TRUE(dialog.model.seriesPoints[0].isEmpty());
+    EXPECT_EQ(dialog.model.seriesNames[0], "0");
+    EXPECT_NE(shown_.find("0 wierszy: oczekiwano pól X;Y;Z rozdzielonych znakiem ';'; pola "
+                          "nagłówka rozdziela znak ','"),
+              std::string::npos)
+        << shown_;
   }
 }
 

@@ -211,6 +211,8 @@
 // Chart dialog messages (7520-7539)
 #define IDS_DATA_FILE_CANNOT_READ 7520
 #define IDS_DATA_FILE_CANNOT_WRITE 7521
+#define IDS_DATA_NO_ROWS 7522
+#define IDS_DATA_HEADER_SEPARATOR 7523
 
 // Settings page and functions page messages (7540-7559)
 #define IDS_FUNCTION_BAD_STEP 7540

@@ -327,13 +327,14 @@ TEST_F(PointsGridTest, ImportRowsReadsTheFileLayout) {
        {"", "X", "Y", "Z", "Opis"}},
       {"runs of blanks count as one, leading blanks are ignored",
        {"X Y Z Opis", "   1    2  3   opis", "  4 5"}, "[SPACE]", ".",
-       {ZcGePoint3d(1, 2, 3)}, {"opis"}, {"", "X", "Y", "Z", "Opis"}},
+       {ZcGePoint3d(1, 2, 3), ZcGePoint3d(4, 5, 0)}, {"opis", ""}, {"", "X", "Y", "Z", "Opis"}},
       {"a header line becomes the captions, a data first line is lost",
        {"9;8;7;6", "1;2;3"}, ";", ",", {ZcGePoint3d(1, 2, 3)}, {""},
        {"", "9", "8", "7", "6"}},
-      {"short lines leave no gaps",
+      {"lines of two fields are X and Y, empty ones leave no gaps",
        {"A;B;C;D", "1;2", "3;4;5", "", "6;7;8;d"}, ";", ",",
-       {ZcGePoint3d(3, 4, 5), ZcGePoint3d(6, 7, 8)}, {"", "d"}, {"", "A", "B", "C", "D"}},
+       {ZcGePoint3d(1, 2, 0), ZcGePoint3d(3, 4, 5), ZcGePoint3d(6, 7, 8)}, {"", "", "d"},
+       {"", "A", "B", "C", "D"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -390,7 +391,7 @@ TEST_F(PointsGridTest, ImportTableGivesWhatImportRowsGives) {
   SeriesTable zero = ParseSeriesLines(files[0], ";", ",");
   grid_.ClearRows();
   grid_.ImportTable(zero);
-  EXPECT_EQ(grid_.GetItemText(2, 4), "zero");
+  EXPECT_EQ(grid_.GetItemText(3, 4), "zero");
 }
 
 // What is saved with any pair of separators loads back to the same rows,

@@ -95,9 +95,10 @@ bool SeriesLineParser::ReadRow(std::string_view line, ZcGePoint3d& point,
                                std::string_view& description) const {
   std::string_view fields[4];
   const int n = SplitFields(line, separator_, fields, 4);
-  if (n <= 2) return false;
+  if (n < 2) return false;
+  // Two fields are X and Y of a flat series, the commonest file there is.
   point = ZcGePoint3d(ReadField(fields[0], decimal_), ReadField(fields[1], decimal_),
-                      ReadField(fields[2], decimal_));
+                      n > 2 ? ReadField(fields[2], decimal_) : 0.0);
   description = n > 3 ? fields[3] : std::string_view();
   return true;
 }
@@ -119,7 +120,7 @@ size_t CountSeriesRows(const std::vector<std::string>& lines, const std::string&
   for (char c : columnSeparators) separator[static_cast<unsigned char>(c)] = true;
   size_t rows = 0;
   std::string_view fields[3];
-  for (size_t i = 1; i < lines.size(); ++i) rows += SplitFields(lines[i], separator, fields, 3) > 2;
+  for (size_t i = 1; i < lines.size(); ++i) rows += SplitFields(lines[i], separator, fields, 3) > 1;
   return rows;
 }
 

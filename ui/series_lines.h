@@ -59,12 +59,12 @@ class SeriesTableSink : public SeriesRowSink {
 
 // Reads lines one by one into a sink. Every line is split at any character
 // of `columnSeparators`, a run of them counting as one and empty fields
-// vanishing. Line 1 gives the captions. Every further line with more than
+// vanishing. Line 1 gives the captions. Every further line with at least
 // two fields gives a row: X, Y and Z read from the first three fields after
 // each occurrence of `decimalSeparator` is replaced by "." (a decimal number
-// from the field's start, 0 when none leads), the description from the
-// fourth field when there is one. Lines with two fields or fewer are
-// skipped; the rows keep the order of the lines.
+// from the field's start, 0 when none leads; Z 0 for a line of two fields),
+// the description from the fourth field when there is one. Lines of one
+// field or none are skipped; the rows keep the order of the lines.
 class SeriesLineParser {
  public:
   // REQUIRES: both separators and the sink outlive the parser.
@@ -102,7 +102,7 @@ class SeriesLineParser {
 };
 
 // How many rows SeriesLineParser gives for `lines`: the lines after the
-// first with more than two fields.
+// first with at least two fields.
 size_t CountSeriesRows(const std::vector<std::string>& lines, const std::string& columnSeparators);
 
 // SeriesLineParser over `lines`.

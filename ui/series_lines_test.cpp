@@ -40,9 +40,9 @@ TEST(ParseSeriesLinesTest, Layouts) {
        "(1.5,2,0)[] (3,4.25,1)[A] "},
       // The empty field vanishes: Z is read from "x".
       {{"h", "1;;3;x"}, ";", ",", "(1,3,0)[] "},
-      // A data first line is taken as the captions; short lines are skipped
-      // without leaving gaps.
-      {{"1;2;3", "4;5", "6;7;8", "9"}, ";", ",", "(6,7,8)[] "},
+      // A data first line is taken as the captions; a line of two fields is
+      // X and Y (Z 0), one of a single field is skipped without a gap.
+      {{"1;2;3", "4;5", "6;7;8", "9"}, ";", ",", "(4,5,0)[] (6,7,8)[] "},
       // Runs of blanks count as one separator, leading blanks are ignored.
       {{"X Y Z", "   1    2  3   opis"}, " ", ".", "(1,2,3)[opis] "},
       {{"X\tY\tZ", "1.5\t-2e1\t.25"}, "\t", ".", "(1.5,-20,0.25)[] "},

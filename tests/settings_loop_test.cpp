@@ -96,4 +96,45 @@ TEST(SettingsLoopE2eTest, ProfileSavedInTheDialogDrawsTheSameChartInTheCommandLi
   EXPECT_NE(a.out.find("LINE layer=0 color=3 ltype=HIDDEN"), std::string::npos) << a.out;
 }
 
+// The grid question asked while the chart dialog stands aside for the
+// drawing owns the input until it ends: a unit typed into it from the
+// dialog's whole-chart drawing draws the same chart as the same answer to
+// "-Grafon" (regression: each action showed the chart dialog again and gave
+// it the focus, so the typed unit went nowhere).
+TEST(SettingsLoopE2eTest, TheGridQuestionFromTheDialogTakesWhatIsTyped) {
+  const std::string dir = ScratchDir();
+  WriteFile(dir + "/0.csv", "X;Y;Z;Opis\n0;0;0;\n250;10;0;\n");
+  // The main X unit 2: 125 intervals over 0 .. 250, so the question asks
+  // (proposing 5); a click into its value box, and 8 typed over its text.
+  const std::string dialog =
+      "Grafon\n"
+      "tab 8000 1\nitem 8081 4\nkey RIGHT\nitem 8081 5\ntype 2\nkey ENTER\nitem 8081 0\n"
+      "tab 8000 0\nclick 8043\n" + dir + "/0.csv\n"
+      "click 8090\n0,0\nclick 8101\nkey END\nkey SHIFT+HOME\ntype 8\nclick 1\nclick 2\n";
+  const auto first = RunCadhost({"--strict", "--out", dir + "/dialog.dxf"}, dialog);
+  ASSERT_EQ(first.exit_code, 0) << Describe(first);
+  const std::string profile = dir + "/u2.swc";
+  const auto made = cadhost_test::RunProgram(
+      {cadhost_test::BinDir() + "/../plugin/rirudir_make_profile", profile, "mainUnitX=2",
+       "drawAuxGridX=0", "drawAuxGridY=0", "drawAuxGridZ=0", "precisionX=0", "precisionY=0",
+       "precisionZ=0"},
+      "");
+  ASSERT_EQ(made.exit_code, 0) << Describe(made);
+  const std::string command =
+      "-Grafon\n" + profile + "\n" + dir + "/0.csv\n\n\nNie\n0,0\ntype 8\nclick 1\n";
+  const auto second = RunCadhost({"--strict", "--out", dir + "/command.dxf"}, command);
+  ASSERT_EQ(second.exit_code, 0) << Describe(second);
+  const auto a = RunPython(kDumpDxf, {dir + "/dialog.dxf"});
+  const auto b = RunPython(kDumpDxf, {dir + "/command.dxf"});
+  ASSERT_EQ(a.exit_code, 0) << Describe(a);
+  EXPECT_EQ(a.out, b.out);
+  // Ticks every 8: 33 along X (0 to 256), 2 along Y (0 and 10) and the one
+  // Z tick of a flat chart, in the axes' colour 0.
+  std::size_t ticks = 0;
+  for (std::size_t at = a.out.find("LINE layer=0 color=0 "); at != std::string::npos;
+       at = a.out.find("LINE layer=0 color=0 ", at + 1))
+    ++ticks;
+  EXPECT_EQ(ticks, 36u) << a.out;
+}
+
 }  // namespace

@@ -359,6 +359,10 @@ bool DialogAccess::Create(CDialog& d, bool modal) {
 }
 
 void DialogAccess::RunModalLoop(CDialog& d) {
+  // The dialogs that had stepped aside to the editor when this one opened
+  // (the chart dialog while the grid question asks) stay aside until it
+  // ends: this dialog owns the input meanwhile.
+  const std::vector<CZdUiDialog*> asideBefore = SteppedAside();
   while (!d.ended_ && IsWindow(d.m_hWnd)) {
     zcwin::PumpMessages();
     if (d.ended_ || !IsWindow(d.m_hWnd)) break;
@@ -380,9 +384,12 @@ void DialogAccess::RunModalLoop(CDialog& d) {
     }
     zchost::EchoAnswer(line);
     zcwin::RunDialogAction(line);
-    // A handler that stepped aside to the editor and did not come back
-    // gets its dialog shown again.
-    for (CZdUiDialog* s : std::vector<CZdUiDialog*>(SteppedAside())) s->CompleteEditorCommand(TRUE);
+    // A handler of this dialog that stepped aside to the editor and did not
+    // come back gets its dialog shown again.
+    for (CZdUiDialog* s : std::vector<CZdUiDialog*>(SteppedAside())) {
+      if (std::find(asideBefore.begin(), asideBefore.end(), s) == asideBefore.end())
+        s->CompleteEditorCommand(TRUE);
+    }
   }
   if (!d.ended_) {
     d.ended_ = true;

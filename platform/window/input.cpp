@@ -55,12 +55,15 @@ void Descendants(WindowRecord* w, std::vector<WindowRecord*>& out) {
 std::vector<WindowRecord*> TabStops(WindowRecord* dialog) {
   std::vector<WindowRecord*> all, stops;
   Descendants(dialog, all);
+  // Visible within the dialog: the dialog itself may not be shown yet, as
+  // when its first control takes the focus before it opens.
   for (WindowRecord* w : all) {
-    if ((w->style & WS_TABSTOP) != 0 && w->shown() && w->enabled()) {
-      bool enabledChain = true;
-      for (WindowRecord* p = w->parent; p != nullptr; p = p->parent)
-        enabledChain = enabledChain && p->enabled();
-      if (enabledChain) stops.push_back(w);
+    if ((w->style & WS_TABSTOP) != 0 && w->visible() && w->enabled()) {
+      bool chain = true;
+      for (WindowRecord* p = w->parent; p != nullptr && p != dialog; p = p->parent)
+        chain = chain && p->enabled() && p->visible();
+      for (WindowRecord* p = dialog; p != nullptr; p = p->parent) chain = chain && p->enabled();
+      if (chain) stops.push_back(w);
     }
   }
   return stops;

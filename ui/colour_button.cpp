@@ -68,5 +68,12 @@ void UI_ColSel_btn::OnDestroy() {
 void UI_ColSel_btn::FillSwatch(CDC& dc) {
   CRect r;
   GetClientRect(&r);
-  dc.FillSolidRect(&r, static_cast<COLORREF>(ColorIndexToRgb(colour)));
+  const COLORREF fill = static_cast<COLORREF>(ColorIndexToRgb(colour));
+  dc.FillSolidRect(&r, fill);
+  // A white swatch (ByBlock, colour 7) on the white tree would not show
+  // that it is there: a thin grey frame outlines it.
+  if (fill == RGB(255, 255, 255)) {
+    CBrush frame(RGB(128, 128, 128));
+    dc.FrameRect(&r, &frame);
+  }
 }

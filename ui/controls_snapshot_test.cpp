@@ -95,4 +95,15 @@ TEST_F(ControlsSnapshotTest, SnapshotDrawsGridEditorButtonSwatchCheckAndDropDown
   }
 }
 
+// A white swatch (colour 0, ByBlock) gets a thin frame, so that it shows on
+// a white background (regression: opening its editor looked like nothing).
+TEST_F(ControlsSnapshotTest, AWhiteSwatchIsFramed) {
+  const std::string blue = zcwin::SnapshotSvg(&dialog_);
+  colour_.colour = 0;
+  colour_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  const std::string white = zcwin::SnapshotSvg(&dialog_);
+  EXPECT_EQ(blue.find("stroke=\"#808080\""), std::string::npos);
+  EXPECT_NE(white.find("stroke=\"#808080\""), std::string::npos);
+}
+
 }  // namespace

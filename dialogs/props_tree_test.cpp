@@ -220,6 +220,26 @@ TEST_F(PropsTreeTest, EnterAndEscapeInTheTreeNeverCloseTheDialog) {
   EXPECT_EQ(dialog_.model.mainUnitX, 3.0);
 }
 
+// An editor open over an item that folding hides is committed, not left
+// floating over the tree (regression: the layer editor 99 stayed after
+// "Zwiń wszystko"); Escape pressed on the tree itself ends it.
+TEST_F(PropsTreeTest, FoldingOrEscapeOnTheTreeEndsTheOpenEditor) {
+  Open();
+  Act({"click 8013", Click(0, 2)});
+  ASSERT_NE(Tree().ChoiceEditor(), nullptr);
+  Act({"click 8012"});
+  EXPECT_EQ(Tree().ChoiceEditor(), nullptr);
+  EXPECT_EQ(page_->GetDlgItem(99), nullptr);
+  Act({"click 8013"});
+  EXPECT_EQ(Text(0, 2), "Warstwa:0");
+  Act({Click(0, 2)});
+  ASSERT_NE(Tree().ChoiceEditor(), nullptr);
+  Tree().SetFocus();
+  Act({"key ESC"});
+  EXPECT_EQ(Tree().ChoiceEditor(), nullptr);
+  EXPECT_EQ(Text(0, 2), "Warstwa:0");
+}
+
 TEST_F(PropsTreeTest, CheckBoxTogglesOnlyItselfUntilCommitted) {
   Open();
   Act({"click 8013"});

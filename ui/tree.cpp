@@ -245,6 +245,9 @@ void UI_Tree::FinishEdits() {
 }
 
 void UI_Tree::ExpandAll(UINT action) {
+  // An editor open over an item that folding hides would float over the
+  // tree: what it holds is committed first.
+  FinishEdits();
   // Depth first from every top-level item; the children are listed before
   // the action, which may move the selection but never the items.
   std::vector<HTREEITEM> pending;
@@ -379,6 +382,18 @@ bool UI_Tree::AcceptValue(HTREEITEM, const std::string&) {
 
 BOOL UI_Tree::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) {
+    // Escape pressed while the tree keeps the focus (an editor that never
+    // took it) still ends the open editor: a text or choice editor brings
+    // the old value back, the others keep what they show.
+    if (msg->wParam == VK_ESCAPE && msg->hwnd == m_hWnd) {
+      if (choiceEditor) {
+        CancelChoice();
+      } else if (textEditor) {
+        CancelText();
+      } else {
+        FinishEdits();
+      }
+    }
     msg->wParam = 0;
   }
   return CTreeCtrl::PreTranslateMessage(msg);

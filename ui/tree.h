@@ -80,7 +80,8 @@ class UI_Tree : public CTreeCtrl {
   CWnd* StartEdit(HTREEITEM item);
   // Commits the open editors in the order choice, text, check, colour.
   void FinishEdits();
-  // Applies TVE_EXPAND or TVE_COLLAPSE to every item, depth first.
+  // Commits the open editors, then applies TVE_EXPAND or TVE_COLLAPSE to
+  // every item, depth first.
   void ExpandAll(UINT action);
 
   // The item being edited, or null; the editors that are open.
@@ -100,7 +101,9 @@ class UI_Tree : public CTreeCtrl {
   LRESULT OnColourPicked(WPARAM, LPARAM);
 
  protected:
-  // Enter and Escape key-downs lose their key code.
+  // Enter and Escape key-downs lose their key code; an Escape pressed on
+  // the tree itself ends the open editor first (a text or choice editor
+  // cancelled, the others committed).
   BOOL PreTranslateMessage(MSG* msg) override;
   // Whether a text or choice entry may become `item`'s value; an entry
   // refused here, and an empty one (see EmptyKeepsValue), keep the value

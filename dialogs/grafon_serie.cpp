@@ -117,8 +117,7 @@ LRESULT Grafon_Serie::CommitRename(WPARAM, LPARAM) {
     const std::string text = editor->GetWindowText();
     CloseEditor();
     SetTabCaption(current, text);
-    Page(current).ShowWindow(SW_HIDE);
-    ShowCurrentPage();
+    RefreshCurrentPage();
   }
   editor.reset();
   return 0;
@@ -128,8 +127,7 @@ LRESULT Grafon_Serie::CancelRename(WPARAM, LPARAM) {
   if (!editor) return 0;
   CloseEditor();
   SetTabCaption(current, savedCaption);
-  Page(current).ShowWindow(SW_HIDE);
-  ShowCurrentPage();
+  RefreshCurrentPage();
   return 0;
 }
 
@@ -146,4 +144,15 @@ void Grafon_Serie::CloseEditor() {
 void Grafon_Serie::ShowCurrentPage() {
   Page(current).ShowWindow(SW_SHOW);
   Page(current).SetFocus();
+}
+
+void Grafon_Serie::RefreshCurrentPage() {
+  // A rename ended by a click into the page (a cell of its grid) leaves the
+  // focus where the click put it: hiding the page would take it away and
+  // end the cell editor that click opened before it had begun.
+  TabData& page = Page(current);
+  CWnd* focus = CWnd::GetFocus();
+  if (focus != nullptr && (focus == &page || page.IsChild(focus))) return;
+  page.ShowWindow(SW_HIDE);
+  ShowCurrentPage();
 }

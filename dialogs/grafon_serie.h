@@ -70,6 +70,9 @@ class Grafon_Serie : public CTabCtrl {
   // again with the focus.
   void CloseEditor();
   void ShowCurrentPage();
+  // After a rename: page `current` shown again with the focus, unless the
+  // focus already went into it.
+  void RefreshCurrentPage();
 
   // An editor whose window has gone, kept until its own handling of the
   // notice that ended it has returned.

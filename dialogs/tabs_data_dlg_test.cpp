@@ -171,6 +171,25 @@ TEST_F(TabsDataTest, WholeChartAtThePickedPointAndTheSeriesOnIt) {
   EXPECT_EQ(std::count(curves.begin(), curves.end(), chartCurve), 3);
 }
 
+// Enter commits a cell typed after the selected series tab was clicked
+// again (its rename opened and was ended by the click into the grid), and
+// the chart drawn has the new value (regression: the cell editor lost its
+// one notice while the rename closed, so Enter did nothing).
+TEST_F(TabsDataTest, EnterCommitsACellTypedAfterARenameOpened) {
+  Grafon_dlg dialog;
+  FillSeries(dialog);
+  RunSteps(dialog, {"tab 8085 0", "cell 8004 2 2", "type 610", "key ENTER",
+                    [&] {
+                      UI_PtsList& grid = dialog.DataPage()->seriesTabs.Page(0).points;
+                      EXPECT_EQ(grid.GetItemText(2, 2), "610");
+                    },
+                    "click 8090", "0,0", "click 2"});
+  const auto curves = PlanCurves();
+  ASSERT_FALSE(curves.empty());
+  ASSERT_EQ(curves.front().size(), 3u);
+  EXPECT_EQ(curves.front()[2].y - curves.front()[0].y, 610);
+}
+
 TEST_F(TabsDataTest, RefusedPointOrDensityLeavesTheDialogAndTheDrawingAsTheyWere) {
   struct Case {
     const char* name;

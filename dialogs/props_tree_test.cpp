@@ -240,6 +240,26 @@ TEST_F(PropsTreeTest, FoldingOrEscapeOnTheTreeEndsTheOpenEditor) {
   EXPECT_EQ(Text(0, 2), "Warstwa:0");
 }
 
+// "item 8081 N" counts from the tree's first item whatever the scroll, so
+// the same N names the same item after an editor scrolled the tree
+// (regression: a typed title was lost, an editor opened on another item).
+TEST_F(PropsTreeTest, ItemNumbersCountFromTheFirstItemWhereverTheTreeIsScrolled) {
+  Open();
+  Act({"click 8013"});
+  auto nth = [this](int n) {
+    HTREEITEM v = Tree().GetRootItem();
+    for (int i = 0; i < n && v != nullptr; ++i) v = Tree().GetNextVisibleItem(v);
+    return v;
+  };
+  for (int n : {61, 62, 40, 63, 5}) {
+    SCOPED_TRACE(n);
+    Act({"item 8081 " + std::to_string(n)});
+    EXPECT_EQ(Tree().EditedItem(), nth(n));
+  }
+  Act({"item 8081 63", "type MOJA", "key ENTER"});
+  EXPECT_EQ(Text(10, 2), "Opis osi Z:MOJA");
+}
+
 TEST_F(PropsTreeTest, CheckBoxTogglesOnlyItselfUntilCommitted) {
   Open();
   Act({"click 8013"});

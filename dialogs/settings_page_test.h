@@ -39,12 +39,12 @@ class SettingsPageTest : public PageTest {
   }
   std::string Text(int g, int i) { return Tree().GetItemText(Item(g, i)); }
 
-  // The action "item 8081 N" that clicks `item`, scrolled into view first
-  // as a person scrolls to it.
+  // The action "item 8081 N" that clicks `item`: N counts the items the
+  // unfolded groups show from the tree's first one (the action scrolls the
+  // item into view).
   std::string Click(HTREEITEM item) {
-    Tree().EnsureVisible(item);
     int n = 0;
-    for (HTREEITEM v = Tree().GetFirstVisibleItem(); v != nullptr && v != item;
+    for (HTREEITEM v = Tree().GetRootItem(); v != nullptr && v != item;
          v = Tree().GetNextVisibleItem(v))
       ++n;
     return "item 8081 " + std::to_string(n);

@@ -382,14 +382,19 @@ bool CellAction(WindowRecord* w, int row, int col) {
 bool ItemAction(WindowRecord* w, int n) {
   auto* tree = dynamic_cast<CTreeCtrl*>(CWnd::FromHandle(w->handle));
   if (tree == nullptr) return Fail("control " + std::to_string(w->id) + " is no tree");
-  HTREEITEM item = tree->GetFirstVisibleItem();
+  // Counted from the tree's first item over the items its unfolded groups
+  // show, wherever it is scrolled: the same N names the same item after an
+  // editor scrolled the tree. The item is scrolled into view first.
+  HTREEITEM item = tree->GetRootItem();
   for (int i = 0; i < n && item != nullptr; ++i) item = tree->GetNextVisibleItem(item);
   CRect r;
-  if (item == nullptr || n < 0 || !tree->GetItemRect(item, &r, TRUE)) {
+  if (item == nullptr || n < 0) {
     return Fail("tree " + std::to_string(w->id) + " shows no item " + std::to_string(n));
   }
   tree->EnsureVisible(item);
-  tree->GetItemRect(item, &r, TRUE);
+  if (!tree->GetItemRect(item, &r, TRUE)) {
+    return Fail("tree " + std::to_string(w->id) + " shows no item " + std::to_string(n));
+  }
   CPoint c = r.CenterPoint();
   Click(Screen(w, c.x, c.y), false);
   return true;

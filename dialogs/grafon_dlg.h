@@ -69,6 +69,8 @@ class Grafon_dlg : public CZdUiDialog {
   // Return and Escape key-downs lose their key code, so that neither reaches
   // the dialog manager.
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Escape never closes it: only "Zamknij" does.
+  bool ClosesOnEscape() const override { return false; }
   // Builds the pages, inserts their tabs and fills the pages from `model`.
   BOOL OnInitDialog() override;
   // Fills the page slots: each page is created as a child of tabControl.

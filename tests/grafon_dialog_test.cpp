@@ -184,4 +184,16 @@ TEST_F(GrafonDialogE2eTest, DialogAndCommandLineDrawTheSameEntities) {
   EXPECT_EQ(DumpEntities(a), DumpEntities(b));
 }
 
+// A command typed while the chart dialog is open is told how to close it,
+// naming only what works: its "Zamknij" button, not Escape, which the chart
+// dialog ignores.
+TEST(GrafonDialogHintE2eTest, TheHintNamesOnlyTheWaysThatCloseTheChartDialog) {
+  const auto run = RunCadhost({}, "Grafon\nLINE\n");
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_NE(run.out.find("close the dialog first to type a command: click 2 (\"Zamknij\"))"),
+            std::string::npos)
+      << Describe(run);
+  EXPECT_EQ(run.out.find("or ESC"), std::string::npos) << Describe(run);
+}
+
 }  // namespace

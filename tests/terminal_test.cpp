@@ -55,7 +55,7 @@ TEST(TerminalTest, PromptsNameTheDialogAndTheEndOfInputEndsTheSession) {
   // told to close the dialog first.
   EXPECT_NE(transcript.find("Command: Dialog 8006 (Oznacz): "), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("not a dialog action: LINE (while a dialog is open, lines are dialog "
-                            "actions: close the dialog first to type a command)"),
+                            "actions: close the dialog first to type a command: click 2 (\"Zamknij\") or ESC)"),
             std::string::npos)
       << transcript;
   // The end of input ends the session, in those words.

@@ -234,6 +234,28 @@ void Collect(WindowRecord* w, int id, std::vector<WindowRecord*>& out) {
 }
 
 // The visible control `id` of the active dialog, else nullptr with a message.
+// How the dialog actions act on can be closed: its cancel button (id 2) by
+// its text, and Escape where the dialog takes it. Empty when neither.
+std::string CloseHint() {
+  WindowRecord* root = ActionRoot();
+  if (root == nullptr) return "";
+  std::vector<std::string> ways;
+  std::vector<WindowRecord*> cancel;
+  Collect(root, IDCANCEL, cancel);
+  for (WindowRecord* w : cancel) {
+    if (w->shown() && w->enabled() && w->parent == root) {
+      ways.push_back("click 2 (\"" + w->text + "\")");
+      break;
+    }
+  }
+  const auto* dialog = dynamic_cast<const CDialog*>(CWnd::FromHandle(root->handle));
+  if (dialog == nullptr || dialog->ClosesOnEscape()) ways.push_back("ESC");
+  if (ways.empty()) return "";
+  std::string out = ": ";
+  for (std::size_t i = 0; i < ways.size(); ++i) out += (i > 0 ? " or " : "") + ways[i];
+  return out;
+}
+
 WindowRecord* Control(const std::string& token) {
   WindowRecord* root = ActionRoot();
   if (root == nullptr) {
@@ -557,7 +579,8 @@ bool RunDialogAction(const std::string& rawLine) {
   // (the person forgot the dialog) gets told how to reach the command line.
   return Fail("not a dialog action: " + line +
               " (while a dialog is open, lines are dialog actions: close the dialog first"
-              " to type a command)");
+              " to type a command" +
+              CloseHint() + ")");
 }
 
 std::string DumpDialogs() {

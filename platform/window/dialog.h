@@ -106,6 +106,10 @@ class CDialog : public CWnd {
   virtual void OnCancel();
   virtual void DoDataExchange(CDataExchange* dx);
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Whether Escape closes the dialog (the framework's way); a dialog that
+  // filters Escape out answers false, so that the hints of the host name
+  // only the ways that close it. Not part of the framework's own interface.
+  virtual bool ClosesOnEscape() const { return true; }
   // The default push button: DM_GETDEFID's answer.
   void SetDefID(UINT id);
   DWORD GetDefID() const;

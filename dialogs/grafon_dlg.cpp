@@ -92,6 +92,7 @@ void Grafon_dlg::CreateSettingsPage() {
 
 void Grafon_dlg::CreateFunctionsPage() {
   auto page = std::make_unique<Str3_dlg>(this);
+  page->target = this;
   if (!page->Create(IDD_STR3, &tabControl)) return;
   page->ShowWindow(SW_HIDE);
   pages[kFunctionsPage] = std::move(page);
@@ -116,6 +117,15 @@ void Grafon_dlg::RefreshFunctionsPage() {
 
 TabsData_dlg* Grafon_dlg::DataPage() const {
   return dynamic_cast<TabsData_dlg*>(pages[kDataPage].get());
+}
+
+bool Grafon_dlg::InsertIntoSeries(int index, const PointList& points) {
+  TabsData_dlg* data = DataPage();
+  if (data == nullptr || index < 0 || index >= data->seriesTabs.count) return false;
+  TabData& series = data->seriesTabs.Page(index);
+  series.points.LoadPoints(points);
+  series.UpdateData(FALSE);
+  return true;
 }
 
 void Grafon_dlg::FillDataPage() {

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+#include "dialogs/str3_dlg.h"
 #include "model/uigraph.h"
 #include "platform/window/zdui.h"
 
@@ -32,7 +33,7 @@ class UIGrafon_Tab : public CTabCtrl {
 
 class TabsData_dlg;
 
-class Grafon_dlg : public CZdUiDialog {
+class Grafon_dlg : public CZdUiDialog, public SeriesTarget {
   DECLARE_DYNAMIC(Grafon_dlg)
 
  public:
@@ -51,6 +52,9 @@ class Grafon_dlg : public CZdUiDialog {
 
   // The data page, or nullptr while its slot holds none.
   TabsData_dlg* DataPage() const;
+  // The functions page's insertion: the points at the top of the grid of
+  // series `index` of the data page.
+  bool InsertIntoSeries(int index, const PointList& points) override;
 
   // The pages in tab order, owned by the dialog; a slot stays empty while
   // its page is not built.

@@ -1,9 +1,5 @@
 #include "dialogs/str3_dlg.h"
 
-#include "dialogs/grafon_dlg.h"
-#include "dialogs/grafon_serie.h"
-#include "dialogs/tab_data.h"
-#include "dialogs/tabs_data_dlg.h"
 #include "resources/resource.h"
 #include "ui/decimal_exchange.h"
 
@@ -168,7 +164,7 @@ void Str3_dlg::InsertIntoData() {
     p.x += shiftX;
     p.y += shiftY;
   }
-  InsertIntoSeries(seriesCombo.GetCurSel(), points);
+  if (target != nullptr) target->InsertIntoSeries(seriesCombo.GetCurSel(), points);
 }
 
 void Str3_dlg::ListSeries(const CStringArray& captions) {
@@ -184,17 +180,4 @@ void Str3_dlg::ListSeries(const CStringArray& captions) {
                          seriesComboHeight_ + seriesCombo.GetItemHeight(-1) * captions.GetSize());
   seriesCombo.SetCurSel(0);
   UpdateData(FALSE);
-}
-
-bool Str3_dlg::InsertIntoSeries(int index, const PointList& points) {
-  // This page's parent is the main tab control, whose parent is the main
-  // dialog; its data page holds the series pages.
-  CWnd* tabs = GetParent();
-  auto* main = dynamic_cast<Grafon_dlg*>(tabs != nullptr ? tabs->GetParent() : nullptr);
-  TabsData_dlg* data = main != nullptr ? main->DataPage() : nullptr;
-  if (data == nullptr || index < 0 || index >= data->seriesTabs.count) return false;
-  TabData& series = data->seriesTabs.Page(index);
-  series.points.LoadPoints(points);
-  series.UpdateData(FALSE);
-  return true;
 }

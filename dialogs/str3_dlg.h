@@ -15,6 +15,17 @@
 #include "commands/function_curves.h"
 #include "platform/window/zdui.h"
 
+// Where the functions page puts its points: the series of the chart
+// dialog's data page. The page knows nothing else of the dialog; the
+// dialog hands it one of these and lists its series (ListSeries).
+class SeriesTarget {
+ public:
+  virtual ~SeriesTarget() = default;
+  // Series `index` gets `points` at the top of its grid; false when there is
+  // no such series.
+  virtual bool InsertIntoSeries(int index, const PointList& points) = 0;
+};
+
 class Str3_dlg : public CDialog {
   DECLARE_DYNAMIC(Str3_dlg)
 
@@ -78,15 +89,15 @@ class Str3_dlg : public CDialog {
   double shiftY = 0;
   CEdit rangeFromEdit;
   CComboBox seriesCombo;
+  // Where "Wstaw do danych" inserts; not owned. Nothing is inserted while
+  // there is none.
+  SeriesTarget* target = nullptr;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   // Return and Escape key-downs lose their key code.
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnInitDialog() override;
-  // The grid of series `index` on the data page gets `points` at its top;
-  // false when the page cannot be reached.
-  bool InsertIntoSeries(int index, const PointList& points);
 
   DECLARE_MESSAGE_MAP()
 

@@ -772,7 +772,8 @@ class ComboProc : public ClassProc {
             int pos = 0;
             for (int i = 0; i < column && pos < static_cast<int>(w.text.size()); ++i)
               pos = NextChar(w.text, pos);
-            anchor = caret = pos;
+            caret = pos;
+            if (!ShiftDown()) anchor = pos;
           }
           return 0;
         }
@@ -808,10 +809,22 @@ class ComboProc : public ClassProc {
           return 0;
         }
         if (Editable(w)) {
-          if (key == VK_LEFT) anchor = caret = PrevChar(w.text, caret);
-          if (key == VK_RIGHT) anchor = caret = NextChar(w.text, caret);
-          if (key == VK_HOME) anchor = caret = 0;
-          if (key == VK_END) anchor = caret = static_cast<int>(w.text.size());
+          // With Shift the caret moves and the anchor stays, selecting what
+          // lies between them, as in an edit box: typed text replaces it.
+          const bool extend = ShiftDown();
+          auto moveTo = [&](int to) {
+            caret = to;
+            if (!extend) anchor = to;
+          };
+          // Without Shift an arrow first folds a selection to its end on
+          // that side.
+          const bool selected = anchor != caret;
+          if (key == VK_LEFT)
+            moveTo(!extend && selected ? std::min(anchor, caret) : PrevChar(w.text, caret));
+          if (key == VK_RIGHT)
+            moveTo(!extend && selected ? std::max(anchor, caret) : NextChar(w.text, caret));
+          if (key == VK_HOME) moveTo(0);
+          if (key == VK_END) moveTo(static_cast<int>(w.text.size()));
           if (key == VK_DELETE) {
             if (anchor == caret && caret < static_cast<int>(w.text.size()))
               caret = NextChar(w.text, caret);

@@ -240,6 +240,26 @@ TEST_F(ControlsTest, SortedDropDownTakesTypingAndEntries) {
   EXPECT_EQ(combo->GetCurSel(), 2);
   EXPECT_EQ(combo->FindString(0, "C"), 2);
   EXPECT_EQ(combo->FindString(2, "a"), 0) << "the prefix search wraps round";
+
+  // Shift with the caret keys selects in the edit part, as in an edit box;
+  // typing replaces the selection.
+  struct Case {
+    std::vector<std::string> keys;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {{"key END", "key SHIFT+HOME", "type Nowa"}, "Nowa"},
+      {{"key HOME", "key SHIFT+RIGHT", "type 9"}, "9x"},
+      {{"key END", "key SHIFT+LEFT", "key DELETE"}, "c"},
+      {{"key HOME", "key SHIFT+END", "key LEFT", "type a"}, "acx"},
+  };
+  for (const Case& c : cases) {
+    combo->SetWindowText("cx");
+    std::vector<std::string> steps = {"clickat 1007 5 5"};
+    steps.insert(steps.end(), c.keys.begin(), c.keys.end());
+    Act(steps);
+    EXPECT_EQ(combo->GetWindowText(), c.text) << c.keys.back();
+  }
 }
 
 TEST_F(ControlsTest, ReportListSelectsAndHitTestsSubItems) {

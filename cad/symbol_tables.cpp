@@ -57,6 +57,34 @@ Zcad::ErrorStatus OpenLayerRecord(const std::string& name, ZcDbLayerTableRecord*
   return status;
 }
 
+bool EnsureLayer(const std::string& name) {
+  if (name.empty()) return false;
+  ZcDbLayerTableRecord* existing = nullptr;
+  if (OpenLayerRecord(name, existing) == Zcad::eOk) {
+    existing->close();
+    return true;
+  }
+  ZcDbDatabase* db = WorkingDatabase();
+  ZcDbObjectId continuous;
+  ZcDbLinetypeTable* linetypes = nullptr;
+  if (db->getLinetypeTable(linetypes, ZcDb::kForRead) == Zcad::eOk) {
+    linetypes->getAt("Continuous", continuous);
+    linetypes->close();
+  }
+  ZcDbLayerTable* table = nullptr;
+  if (db->getLayerTable(table, ZcDb::kForWrite) != Zcad::eOk) return false;
+  auto* record = new ZcDbLayerTableRecord;
+  if (!continuous.isNull()) record->setLinetypeObjectId(continuous);
+  bool made = record->setName(name) == Zcad::eOk && table->add(record) == Zcad::eOk;
+  if (made) {
+    record->close();
+  } else {
+    delete record;
+  }
+  table->close();
+  return made;
+}
+
 double GetSysVarReal(const std::string& name) {
   resbuf value;
   if (zcedGetVar(name.c_str(), &value) != RTNORM) return 0.0;

@@ -74,6 +74,36 @@ TEST_F(SymbolTablesTest, OpenLayerAndTextStyleRecords) {
   EXPECT_EQ(OpenTextStyleRecord("Brak"), nullptr);
 }
 
+TEST_F(SymbolTablesTest, EnsureLayerMakesAMissingLayerAndLeavesAnExistingOneAlone) {
+  ASSERT_EQ(zchost::AddLayer("Osie", 3, ""), Zcad::eOk);
+  struct Case {
+    std::string name;
+    bool there;
+    int color;  // of the layer afterwards
+  };
+  const std::vector<Case> cases = {
+      {"Nowa", true, 7},       // made, white
+      {"Nowa", true, 7},       // present now: made once
+      {"Osie", true, 3},       // existing: its colour stays
+      {"zła;nazwa", false, 0},  // a name the host refuses
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EnsureLayer(c.name), c.there) << c.name;
+    ZcDbLayerTableRecord* layer = nullptr;
+    EXPECT_EQ(OpenLayerRecord(c.name, layer) == Zcad::eOk, c.there) << c.name;
+    if (layer == nullptr) continue;
+    EXPECT_EQ(layer->color().colorIndex(), c.color) << c.name;
+    ZcDbLinetypeTableRecord* linetype = nullptr;
+    ASSERT_EQ(zcdbOpenObject(linetype, layer->linetypeObjectId(), ZcDb::kForRead), Zcad::eOk);
+    std::string linetypeName;
+    linetype->getName(linetypeName);
+    EXPECT_EQ(linetypeName, "Continuous") << c.name;
+    linetype->close();
+    layer->close();
+  }
+}
+
 TEST_F(SymbolTablesTest, SystemVariables) {
   SetVar("DIMSCALE", 2.5);
   EXPECT_EQ(GetSysVarReal("Dimscale"), 2.5);

@@ -1,8 +1,16 @@
 #include "render/chart_assembly.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "cad/entities.h"
+#include "cad/symbol_tables.h"
+#include "cad/text.h"
 #include "cad/view.h"
+#include "platform/window/resources.h"
 #include "render/chart_layout.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -30,10 +38,31 @@ double LegendGap(const UIGraph& chart) {
   return gap;
 }
 
+// The layers the chart names that the drawing lacks are made, so that its
+// entities land where the user asked; a name the host refuses is said, and
+// its entities stay on the layer the host gives them.
+void EnsureChartLayers(const UIGraph& chart) {
+  std::vector<std::string> names = {chart.axisLayerX,     chart.axisLayerY,     chart.axisLayerZ,
+                                    chart.mainGridLayerX, chart.mainGridLayerY, chart.mainGridLayerZ,
+                                    chart.auxGridLayerX,  chart.auxGridLayerY,  chart.auxGridLayerZ};
+  for (int i = 0; i < chart.seriesLayers.GetSize(); ++i) names.push_back(chart.seriesLayers[i]);
+  std::set<std::string> seen;
+  for (const std::string& name : names) {
+    if (name.empty() || !seen.insert(name).second) continue;
+    ZcDbLayerTableRecord* record = nullptr;
+    if (OpenLayerRecord(name, record) == Zcad::eOk) {
+      record->close();
+      continue;
+    }
+    PrintMessage(LoadResString(EnsureLayer(name) ? IDS_LAYER_MADE : IDS_LAYER_REFUSED) + name);
+  }
+}
+
 }  // namespace
 
 bool DrawWholeChartAt(UIGraph& chart, const ZcGePoint3d& insertion) {
   chart.drawLegend = 1;
+  EnsureChartLayers(chart);
   Box e;
   {
     const KeptSeriesBoxes kept(chart);

@@ -288,6 +288,34 @@ TEST_F(ChartTest, SeriesTakeTheirLayerAndColour) {
   }
 }
 
+TEST_F(ChartTest, AWholeChartMakesTheLayersItNames) {
+  UIGraph g;
+  FillSmallChart(g);
+  g.axisLayerX = "Osie";
+  g.seriesLayers[0] = "Pomiar";
+  g.seriesLayers[1] = "zła;nazwa";  // refused by the host: said, drawn on the current layer
+  ScriptedQuestion q;
+  ScopedGridUnitQuestion scope(q.Ask());
+  ASSERT_TRUE(DrawWholeChartAt(g, ZcGePoint3d(0, 0, 0)));
+  EXPECT_NE(transcript_.find(LoadResString(IDS_LAYER_MADE) + "Osie"), std::string::npos);
+  EXPECT_NE(transcript_.find(LoadResString(IDS_LAYER_MADE) + "Pomiar"), std::string::npos);
+  EXPECT_NE(transcript_.find(LoadResString(IDS_LAYER_REFUSED) + "zła;nazwa"), std::string::npos);
+  std::vector<std::string> series = DumpLines(g.seriesIds);
+  ASSERT_FALSE(series.empty());
+  EXPECT_NE(series[0].find("layer=Pomiar"), std::string::npos) << series[0];
+  int onAxisLayer = 0;
+  for (const std::string& line : DumpLines(g.entityIds))
+    onAxisLayer += line.find("layer=Osie") != std::string::npos;
+  EXPECT_GT(onAxisLayer, 0);
+  // A second chart finds the layers there and says nothing of them.
+  transcript_.clear();
+  UIGraph again;
+  FillSmallChart(again);
+  again.axisLayerX = "Osie";
+  ASSERT_TRUE(DrawWholeChartAt(again, ZcGePoint3d(200, 0, 0)));
+  EXPECT_EQ(transcript_.find(LoadResString(IDS_LAYER_MADE)), std::string::npos) << transcript_;
+}
+
 TEST_F(ChartTest, NonFinitePointsNeverReachTheDrawing) {
   UIGraph g;
   SetSeries(g, 0, {{1, 1, 0}, {kNan, 2, 0}, {3, kInf, 0}, {4, 4, 0}}, {"a", "b", "c", "d"});

@@ -213,6 +213,8 @@
 #define IDS_DATA_FILE_CANNOT_WRITE 7521
 #define IDS_DATA_NO_ROWS 7522
 #define IDS_DATA_HEADER_SEPARATOR 7523
+#define IDS_LAYER_MADE 7524
+#define IDS_LAYER_REFUSED 7525
 
 // Settings page and functions page messages (7540-7559)
 #define IDS_FUNCTION_BAD_STEP 7540

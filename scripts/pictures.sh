@@ -7,8 +7,9 @@
 # out/), crops the drawing to each result with scripts/crop_svg.py and
 # renders each picture 800 pixels wide with rsvg-convert into docs/. The
 # windows below are in drawing units, taken from where examples/demo.scr
-# draws each result. tests/pictures_test.cpp renders them the same way and
-# compares them with the committed ones.
+# draws each result. DemoTest.ReadmePicturesMatchAFreshDemoRun
+# (tests/demo_test.cpp) renders them the same way and compares them with the
+# committed ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/demo.sh "$@" > /dev/null

@@ -14,6 +14,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_DESTROY()
 ON_NOTIFY_REFLECT_EX(LVN_DELETEITEM, OnDeleteItem)
 ON_NOTIFY_REFLECT_EX(LVN_DELETEALLITEMS, OnDeleteAllItems)
+ON_NOTIFY_REFLECT_EX(LVN_ENDSCROLL, OnEndScroll)
 ON_REGISTERED_MESSAGE(WM_UI_EDIT_KILL_FOCUS, OnEditKillFocus)
 ON_REGISTERED_MESSAGE(WM_UI_EDIT_VK_ESCAPE, OnEditEscape)
 END_MESSAGE_MAP()
@@ -186,8 +187,33 @@ void UI_DataGrid::PlaceInsertButton() {
     }
   }
   if (insertButton == nullptr || GetItemCount() == 0) return;
-  const CRect r = CellRect(GetItemCount() - 1, 0, true);
+  // The button stands over the last row's marker wherever the list is
+  // scrolled, and is hidden while that row is out of view.
+  const int last = GetItemCount() - 1;
+  const CRect r = CellRect(last, 0, false);
   insertButton->MoveTo(r.left, r.top, r.right, r.bottom);
+  insertButton->ShowWindow(RowInView(last) ? SW_SHOW : SW_HIDE);
+}
+
+bool UI_DataGrid::RowInView(int row) const {
+  const int top = GetTopIndex();
+  return row >= top && row < top + GetCountPerPage();
+}
+
+BOOL UI_DataGrid::OnEndScroll(NMHDR*, LRESULT*) {
+  PlaceInsertButton();
+  // An open editor moves with its cell; once its row scrolls out of view it
+  // is committed, as leaving the cell any other way commits it, rather than
+  // left floating over another row.
+  if (textEditor != nullptr && ::IsWindow(textEditor->m_hWnd)) {
+    if (RowInView(editRow)) {
+      const CRect r = CellRect(editRow, editColumn, false);
+      textEditor->MoveWindow(&r);
+    } else {
+      FinishCellEdits();
+    }
+  }
+  return FALSE;
 }
 
 void UI_DataGrid::DeleteRow(int row) {
@@ -317,6 +343,8 @@ void UI_DataGrid::DropEditor() {
 
 void UI_DataGrid::InsertButtonPressed() {
   InsertRow(std::max(0, GetItemCount() - 1), "");
+  // The new row and the button below it stay in view for the next press.
+  EnsureVisible(GetItemCount() - 1, FALSE);
 }
 
 void UI_DataGrid::AppendDumpState(std::string& out) const {

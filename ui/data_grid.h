@@ -93,6 +93,8 @@ class UI_DataGrid : public CListCtrl {
   void OnDestroy();
   BOOL OnDeleteItem(NMHDR* header, LRESULT* result);
   BOOL OnDeleteAllItems(NMHDR* header, LRESULT* result);
+  // The list scrolled: the insert button and an open editor follow it.
+  BOOL OnEndScroll(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
   int ColumnCount();
@@ -102,6 +104,8 @@ class UI_DataGrid : public CListCtrl {
   // Moves the insert button onto the last row, creating it first when there
   // is none; with no rows it stays where it is.
   void PlaceInsertButton();
+  // Whether the row lies in the list's rows on screen.
+  bool RowInView(int row) const;
   // Frees the records of every row and removes the rows.
   void ReleaseRows();
   // Destroys the editor without writing to its cell.

@@ -384,6 +384,8 @@ void UI_PtsList::DeleteRow(int row) {
 
 void UI_PtsList::InsertButtonPressed() {
   SetRow(GetItemCount() - 1, ZcGePoint3d(0, 0, 0), std::string());
+  // The new row and the button below it stay in view for the next press.
+  EnsureVisible(GetItemCount() - 1, FALSE);
 }
 
 void UI_PtsList::MoveTo(int row, int column) {

@@ -100,6 +100,44 @@ TEST_F(PointsGridInputTest, EdgeCasesOfTheGrid) {
   }
 }
 
+// Scrolled, the grid keeps the "*" button over the new-row row's marker, or
+// hides it while that row is out of view; an open editor scrolled out of
+// view is committed, never left floating over another row.
+TEST_F(PointsGridInputTest, TheStarButtonAndTheEditorFollowTheScroll) {
+  PointList points;
+  for (int i = 0; i < 25; ++i) points.append(ZcGePoint3d(i, 2 * i, 0));
+  grid_.LoadPoints(points);
+  const int last = grid_.GetItemCount() - 1;
+  ASSERT_GT(last, grid_.GetCountPerPage()) << "the fixture must scroll";
+  CWnd* star = grid_.GetDlgItem(99);
+  ASSERT_NE(star, nullptr);
+  auto starRect = [&] {
+    CRect r;
+    star->GetWindowRect(&r);
+    grid_.ScreenToClient(&r);
+    return r;
+  };
+  grid_.EnsureVisible(0, FALSE);
+  EXPECT_FALSE(star->IsWindowVisible()) << "the new-row row is out of view";
+
+  // A cell opened in row 1; scrolling to the end commits it and brings the
+  // button over the new-row row.
+  Act({"cell 10 1 1", "type 7"});
+  ASSERT_EQ(EditorCell(), std::make_pair(1, 1));
+  grid_.EnsureVisible(last, FALSE);
+  EXPECT_EQ(grid_.textEditor, nullptr);
+  EXPECT_EQ(grid_.GetPoints()[1], ZcGePoint3d(7, 2, 0));
+  EXPECT_TRUE(star->IsWindowVisible());
+  EXPECT_EQ(starRect().TopLeft(), grid_.CellRect(last, 0, false).TopLeft());
+
+  // Pressed where it stands, the button adds a row in front of the new-row
+  // row, and follows the new last row.
+  Act({"click 99"});
+  EXPECT_EQ(grid_.GetPoints().length(), 26);
+  EXPECT_TRUE(star->IsWindowVisible());
+  EXPECT_EQ(starRect().TopLeft(), grid_.CellRect(grid_.GetItemCount() - 1, 0, false).TopLeft());
+}
+
 // The Tab filter looks at the message kind: a press with Control held,
 // whose flags are 9 like the Tab key's code, still reaches the grid.
 TEST_F(PointsGridInputTest, AControlPressIsNotTakenForTab) {

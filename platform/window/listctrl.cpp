@@ -102,6 +102,7 @@ class ListProc : public ClassProc {
   int topIndex = 0;
   std::uint64_t changes = 0;  // of the items, their texts and data, and the columns
   int scrollX = 0;
+  int notifiedTop = 0, notifiedX = 0;  // the position the last LVN_ENDSCROLL told
   DWORD extended = 0;
   CHeaderCtrl header;
 
@@ -199,9 +200,20 @@ class ListProc : public ClassProc {
     rows.swap(freshRows);
     texts.swap(freshTexts);
   }
-  void ClampScroll(const WindowRecord& w) {
+  // Keeps the scroll position inside the content. When the position has
+  // moved since the last notice, LVN_ENDSCROLL tells the parent (or the
+  // list's own reflected handler) by how much, so that what a list keeps
+  // over its rows (an editor, a button) can follow them.
+  void ClampScroll(WindowRecord& w) {
     scrollX = std::clamp(scrollX, 0, std::max(0, TotalWidth() - w.rect.Width()));
     topIndex = std::clamp(topIndex, 0, std::max(0, Count() - PerPage(w)));
+    if (topIndex == notifiedTop && scrollX == notifiedX) return;
+    NMLVSCROLL nm;
+    nm.dx = scrollX - notifiedX;
+    nm.dy = (topIndex - notifiedTop) * RowH(w);
+    notifiedTop = topIndex;
+    notifiedX = scrollX;
+    NotifyParent(w, LVN_ENDSCROLL, &nm.hdr);
   }
 
   // The row and column under a client point: row -1 when none.
@@ -276,7 +288,7 @@ class ListProc : public ClassProc {
       SetState(w, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   }
 
-  void EnsureVisible(const WindowRecord& w, int item) {
+  void EnsureVisible(WindowRecord& w, int item) {
     if (!Valid(item)) return;
     if (item < topIndex) topIndex = item;
     if (item >= topIndex + PerPage(w)) topIndex = item - PerPage(w) + 1;
@@ -668,6 +680,7 @@ BOOL CListCtrl::DeleteAllItems() {
   ++l->changes;
   l->selectionMark = -1;
   l->topIndex = 0;
+  l->ClampScroll(Get(h));
   return TRUE;
 }
 

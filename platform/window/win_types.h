@@ -313,7 +313,7 @@ inline constexpr UINT NM_FIRST = 0u - 0u, NM_CLICK = 0u - 2u, NM_DBLCLK = 0u - 3
 inline constexpr UINT LVN_ITEMCHANGING = 0u - 100u, LVN_ITEMCHANGED = 0u - 101u,
                       LVN_INSERTITEM = 0u - 102u, LVN_DELETEITEM = 0u - 103u,
                       LVN_DELETEALLITEMS = 0u - 104u, LVN_COLUMNCLICK = 0u - 108u,
-                      LVN_KEYDOWN = 0u - 155u;
+                      LVN_KEYDOWN = 0u - 155u, LVN_ENDSCROLL = 0u - 181u;
 inline constexpr UINT TVN_SELCHANGING = 0u - 401u, TVN_SELCHANGED = 0u - 402u,
                       TVN_ITEMEXPANDING = 0u - 405u, TVN_ITEMEXPANDED = 0u - 406u,
                       TVN_DELETEITEM = 0u - 409u, TVN_KEYDOWN = 0u - 412u;
@@ -376,6 +376,13 @@ struct NMITEMACTIVATE {
   LPARAM lParam = 0;
   UINT uKeyFlags = 0;
 };
+// LVN_ENDSCROLL: how far the list moved, in pixels.
+struct NMLVSCROLL {
+  NMHDR hdr;
+  int dx = 0;
+  int dy = 0;
+};
+
 struct NMLVKEYDOWN {
   NMHDR hdr;
   WORD wVKey = 0;

@@ -184,6 +184,34 @@ TEST_F(GrafonDialogE2eTest, DialogAndCommandLineDrawTheSameEntities) {
   EXPECT_EQ(DumpEntities(a), DumpEntities(b));
 }
 
+// Rows beyond the grid's height and an unfolded settings tree are reached
+// with the wheel; the "*" button, scrolled into view with its row, adds a
+// row; both controls draw their scroll bars.
+TEST_F(GrafonDialogE2eTest, TheWheelScrollsTheGridAndTheTreeToTheirLastRows) {
+  const std::string grid = Scratch("grid.svg"), tree = Scratch("tree.svg");
+  const auto run = RunCadhost({"--strict"}, "Grafon\nclick 8047\nwheel 8004 -20\nsnapshot " + grid +
+                                                "\ndump\nclick 99\ndump\ntab 8000 1\nclick 8013\n"
+                                                "wheel 8081 -100\nsnapshot " +
+                                                tree + "\nclick 2\n");
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  std::vector<int> rows;
+  const std::regex list("list 8004 .* rows=(\\d+)");
+  for (const std::string& line : Lines(run.out, "")) {
+    std::smatch m;
+    if (std::regex_search(line, m, list)) rows.push_back(std::stoi(m[1]));
+  }
+  // Each dump lists the grid of every series page, the first series' first.
+  ASSERT_TRUE(rows.size() >= 2 && rows.size() % 2 == 0) << run.out;
+  const int before = rows[0], after = rows[rows.size() / 2];
+  EXPECT_GT(before, 22) << "the random points overflow the grid";
+  EXPECT_EQ(after, before + 1) << "the \"*\" button in view adds a row";
+  const std::string gridSvg = ReadFile(grid), treeSvg = ReadFile(tree);
+  EXPECT_NE(gridSvg.find("#c2c2c2"), std::string::npos) << "the grid's scroll bar";
+  EXPECT_NE(gridSvg.find(">*</text>"), std::string::npos) << "the button over the new-row row";
+  EXPECT_NE(treeSvg.find("#c2c2c2"), std::string::npos) << "the tree's scroll bar";
+  EXPECT_NE(treeSvg.find(">Opis osi Z:</text>"), std::string::npos) << "the tree's last item";
+}
+
 // A command typed while the chart dialog is open is told how to close it,
 // naming only what works: its "Zamknij" button, not Escape, which the chart
 // dialog ignores.

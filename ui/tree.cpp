@@ -16,6 +16,9 @@ BEGIN_MESSAGE_MAP(UI_Tree, CTreeCtrl)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_MOUSEWHEEL, OnScrollInput)
+ON_MESSAGE(WM_NCLBUTTONDOWN, OnScrollInput)
+ON_MESSAGE(WM_NCLBUTTONDBLCLK, OnScrollInput)
 ON_NOTIFY_REFLECT(TVN_DELETEITEM, OnDeleteItem)
 ON_REGISTERED_MESSAGE(WM_UI_EDIT_KILL_FOCUS, OnEditKillFocus)
 ON_REGISTERED_MESSAGE(WM_UI_EDIT_VK_ESCAPE, OnEditEscape)
@@ -411,6 +414,11 @@ void UI_Tree::OnLButtonDblClk(UINT, CPoint point) {
   if (item != nullptr && item == currentItem && open) return;
   Default();
   if (item != nullptr && GetSafeHwnd() != nullptr && ItemData(item) != nullptr) StartEdit(item);
+}
+
+LRESULT UI_Tree::OnScrollInput(WPARAM, LPARAM) {
+  FinishEdits();
+  return Default();
 }
 
 void UI_Tree::OnDeleteItem(NMHDR* notify, LRESULT* result) {

@@ -119,6 +119,9 @@ class UI_Tree : public CTreeCtrl {
   // The normal handling once (a group item toggles once), then the editor
   // of a value item, unless that item's editor is already open.
   void OnLButtonDblClk(UINT flags, CPoint point);
+  // The wheel or a press on the scroll bar: the open editors are committed
+  // before the rows move, so that none is left over another item.
+  LRESULT OnScrollInput(WPARAM, LPARAM);
   // An item going away frees its record.
   void OnDeleteItem(NMHDR* notify, LRESULT* result);
   void OnDestroy();

@@ -122,6 +122,27 @@ TEST_F(TreeTest, CheckBoxThatNeverHadTheFocusIsCommittedByTheNextPress) {
   EXPECT_EQ(tree_.GetItemText(text_), "Jednostka:4");
 }
 
+// The wheel over the tree, or a press on its scroll bar, commits the open
+// editor before the rows move, so that no editor is left over another item.
+TEST_F(TreeTest, ScrollingCommitsTheOpenEditor) {
+  for (int i = 0; i < 30; ++i) tree_.AddItem("Wiersz " + std::to_string(i), group_);
+  CRect client;
+  tree_.GetClientRect(&client);
+  const std::string bar =
+      "clickat 10 " + std::to_string(client.right - 8) + " " + std::to_string(client.bottom - 8);
+  for (const std::string& scroll : {std::string("wheel 10 -2"), bar}) {
+    SCOPED_TRACE(scroll);
+    tree_.EnsureVisible(group_);
+    Act({"item 10 1", "type 7"});
+    ASSERT_NE(tree_.TextEditor(), nullptr);
+    Act({scroll});
+    EXPECT_EQ(tree_.TextEditor(), nullptr);
+    EXPECT_EQ(tree_.GetItemText(text_), "Jednostka:7");
+    EXPECT_NE(tree_.GetFirstVisibleItem(), group_) << "the tree scrolled";
+    Act({"item 10 1", "type 2.5", "key ENTER"});
+  }
+}
+
 TEST_F(TreeTest, ExpandAllReachesEveryLevel) {
   HTREEITEM inner = tree_.AddItem("Wnętrze", text_);
   tree_.AddItem("Liść", inner);

@@ -182,9 +182,11 @@ void DumpTree(const WindowRecord& w, int depth, std::string& out) {
   // order they stand on top of each other, which showing a page changes;
   // pages, whose ids are all 0, also say which of their siblings they are.
   std::vector<const WindowRecord*> children(w.children.begin(), w.children.end());
-  std::stable_sort(children.begin(), children.end(), [](const WindowRecord* a, const WindowRecord* b) {
-    return reinterpret_cast<std::uintptr_t>(a->handle) < reinterpret_cast<std::uintptr_t>(b->handle);
-  });
+  std::stable_sort(children.begin(), children.end(),
+                   [](const WindowRecord* a, const WindowRecord* b) {
+                     return reinterpret_cast<std::uintptr_t>(a->handle) <
+                            reinterpret_cast<std::uintptr_t>(b->handle);
+                   });
   const std::size_t pages = static_cast<std::size_t>(std::count_if(
       children.begin(), children.end(), [](const WindowRecord* c) { return IsPage(*c); }));
   int page = 0;
@@ -519,6 +521,16 @@ bool RunDialogAction(const std::string& rawLine) {
     }
     return ClickCentre(w, verb == "dblclick");
   }
+  if (verb == "wheel") {
+    // The wheel turned N notches over the control's centre: positive
+    // scrolls up (towards the first rows), negative down.
+    if (!need(2)) return false;
+    WindowRecord* w = Control(args[0]);
+    if (w == nullptr) return false;
+    if (!Number(args[1], &a) || a == 0) return Fail("wheel needs a non-zero number of notches");
+    zcwin::InputWheel(Screen(w, w->rect.Width() / 2, w->rect.Height() / 2), a);
+    return true;
+  }
   if (verb == "clickat") {
     if (!need(3)) return false;
     WindowRecord* w = Control(args[0]);
@@ -540,6 +552,14 @@ bool RunDialogAction(const std::string& rawLine) {
     return SelectAction(w, a);
   }
   if (verb == "mouse") {
+    if (args.size() == 4 && args[0] == "wheel") {
+      int notches = 0;
+      if (!Number(args[1], &a) || !Number(args[2], &b) || !Number(args[3], &notches) ||
+          notches == 0)
+        return Fail("mouse wheel needs pixel numbers and a non-zero number of notches");
+      zcwin::InputWheel(CPoint(a, b), notches);
+      return true;
+    }
     if (!need(3)) return false;
     if (!Number(args[1], &a) || !Number(args[2], &b)) return Fail("mouse needs pixel numbers");
     static constexpr struct {
@@ -555,7 +575,7 @@ bool RunDialogAction(const std::string& rawLine) {
         return true;
       }
     }
-    return Fail("mouse takes down, up, dblclick or move, not '" + args[0] + "'");
+    return Fail("mouse takes down, up, dblclick, move or wheel, not '" + args[0] + "'");
   }
   if (verb == "key") {
     if (!need(1)) return false;
@@ -604,9 +624,11 @@ std::vector<DialogPicture> OpenDialogPictures() {
     WindowRecord* w = Find(*it);
     if (svg.empty() || w == nullptr) continue;
     CPoint o = w->origin();
-    DialogPicture picture{std::move(svg), static_cast<int>(o.x),
+    DialogPicture picture{std::move(svg),
+                          static_cast<int>(o.x),
                           static_cast<int>(o.y) - kCaptionHeight,
-                          active != nullptr && active->m_hWnd == *it, {}};
+                          active != nullptr && active->m_hWnd == *it,
+                          {}};
     std::vector<WindowRecord*> pending(w->children.begin(), w->children.end());
     while (!pending.empty()) {
       WindowRecord* c = pending.back();

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/window/window_testing.h"
 
@@ -414,8 +418,8 @@ TEST_F(ControlsTest, ReportListInsertsManyItemsAtOnceAndNotifiesEachInOrder) {
   EXPECT_EQ(list->InsertItems(99, 0, few), 7);
   std::vector<std::string> rows;
   for (int i = 0; i < list->GetItemCount(); ++i)
-    rows.push_back(list->GetItemText(i, 0) + "|" + std::string(list->GetItemTextView(i, 1)) +
-                   "|" + std::to_string(list->GetItemData(i)));
+    rows.push_back(list->GetItemText(i, 0) + "|" + std::string(list->GetItemTextView(i, 1)) + "|" +
+                   std::to_string(list->GetItemData(i)));
   EXPECT_EQ(rows, (std::vector<std::string>{"first||0", "m0|t0|100", "f0|t0|100", "f1|t1|101",
                                             "m1|t1|101", "m2|t2|102", "last||0"}));
   EXPECT_EQ(list->GetSelectionMark(), 6);  // the marked row moved with its row
@@ -456,6 +460,89 @@ TEST_F(ControlsTest, TreeExpandsAndHitTestsItems) {
   Act({"dblclick 1021"});  // the centre of the tree lies under the items: nothing happens
   EXPECT_EQ(tree->GetSelectedItem(), a);
   EXPECT_EQ(dlg().events, (std::vector<std::string>{"tree selchanged", "tree selchanged"}));
+}
+
+// A list or a tree whose rows do not fit shows a scroll bar: the wheel moves
+// three rows a notch, an arrow one row, the track a page, the thumb drags;
+// none of it selects a row or tells the parent of a click.
+TEST_F(ControlsTest, ListsAndTreesScrollWithTheBarAndTheWheel) {
+  Open(IDD_CONTROLS);
+  auto* list = Item<CListCtrl>(IDC_LIST);
+  auto* tree = Item<CTreeCtrl>(IDC_TREE);
+  list->InsertColumn(0, "k", LVCFMT_LEFT, 60);
+  std::vector<HTREEITEM> items;
+  for (int i = 0; i < 40; ++i) {
+    list->InsertItem(i, "r" + std::to_string(i));
+    items.push_back(tree->InsertItem("t" + std::to_string(i)));
+  }
+  struct Control {
+    int id;
+    CWnd* window;
+    std::function<int()> top;  // the first row in view
+    int areaTop;               // where the rows start in the client area
+    int page;
+  };
+  CRect first;
+  list->GetItemRect(0, &first, LVIR_BOUNDS);
+  const Control controls[] = {
+      {IDC_LIST, list, [&] { return list->GetTopIndex(); }, static_cast<int>(first.top),
+       list->GetCountPerPage()},
+      {IDC_TREE, tree,
+       [&] {
+         return static_cast<int>(
+             std::find(items.begin(), items.end(), tree->GetFirstVisibleItem()) - items.begin());
+       },
+       0, static_cast<int>(tree->GetVisibleCount())},
+  };
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.id);
+    ASSERT_LT(c.page, 40);
+    const std::string id = std::to_string(c.id);
+    CRect client;
+    c.window->GetClientRect(&client);
+    const int barX = client.right - 8;
+    auto at = [&](int y) {
+      return "clickat " + id + " " + std::to_string(barX) + " " + std::to_string(y);
+    };
+    struct Step {
+      std::vector<std::string> actions;
+      int top;
+    };
+    const std::vector<Step> steps = {
+        {{"wheel " + id + " -1"}, 3},
+        {{"wheel " + id + " 1"}, 0},
+        {{"wheel " + id + " 5"}, 0},               // no further than the first row
+        {{at(client.bottom - 8)}, 1},              // the down arrow
+        {{at(c.areaTop + 8)}, 0},                  // the up arrow
+        {{at(client.bottom - 20)}, c.page},        // the track below the thumb
+        {{"wheel " + id + " -100"}, 40 - c.page},  // no further than the last page
+    };
+    for (const Step& s : steps) {
+      Act(s.actions);
+      EXPECT_EQ(c.top(), s.top) << s.actions.back();
+    }
+    // The thumb, now at the bottom, dragged to the top of its track.
+    CPoint thumb(barX, client.bottom - 16 - 4);
+    CPoint top(barX, c.areaTop + 16);
+    c.window->ClientToScreen(&thumb);
+    c.window->ClientToScreen(&top);
+    InputMouse(WM_LBUTTONDOWN, thumb);
+    InputMouse(WM_MOUSEMOVE, top);
+    InputMouse(WM_LBUTTONUP, top);
+    EXPECT_EQ(c.top(), 0);
+    // The bar is drawn while the rows overflow.
+    EXPECT_NE(SnapshotSvg(&dlg()).find("#c2c2c2"), std::string::npos);
+  }
+  EXPECT_EQ(list->GetSelectedCount(), 0u);
+  EXPECT_EQ(tree->GetSelectedItem(), nullptr);
+  EXPECT_TRUE(dlg().events.empty()) << dlg().events.front();
+  // With every row in view there is no bar, and the wheel moves nothing.
+  list->DeleteAllItems();
+  tree->DeleteAllItems();
+  list->InsertItem(0, "one");
+  Act({"wheel 1020 -1"});
+  EXPECT_EQ(list->GetTopIndex(), 0);
+  EXPECT_EQ(SnapshotSvg(&dlg()).find("#c2c2c2"), std::string::npos);
 }
 
 TEST_F(ControlsTest, TabControlSwitchesAndNotifiesItsParent) {

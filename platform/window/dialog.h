@@ -210,6 +210,10 @@ std::vector<DialogPicture> OpenDialogPictures();
 // drive the input path directly. MK_SHIFT and MK_CONTROL in keyFlags hold
 // those keys down during the event.
 void InputMouse(UINT message, CPoint screenPoint, UINT keyFlags = 0);
+// Turns the mouse wheel `notches` notches (positive away from the user)
+// with the pointer at a screen point: WM_MOUSEWHEEL goes to the window under
+// the point and, while a window leaves it unhandled, on to its parent.
+void InputWheel(CPoint screenPoint, int notches);
 void InputKey(UINT vk);  // key down, the character it makes, key up
 void InputChar(unsigned codePoint);
 }  // namespace zcwin

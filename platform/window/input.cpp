@@ -342,6 +342,10 @@ void InputMouse(UINT message, CPoint screen, UINT keyFlags) {
   MSG msg;
   msg.hwnd = target;
   msg.message = message;
+  if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) && w->proc != nullptr &&
+      w->proc->InScrollBar(*w, CPoint(screen.x - o.x, screen.y - o.y))) {
+    msg.message = message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONDBLCLK;
+  }
   UINT button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ? MK_LBUTTON
                 : message == WM_RBUTTONDOWN                              ? MK_RBUTTON
                 : message == WM_MBUTTONDOWN                              ? MK_MBUTTON
@@ -356,6 +360,25 @@ void InputMouse(UINT message, CPoint screen, UINT keyFlags) {
   if (!PreTranslate(msg) && !DialogManager(msg))
     Dispatch(msg.hwnd, msg.message, msg.wParam, msg.lParam);
   SetModifiers(shift, control);
+}
+
+void InputWheel(CPoint screen, int notches) {
+  WindowRecord* w = WindowFromPoint(InputRoot(), screen);
+  if (w == nullptr || notches == 0) return;
+  for (WindowRecord* p = w; p != nullptr; p = p->parent) {
+    if (!p->enabled()) return;
+  }
+  const int delta = std::clamp(notches, -100, 100) * WHEEL_DELTA;
+  const WPARAM wParam = MAKEWPARAM((ShiftDown() ? MK_SHIFT : 0) | (ControlDown() ? MK_CONTROL : 0),
+                                   static_cast<WORD>(static_cast<short>(delta)));
+  const LPARAM lParam = MAKELPARAM(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  // A window that takes the wheel answers TRUE; the others pass it up.
+  for (HWND h = w->handle; h != nullptr;) {
+    if (Dispatch(h, WM_MOUSEWHEEL, wParam, lParam) != 0) return;
+    WindowRecord* r = Find(h);
+    if (r == nullptr || r->parent == nullptr) return;
+    h = r->parent->handle;
+  }
 }
 
 void InputKey(UINT vk) {

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/window/controls.h"
+#include "platform/window/scroll_bar.h"
 #include "platform/window/window_impl.h"
 
 namespace zcwin::internal {
@@ -103,6 +104,7 @@ class ListProc : public ClassProc {
   std::uint64_t changes = 0;  // of the items, their texts and data, and the columns
   int scrollX = 0;
   int notifiedTop = 0, notifiedX = 0;  // the position the last LVN_ENDSCROLL told
+  int thumbGrip = -1;  // while the scroll bar's thumb is dragged: where it was taken
   DWORD extended = 0;
   CHeaderCtrl header;
 
@@ -216,10 +218,21 @@ class ListProc : public ClassProc {
     NotifyParent(w, LVN_ENDSCROLL, &nm.hdr);
   }
 
+  VScrollBar Bar(const WindowRecord& w) const {
+    CRect area = w.client();
+    area.top += HeaderH(w);
+    return VScrollBar(area, topIndex, Count(), PerPage(w));
+  }
+  bool InScrollBar(const WindowRecord& w, CPoint p) const override { return Bar(w).Contains(p); }
+
   // The row and column under a client point: row -1 when none.
   void HitCell(const WindowRecord& w, CPoint p, int* row, int* col, UINT* flags) const {
     *row = -1;
     *col = -1;
+    if (Bar(w).Contains(p)) {
+      *flags = LVHT_NOWHERE;
+      return;
+    }
     int y = static_cast<int>(p.y) - HeaderH(w);
     if (p.y < HeaderH(w) || y < 0) {
       *flags = LVHT_ABOVE;
@@ -420,6 +433,34 @@ class ListProc : public ClassProc {
       case WM_SIZE:
         ClampScroll(w);
         return 0;
+      case WM_NCLBUTTONDOWN:
+      case WM_NCLBUTTONDBLCLK: {
+        bool onThumb = false;
+        int grip = 0;
+        topIndex = Bar(w).PressAt(CPoint(lParam), &onThumb, &grip);
+        if (onThumb) {
+          thumbGrip = grip;
+          SetCaptureTo(h);
+        }
+        ClampScroll(w);
+        return 0;
+      }
+      case WM_MOUSEMOVE:
+        if (thumbGrip >= 0 && CaptureWindow() == h) {
+          topIndex = Bar(w).DragTo(CPoint(lParam).y, thumbGrip);
+          ClampScroll(w);
+        }
+        return 0;
+      case WM_LBUTTONUP:
+        if (thumbGrip >= 0) {
+          thumbGrip = -1;
+          if (CaptureWindow() == h) SetCaptureTo(nullptr);
+        }
+        return 0;
+      case WM_MOUSEWHEEL:
+        topIndex = WheelTo(topIndex, wParam);
+        ClampScroll(w);
+        return TRUE;
       default:
         return ClassProc::Proc(w, message, wParam, lParam);
     }
@@ -465,6 +506,7 @@ class ListProc : public ClassProc {
         x += columns[c].width;
       }
     }
+    Bar(w).Draw(svg, ox, oy);
   }
 };
 
@@ -696,7 +738,7 @@ BOOL CListCtrl::SetItemText(int item, int subItem, LPCTSTR text) {
   if (subItem >= static_cast<int>(l->texts.size())) return FALSE;
   ++l->changes;
   l->texts[static_cast<size_t>(subItem)][static_cast<size_t>(item)].Assign(text != nullptr ? text
-                                                                                          : "");
+                                                                                           : "");
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/window/controls.h"
+#include "platform/window/scroll_bar.h"
 #include "platform/window/window_impl.h"
 
 namespace zcwin::internal {
@@ -22,7 +23,8 @@ class TreeProc : public ClassProc {
   std::unordered_map<HTREEITEM, Node> nodes;
   std::vector<HTREEITEM> roots;
   HTREEITEM selected = nullptr;
-  int topIndex = 0;  // first visible row
+  int topIndex = 0;    // first visible row
+  int thumbGrip = -1;  // while the scroll bar's thumb is dragged: where it was taken
   std::uintptr_t nextHandle = 0x1000;
 
   bool Valid(HTREEITEM item) const { return item != nullptr && nodes.count(item) != 0; }
@@ -67,8 +69,13 @@ class TreeProc : public ClassProc {
     return it == v.end() ? -1 : static_cast<int>(it - v.begin());
   }
 
+  VScrollBar Bar(const WindowRecord& w) const {
+    return VScrollBar(w.client(), topIndex, static_cast<int>(Visible().size()), PerPage(w));
+  }
+  bool InScrollBar(const WindowRecord& w, CPoint p) const override { return Bar(w).Contains(p); }
+
   HTREEITEM Hit(const WindowRecord& w, CPoint p, UINT* flags) const {
-    if (!w.client().PtInRect(p)) {
+    if (!w.client().PtInRect(p) || Bar(w).Contains(p)) {
       *flags = TVHT_NOWHERE;
       return nullptr;
     }
@@ -264,6 +271,34 @@ class TreeProc : public ClassProc {
         if (target != nullptr && Find(h) != nullptr) Select(w, target, TVC_BYKEYBOARD);
         return 0;
       }
+      case WM_NCLBUTTONDOWN:
+      case WM_NCLBUTTONDBLCLK: {
+        bool onThumb = false;
+        int grip = 0;
+        topIndex = Bar(w).PressAt(CPoint(lParam), &onThumb, &grip);
+        if (onThumb) {
+          thumbGrip = grip;
+          SetCaptureTo(h);
+        }
+        ClampTop(w);
+        return 0;
+      }
+      case WM_MOUSEMOVE:
+        if (thumbGrip >= 0 && CaptureWindow() == h) {
+          topIndex = Bar(w).DragTo(CPoint(lParam).y, thumbGrip);
+          ClampTop(w);
+        }
+        return 0;
+      case WM_LBUTTONUP:
+        if (thumbGrip >= 0) {
+          thumbGrip = -1;
+          if (CaptureWindow() == h) SetCaptureTo(nullptr);
+        }
+        return 0;
+      case WM_MOUSEWHEEL:
+        topIndex = WheelTo(topIndex, wParam);
+        ClampTop(w);
+        return TRUE;
       default:
         return ClassProc::Proc(w, message, wParam, lParam);
     }
@@ -292,6 +327,7 @@ class TreeProc : public ClassProc {
       if (sel) svg.Rect(label, "#cce0ff", "none", 0);
       svg.Text(label.left + 3, label.top + (label.Height() - f.height) / 2, n.text, f.height);
     }
+    Bar(w).Draw(svg, ox, oy);
   }
 };
 

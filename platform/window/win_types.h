@@ -192,8 +192,11 @@ inline constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002,
                       WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202, WM_LBUTTONDBLCLK = 0x0203,
                       WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_RBUTTONDBLCLK = 0x0206,
                       WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208, WM_MBUTTONDBLCLK = 0x0209,
-                      WM_MOUSEFIRST = 0x0200, WM_MOUSELAST = 0x0209, WM_CAPTURECHANGED = 0x0215,
-                      WM_USER = 0x0400, WM_APP = 0x8000;
+                      WM_MOUSEFIRST = 0x0200, WM_MOUSELAST = 0x0209, WM_MOUSEWHEEL = 0x020A,
+                      WM_NCLBUTTONDOWN = 0x00A1, WM_NCLBUTTONDBLCLK = 0x00A3,
+                      WM_CAPTURECHANGED = 0x0215, WM_USER = 0x0400, WM_APP = 0x8000;
+// The wheel delta of one notch (high word of WM_MOUSEWHEEL's wParam).
+inline constexpr int WHEEL_DELTA = 120;
 // Messages sent back to the control that raised a notification.
 inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
 

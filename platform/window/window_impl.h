@@ -49,6 +49,10 @@ class ClassProc {
   // Whether a mouse event at `local` (client pixels) belongs to this window;
   // false lets it fall through to the windows below.
   virtual bool HitTestable(const WindowRecord& w, CPoint local) const;
+  // Whether a client point lies on the window's own scroll bar: a press
+  // there comes as WM_NCLBUTTONDOWN (client coordinates in lParam), so that
+  // a control's message map takes it for no press on its content.
+  virtual bool InScrollBar(const WindowRecord&, CPoint) const { return false; }
   // Appends the class's state to a dump line.
   virtual void Describe(const WindowRecord& w, std::string& out) const;
   // Draws the window at screen offset (ox, oy), before its children.

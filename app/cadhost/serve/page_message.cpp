@@ -1,11 +1,11 @@
 #include "app/cadhost/serve/page_message.h"
 
-#include "app/cadhost/serve/json_text.h"
-
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "app/cadhost/serve/json_text.h"
 
 namespace cadhost::serve {
 namespace {
@@ -51,8 +51,8 @@ bool KeyName(std::string_view name) {
   while (name.starts_with("SHIFT+") || name.starts_with("CTRL+"))
     name.remove_prefix(name.find('+') + 1);
   static constexpr std::string_view kNames[] = {
-      "ENTER", "ESC",  "TAB",  "UP",   "DOWN",   "LEFT", "RIGHT", "DELETE",
-      "BACK",  "HOME", "END",  "SPACE", "PGUP",  "PGDN", "INSERT", "F2", "F4"};
+      "ENTER", "ESC", "TAB",   "UP",   "DOWN", "LEFT",   "RIGHT", "DELETE", "BACK",
+      "HOME",  "END", "SPACE", "PGUP", "PGDN", "INSERT", "F2",    "F4"};
   for (std::string_view known : kNames) {
     if (name == known) return true;
   }
@@ -79,13 +79,15 @@ bool ParsePageMessage(std::string_view text, PageMessage* message, std::string* 
     return false;
   };
   if (verb == "line" || verb == "type") {
-    if (!PrintableText(rest)) return fail(std::string(verb) + " text with control characters or invalid UTF-8");
+    if (!PrintableText(rest))
+      return fail(std::string(verb) + " text with control characters or invalid UTF-8");
     if (verb == "type" && rest.empty()) return fail("type needs a text");
     m.kind = verb == "line" ? PageMessage::Kind::kLine : PageMessage::Kind::kType;
     m.text = std::string(rest);
   } else if (verb == "point" || verb == "window") {
     std::size_t n = verb == "point" ? 2 : 4;
-    if (args.size() != n) return fail(std::string(verb) + " takes " + std::to_string(n) + " numbers");
+    if (args.size() != n)
+      return fail(std::string(verb) + " takes " + std::to_string(n) + " numbers");
     double* targets[] = {&m.x1, &m.y1, &m.x2, &m.y2};
     for (std::size_t i = 0; i < n; ++i) {
       if (!ParseNumber(args[i], kMaxCoordinate, targets[i]))
@@ -100,6 +102,16 @@ bool ParsePageMessage(std::string_view text, PageMessage* message, std::string* 
       return fail("mouse needs pixel numbers");
     m.kind = PageMessage::Kind::kMouse;
     m.text = std::string(args[0]);
+  } else if (verb == "wheel") {
+    // The wheel over a dialog: two pixel numbers and the notches turned,
+    // positive away from the user.
+    if (args.size() != 3) return fail("wheel takes two pixel numbers and the notches");
+    if (!ParseNumber(args[0], kMaxPixel, &m.x1) || !ParseNumber(args[1], kMaxPixel, &m.y1))
+      return fail("wheel needs pixel numbers");
+    if (!ParseNumber(args[2], 100, &m.x2) || m.x2 != static_cast<int>(m.x2) || m.x2 == 0)
+      return fail("wheel needs a whole, non-zero number of notches up to 100");
+    m.kind = PageMessage::Kind::kMouse;
+    m.text = "wheel";
   } else if (verb == "key") {
     if (args.size() != 1 || !KeyName(args[0])) return fail("'" + std::string(rest) + "' is no key");
     m.kind = PageMessage::Kind::kKey;

@@ -7,6 +7,8 @@
 //                             (first corner where the drag started)
 //   mouse down|up|dblclick|move X Y
 //                             a left-button event on a dialog, screen pixels
+//   wheel X Y N               the mouse wheel turned N notches over a dialog
+//                             (positive away from the user), screen pixels
 //   key NAME                  a key on a dialog (ENTER, SHIFT+TAB, CTRL+A, ...)
 //   type TEXT                 characters typed on a dialog
 //   close                     the page ends the session
@@ -30,7 +32,8 @@ struct PageMessage {
   enum class Kind { kLine, kPoint, kWindow, kMouse, kKey, kType, kClose };
   Kind kind = Kind::kLine;
   std::string text;  // kLine, kType: the text; kKey: the key's name; kMouse: the event
-  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;  // kPoint, kWindow; kMouse: x1, y1
+  // kPoint, kWindow; kMouse: x1, y1 (and for "wheel" the notches in x2)
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
 };
 
 // Parses one message. Returns true and fills *message, or returns false

@@ -25,6 +25,10 @@ TEST(PageMessageTest, TakesEachVerb) {
   ASSERT_TRUE(ParsePageMessage("mouse dblclick 10 20", &m, &error)) << error;
   EXPECT_EQ(m.kind, PageMessage::Kind::kMouse);
   EXPECT_EQ(m.text, "dblclick");
+  ASSERT_TRUE(ParsePageMessage("wheel 10 20 -3", &m, &error)) << error;
+  EXPECT_EQ(m.kind, PageMessage::Kind::kMouse);
+  EXPECT_EQ(m.text, "wheel");
+  EXPECT_DOUBLE_EQ(m.x2, -3.0);
   ASSERT_TRUE(ParsePageMessage("key CTRL+SHIFT+TAB", &m, &error)) << error;
   EXPECT_EQ(m.text, "CTRL+SHIFT+TAB");
   ASSERT_TRUE(ParsePageMessage("type żółw", &m, &error)) << error;
@@ -57,6 +61,10 @@ TEST(PageMessageTest, RefusesMalformedMessagesWithAReason) {
       {"window 1 2 3", "window takes 4 numbers"},
       {"mouse press 1 2", "'press' is no mouse event"},
       {"mouse down 1 1e9", "mouse needs pixel numbers"},
+      {"wheel 1 2", "wheel takes two pixel numbers"},
+      {"wheel 1 2 0", "non-zero number of notches"},
+      {"wheel 1 2 1.5", "non-zero number of notches"},
+      {"wheel 1 2 1000", "non-zero number of notches"},
       {"key ENTER ESC", "is no key"},
       {"key enter", "is no key"},
       {"key F13", "is no key"},

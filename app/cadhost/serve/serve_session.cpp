@@ -1,12 +1,12 @@
 #include "app/cadhost/serve/serve_session.h"
 
+#include <fnmatch.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fnmatch.h>
 #include <fstream>
 #include <sstream>
 
@@ -114,8 +114,8 @@ std::string Listing(const std::string& folder, const std::string& pattern) {
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return a.second != b.second ? a.second : a.first < b.first;
   });
-  std::string out = "{\"folder\":" + JsonString(dir.string()) + ",\"more\":" +
-                    (more ? "true" : "false") + ",\"entries\":[";
+  std::string out = "{\"folder\":" + JsonString(dir.string()) +
+                    ",\"more\":" + (more ? "true" : "false") + ",\"entries\":[";
   for (std::size_t i = 0; i < entries.size(); ++i) {
     out += (i > 0 ? "," : "") + std::string("[") + JsonString(entries[i].first) + "," +
            (entries[i].second ? "true" : "false") + "]";
@@ -184,21 +184,19 @@ void ServeSession::Transcript(std::string_view text) {
 
 std::string ServeSession::AskMessage(const zchost::InputRequest& request) const {
   zchost::Ucs ucs = zchost::CurrentUcs();
-  std::string out = "{\"t\":\"ask\",\"n\":" + std::to_string(steps_) + ",\"kind\":\"" +
-                    KindName(request.kind) + "\",\"prompt\":" + JsonString(request.text) +
-                    ",\"title\":" + JsonString(request.title) +
-                    ",\"choices\":" + JsonStrings(request.choices) + ",\"ucs\":[" +
-                    JsonNumber(ucs.origin.x) + "," + JsonNumber(ucs.origin.y) + "," +
-                    JsonNumber(ucs.xAxis.x) + "," + JsonNumber(ucs.xAxis.y) + "," +
-                    JsonNumber(ucs.yAxis.x) + "," + JsonNumber(ucs.yAxis.y) + "]";
+  std::string out =
+      "{\"t\":\"ask\",\"n\":" + std::to_string(steps_) + ",\"kind\":\"" + KindName(request.kind) +
+      "\",\"prompt\":" + JsonString(request.text) + ",\"title\":" + JsonString(request.title) +
+      ",\"choices\":" + JsonStrings(request.choices) + ",\"ucs\":[" + JsonNumber(ucs.origin.x) +
+      "," + JsonNumber(ucs.origin.y) + "," + JsonNumber(ucs.xAxis.x) + "," +
+      JsonNumber(ucs.xAxis.y) + "," + JsonNumber(ucs.yAxis.x) + "," + JsonNumber(ucs.yAxis.y) + "]";
   // The host's view, which ZOOM and the commands that zoom change.
   zchost::View view = zchost::CurrentView();
   out += ",\"view\":[" + JsonNumber(view.min.x) + "," + JsonNumber(view.min.y) + "," +
          JsonNumber(view.max.x) + "," + JsonNumber(view.max.y) + "]";
   if (request.kind == Kind::kFileDialog) {
     out += ",\"save\":" + std::string(request.save ? "true" : "false") +
-           ",\"name\":" + JsonString(request.text) +
-           ",\"pattern\":" + JsonString(request.pattern) +
+           ",\"name\":" + JsonString(request.text) + ",\"pattern\":" + JsonString(request.pattern) +
            ",\"listing\":" + Listing(request.folder, request.pattern);
   }
   return out + "}";
@@ -271,6 +269,7 @@ bool ServeSession::LineFor(const PageMessage& m, const zchost::InputRequest& req
       if (m.kind == M::kMouse) {
         *line = "mouse " + m.text + " " + std::to_string(static_cast<int>(m.x1)) + " " +
                 std::to_string(static_cast<int>(m.y1));
+        if (m.text == "wheel") *line += " " + std::to_string(static_cast<int>(m.x2));
       } else {
         *line = (m.kind == M::kKey ? "key " : "type ") + m.text;
       }
@@ -338,8 +337,8 @@ bool ServeSession::NextLine(std::string& line) {
         return false;
       case Event::Kind::kConnected:
         connected_ = true;
-        server_.Send("{\"t\":\"hello\",\"palette\":" + Palette() + ",\"text\":" +
-                     JsonString(history_) + "}");
+        server_.Send("{\"t\":\"hello\",\"palette\":" + Palette() +
+                     ",\"text\":" + JsonString(history_) + "}");
         Publish(true);
         continue;
       case Event::Kind::kDownload:

@@ -313,6 +313,16 @@ function wireDialog(img, d) {
     }
   });
   img.addEventListener('pointerleave', () => clearTimeout(rest));
+  // The wheel over a dialog goes to the control under the pointer, in
+  // notches (a notch is about 100 pixels or 3 lines of the browser's delta;
+  // positive away from the user, as Windows counts).
+  img.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    if (e.deltaY === 0) return;
+    const per = e.deltaMode === 1 ? 3 : e.deltaMode === 2 ? 1 : 100;
+    const notches = Math.min(100, Math.max(1, Math.round(Math.abs(e.deltaY) / per)));
+    send('wheel ' + at(e) + ' ' + (e.deltaY < 0 ? notches : -notches));
+  }, { passive: false });
   img.addEventListener('pointerup', (e) => {
     if (!pressed) return;
     pressed = false;

@@ -18,7 +18,8 @@ const out = path.resolve(process.argv[3] || 'docs/serve.png');
     await page.goto(session.url);
     await s.waitAsk(page, 'command');
     // The chart dialog: three points typed into series 1, the measured data
-    // file loaded into series 2, the whole chart drawn at a clicked point.
+    // file loaded into series 2, the profile "Auto" loaded, the whole chart
+    // drawn at a clicked point.
     await s.typeLine(page, 'Grafon', 'dialog');
     const star = await s.controlBox(page, 99);
     await s.clickControl(page, 99);
@@ -34,13 +35,23 @@ const out = path.resolve(process.argv[3] || 'docs/serve.png');
     await page.locator('#filename').fill(path.resolve(__dirname, '../../examples/data/pomiar.csv'));
     await page.locator('#fileok').click();
     n = await s.waitAsk(page, 'dialog', n);
+    // The installation's profile "Auto": units, scales and text height
+    // worked out from the data.
+    await s.clickAt(page, 8000, 90, 10);
+    await s.clickText(page, 'Auto.swc');
+    await s.clickControl(page, 8014);
+    await s.clickAt(page, 8000, 20, 10);
+    n = await s.step(page);
     await s.clickControl(page, 8090);
     n = await s.waitAsk(page, 'point', n);
     await s.clickWorld(page, 60, 40, 'dialog');
     // The whole drawing, a little smaller and to the right of the dialog.
     await page.locator('#extents').click();
     await page.mouse.move(640, 370);
-    await page.mouse.wheel(0, 100);
+    for (let i = 0; i < 3; ++i) {
+      await page.mouse.wheel(0, 100);
+      await page.waitForTimeout(50);
+    }
     await page.mouse.down({ button: 'middle' });
     await page.mouse.move(940, 370, { steps: 5 });
     await page.mouse.up({ button: 'middle' });

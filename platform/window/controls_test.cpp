@@ -533,6 +533,13 @@ TEST_F(ControlsTest, ListsAndTreesScrollWithTheBarAndTheWheel) {
     // The bar is drawn while the rows overflow.
     EXPECT_NE(SnapshotSvg(&dlg()).find("#c2c2c2"), std::string::npos);
   }
+  // Scrolled sideways as far as it goes, the last column ends at the bar.
+  CRect outer;
+  list->GetWindowRect(&outer);
+  list->InsertColumn(1, "wide", LVCFMT_LEFT, outer.Width());
+  list->Scroll(CSize(100000, 0));
+  EXPECT_EQ(list->GetScrollPos(SB_HORZ), 60 + 16);
+  list->Scroll(CSize(-100000, 0));
   EXPECT_EQ(list->GetSelectedCount(), 0u);
   EXPECT_EQ(tree->GetSelectedItem(), nullptr);
   EXPECT_TRUE(dlg().events.empty()) << dlg().events.front();

@@ -207,7 +207,9 @@ class ListProc : public ClassProc {
   // list's own reflected handler) by how much, so that what a list keeps
   // over its rows (an editor, a button) can follow them.
   void ClampScroll(WindowRecord& w) {
-    scrollX = std::clamp(scrollX, 0, std::max(0, TotalWidth() - w.rect.Width()));
+    // Columns beside the scroll bar can be scrolled clear of it.
+    const int shown = w.rect.Width() - (Bar(w).Shown() ? kScrollBarWidth : 0);
+    scrollX = std::clamp(scrollX, 0, std::max(0, TotalWidth() - shown));
     topIndex = std::clamp(topIndex, 0, std::max(0, Count() - PerPage(w)));
     if (topIndex == notifiedTop && scrollX == notifiedX) return;
     NMLVSCROLL nm;

@@ -147,8 +147,7 @@ UI_DataGrid::Row* UI_DataGrid::AddRecordRow(int index, const std::string& marker
   return record;
 }
 
-int UI_DataGrid::AddRecordRows(int index, int count, const std::string& marker,
-                               RowSource& source) {
+int UI_DataGrid::AddRecordRows(int index, int count, const std::string& marker, RowSource& source) {
   if (index < 0 || count < 0 || m_hWnd == nullptr) return -1;
   // The rows come with their records, as AddRow's do.
   class Items : public CListCtrl::ItemSource {
@@ -201,6 +200,9 @@ bool UI_DataGrid::RowInView(int row) const {
 }
 
 BOOL UI_DataGrid::OnEndScroll(NMHDR*, LRESULT*) {
+  // While rows are being removed the editor's row number is not yet
+  // brought up to date; the removal places the button itself afterwards.
+  if (rowsChanging) return FALSE;
   PlaceInsertButton();
   // An open editor moves with its cell; once its row scrolls out of view it
   // is committed, as leaving the cell any other way commits it, rather than
@@ -223,7 +225,10 @@ void UI_DataGrid::DeleteRow(int row) {
   const bool untouched = Untouched();
   SetItemData(row, 0);
   rowStore.Free(record);
-  DeleteItem(row);
+  {
+    const RowsChanging changing(rowsChanging);
+    DeleteItem(row);
+  }
   if (untouched) MarkUntouched();
   if (editRow > row) --editRow;
   PlaceInsertButton();
@@ -382,6 +387,7 @@ BOOL UI_DataGrid::OnDeleteAllItems(NMHDR*, LRESULT* result) {
 }
 
 void UI_DataGrid::ReleaseRows() {
+  const RowsChanging changing(rowsChanging);
   DeleteAllItems();
 }
 

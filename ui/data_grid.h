@@ -106,6 +106,17 @@ class UI_DataGrid : public CListCtrl {
   void PlaceInsertButton();
   // Whether the row lies in the list's rows on screen.
   bool RowInView(int row) const;
+  // Set while rows are removed, so that the scrolling their removal causes
+  // does not commit an editor into a row whose number is about to change.
+  bool rowsChanging = false;
+  struct RowsChanging {
+    explicit RowsChanging(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~RowsChanging() { flag_ = was_; }
+    RowsChanging(const RowsChanging&) = delete;
+    RowsChanging& operator=(const RowsChanging&) = delete;
+    bool& flag_;
+    bool was_;
+  };
   // Frees the records of every row and removes the rows.
   void ReleaseRows();
   // Destroys the editor without writing to its cell.

@@ -54,38 +54,76 @@ TEST_F(PointsGridInputTest, EdgeCasesOfTheGrid) {
   const std::vector<std::string> zero = {"0.0000", "0.0000", "0.0000", ""};
   const Scenario scenarios[] = {
       {"Down in the last data row adds a zero row and opens the same column",
-       {"cell 10 1 2", "key DOWN"}, {row0, row1, zero, kNewRow}, {2, 2}, {2, 2}},
+       {"cell 10 1 2", "key DOWN"},
+       {row0, row1, zero, kNewRow},
+       {2, 2},
+       {2, 2}},
       {"Enter with the grid focused does the same",
        {"cell 10 1 2", "type 5", "key ENTER", "key ENTER"},
-       {row0, {"3.0000", "5", "1.0000", ""}, zero, kNewRow}, {2, 2}, {2, 2}},
+       {row0, {"3.0000", "5", "1.0000", ""}, zero, kNewRow},
+       {2, 2},
+       {2, 2}},
       {"Tab from the description opens X of the next row",
-       {"cell 10 0 4", "key TAB"}, {row0, row1, kNewRow}, {1, 1}, {1, 1}},
+       {"cell 10 0 4", "key TAB"},
+       {row0, row1, kNewRow},
+       {1, 1},
+       {1, 1}},
       {"Left from X moves onto the marker, where no editor opens",
-       {"cell 10 0 1", "key LEFT"}, {row0, row1, kNewRow}, {-1, -1}, {0, 0}},
+       {"cell 10 0 1", "key LEFT"},
+       {row0, row1, kNewRow},
+       {-1, -1},
+       {0, 0}},
       {"an emptied coordinate commits as 0.000, an emptied description as empty",
        {"cell 10 0 1", "key DELETE", "key ENTER", "cell 10 0 4", "key DELETE", "key ENTER"},
-       {{"0.000", "2.0000", "0.0000", ""}, row1, kNewRow}, {-1, -1}, {0, 4}},
+       {{"0.000", "2.0000", "0.0000", ""}, row1, kNewRow},
+       {-1, -1},
+       {0, 4}},
       {"Escape in the editor restores the cell; with the grid focused it moves down",
-       {"cell 10 0 2", "type 7", "key ESC"}, {row0, row1, kNewRow}, {-1, -1}, {0, 2}},
+       {"cell 10 0 2", "type 7", "key ESC"},
+       {row0, row1, kNewRow},
+       {-1, -1},
+       {0, 2}},
       {"... and a second Escape opens the row below",
-       {"cell 10 0 2", "type 7", "key ESC", "key ESC"}, {row0, row1, kNewRow}, {1, 2}, {1, 2}},
+       {"cell 10 0 2", "type 7", "key ESC", "key ESC"},
+       {row0, row1, kNewRow},
+       {1, 2},
+       {1, 2}},
       {"Right in an open coordinate editor commits it and opens the next column",
-       {"cell 10 0 1", "type 8", "key RIGHT"}, {{"8", "2.0000", "0.0000", "A"}, row1, kNewRow},
-       {0, 2}, {0, 2}},
+       {"cell 10 0 1", "type 8", "key RIGHT"},
+       {{"8", "2.0000", "0.0000", "A"}, row1, kNewRow},
+       {0, 2},
+       {0, 2}},
       {"a press on * adds a zero row above it and leaves the grid idle",
-       {"cell 10 0 1", "click 30", "click 99"}, {row0, row1, zero, kNewRow}, {-1, -1}, {0, 1}},
+       {"cell 10 0 1", "click 30", "click 99"},
+       {row0, row1, zero, kNewRow},
+       {-1, -1},
+       {0, 1}},
       {"Up on the first row does nothing",
-       {"cell 10 0 3", "key ESC", "key UP"}, {row0, row1, kNewRow}, {-1, -1}, {0, 3}},
+       {"cell 10 0 3", "key ESC", "key UP"},
+       {row0, row1, kNewRow},
+       {-1, -1},
+       {0, 3}},
       {"Up from the marker of the first row does nothing",
-       {"cell 10 0 0", "key UP"}, {row0, row1, kNewRow}, {-1, -1}, {0, 0}},
+       {"cell 10 0 0", "key UP"},
+       {row0, row1, kNewRow},
+       {-1, -1},
+       {0, 0}},
       {"after Delete no move goes anywhere",
        {"cell 10 0 0", "key DELETE", "key DOWN", "key ENTER", "key TAB", "key RIGHT", "key LEFT",
         "key UP", "key DELETE"},
-       {row1, kNewRow}, {-1, -1}, {-1, -1}},
+       {row1, kNewRow},
+       {-1, -1},
+       {-1, -1}},
       {"Delete on the new-row row deletes nothing",
-       {"cell 10 2 2", "key DELETE"}, {row0, row1, kNewRow}, {-1, -1}, {2, 2}},
+       {"cell 10 2 2", "key DELETE"},
+       {row0, row1, kNewRow},
+       {-1, -1},
+       {2, 2}},
       {"Tab never leaves the grid",
-       {"cell 10 1 3", "key TAB", "key TAB"}, {row0, row1, zero, kNewRow}, {2, 1}, {2, 1}},
+       {"cell 10 1 3", "key TAB", "key TAB"},
+       {row0, row1, zero, kNewRow},
+       {2, 1},
+       {2, 1}},
   };
   for (const Scenario& s : scenarios) {
     SCOPED_TRACE(s.name);
@@ -136,6 +174,20 @@ TEST_F(PointsGridInputTest, TheStarButtonAndTheEditorFollowTheScroll) {
   EXPECT_EQ(grid_.GetPoints().length(), 26);
   EXPECT_TRUE(star->IsWindowVisible());
   EXPECT_EQ(starRect().TopLeft(), grid_.CellRect(grid_.GetItemCount() - 1, 0, false).TopLeft());
+
+  // An earlier row removed while a cell of the last data row is open: the
+  // list scrolls back a row, and the editor stays over its own cell and
+  // commits into it.
+  const int edited = grid_.GetItemCount() - 2;
+  Act({"cell 10 " + std::to_string(edited) + " 2", "type 9"});
+  grid_.DeleteRow(0);
+  ASSERT_NE(grid_.textEditor, nullptr);
+  CRect editor;
+  grid_.textEditor->GetWindowRect(&editor);
+  grid_.ScreenToClient(&editor);
+  EXPECT_EQ(editor.TopLeft(), grid_.CellRect(edited - 1, 2, false).TopLeft());
+  Act({"key ENTER"});
+  EXPECT_EQ(grid_.GetPoints()[edited - 1].y, 9);
 }
 
 // The Tab filter looks at the message kind: a press with Control held,

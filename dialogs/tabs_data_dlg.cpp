@@ -13,6 +13,11 @@
 #include "render/grid_question.h"
 #include "resources/resource.h"
 
+namespace {
+// The widest line of the log-scale tip, in pixels.
+constexpr int kTipWidth = 300;
+}  // namespace
+
 IMPLEMENT_DYNAMIC(TabsData_dlg, CZdUiDialog)
 
 BEGIN_MESSAGE_MAP(TabsData_dlg, CZdUiDialog)
@@ -47,6 +52,8 @@ BOOL TabsData_dlg::OnInitDialog() {
   toolTip = std::make_unique<CToolTipCtrl>();
   if (toolTip->Create(this, TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON)) {
     toolTip->AddTool(GetDlgItem(IDC_TABS_LOG_SCALE), LoadResString(IDS_LOG_SCALE_WARNING).c_str());
+    // The warning's two lines show as two, wrapped inside the dialog.
+    toolTip->SetMaxTipWidth(kTipWidth);
     toolTip->SendMessage(TTM_SETDELAYTIME, 10, 1);
     toolTip->Activate(TRUE);
     toolTip->ShowWindow(SW_SHOW);

@@ -47,6 +47,34 @@ void ClassProc::Draw(const WindowRecord& w, Svg& svg, int ox, int oy) const {
   svg.Rect(r, "none", "#c0c0c0");
 }
 
+std::vector<std::string> WrapText(std::string_view text, HFONT font, int width) {
+  std::vector<std::string> lines;
+  while (true) {
+    size_t nl = text.find('\n');
+    std::string_view para = text.substr(0, nl);
+    if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+    std::string line;
+    size_t pos = 0;
+    do {
+      size_t space = para.find(' ', pos);
+      std::string_view word =
+          para.substr(pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
+      std::string next = line.empty() ? std::string(word) : line + " " + std::string(word);
+      if (!line.empty() && TextWidth(font, next) > width) {
+        lines.push_back(line);
+        line = std::string(word);
+      } else {
+        line = next;
+      }
+      pos = space == std::string_view::npos ? para.size() + 1 : space + 1;
+    } while (pos <= para.size());
+    lines.push_back(line);
+    if (nl == std::string_view::npos) break;
+    text.remove_prefix(nl + 1);
+  }
+  return lines;
+}
+
 namespace {
 
 // ---- static ----
@@ -73,41 +101,11 @@ class StaticProc : public ClassProc {
                                 : ox;
     const char* anchor = align == SS_CENTER ? "middle" : align == SS_RIGHT ? "end" : "start";
     int y = oy;
-    for (const std::string& line : WrapLines(w.text, w.font, w.rect.Width())) {
+    for (const std::string& line : WrapText(w.text, w.font, w.rect.Width())) {
       if (y - oy >= w.rect.Height() && y > oy) break;  // lines below the window are clipped
       svg.Text(x, y, line, f.height, anchor);
       y += f.height;
     }
-  }
-
-  // The lines a static text shows: line breaks start new lines and words
-  // that would pass the right edge go to the next line.
-  static std::vector<std::string> WrapLines(std::string_view text, HFONT font, int width) {
-    std::vector<std::string> lines;
-    while (true) {
-      size_t nl = text.find('\n');
-      std::string_view para = text.substr(0, nl);
-      if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-      std::string line;
-      size_t pos = 0;
-      do {
-        size_t space = para.find(' ', pos);
-        std::string_view word = para.substr(
-            pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
-        std::string next = line.empty() ? std::string(word) : line + " " + std::string(word);
-        if (!line.empty() && TextWidth(font, next) > width) {
-          lines.push_back(line);
-          line = std::string(word);
-        } else {
-          line = next;
-        }
-        pos = space == std::string_view::npos ? para.size() + 1 : space + 1;
-      } while (pos <= para.size());
-      lines.push_back(line);
-      if (nl == std::string_view::npos) break;
-      text.remove_prefix(nl + 1);
-    }
-    return lines;
   }
 };
 

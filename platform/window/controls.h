@@ -332,6 +332,9 @@ class CToolTipCtrl : public CWnd {
   void SetDelayTime(DWORD which, int time);
   int GetDelayTime(DWORD which) const;
   void Pop();
+  // Lets a tip show on several lines: it breaks at its line breaks and
+  // wraps at `width` pixels (-1: one line). Returns the width before.
+  int SetMaxTipWidth(int width);
   // Offers a mouse message to the tip, as the input path does.
   void RelayEvent(LPMSG msg);
   // The text showing now, or "" when the tip is hidden.

@@ -605,6 +605,35 @@ TEST_F(ControlsTest, ToolTipShowsWhileActiveAndTheMouseRestsOnItsTool) {
   tip.Activate(TRUE);
   Act({"hover 1004"});
   EXPECT_EQ(tip.GetShownText(), "Ostrzeżenie");
+
+  // A text with a line break: on one line until a maximum width is set;
+  // then on several lines, wrapped at that width, and inside the dialog.
+  const std::string text = "Pierwszy wiersz ostrzeżenia \r\n drugi wiersz, dłuższy od pierwszego";
+  tip.UpdateTipText(text.c_str(), dlg().GetDlgItem(IDC_CHECK));
+  auto shownLines = [&] {
+    Act({"hover 1004"});
+    const std::string svg = SnapshotSvg(&dlg());
+    std::vector<std::string> out;
+    for (const char* part : {"Pierwszy", "drugi", "pierwszego"}) {
+      const std::size_t at = svg.find(part);
+      if (at != std::string::npos) out.push_back(svg.substr(svg.rfind("y=\"", at), 8));
+    }
+    return out;
+  };
+  std::vector<std::string> lines = shownLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(lines[0] == lines[1] && lines[1] == lines[2]) << "one line";
+  EXPECT_EQ(tip.SetMaxTipWidth(120), -1);
+  lines = shownLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(lines[0] != lines[1] && lines[1] != lines[2]) << "three lines at 120 pixels";
+  CRect shown, dialog;
+  tip.GetWindowRect(&shown);
+  dlg().GetWindowRect(&dialog);
+  EXPECT_LE(shown.Width(), 120 + 12);
+  EXPECT_TRUE(dialog.PtInRect(shown.TopLeft()) && shown.right <= dialog.right &&
+              shown.bottom <= dialog.bottom)
+      << "the tip stays inside the dialog";
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ class ToolTipProc : public ClassProc {
   bool active = true;
   std::map<DWORD, int> delays{{TTDT_AUTOPOP, 5000}, {TTDT_INITIAL, 500}, {TTDT_RESHOW, 100}};
   int shown = -1;  // the tool whose text shows
+  // TTM_SETMAXTIPWIDTH: -1 shows a tip on one line; otherwise its text
+  // breaks at its line breaks and wraps at this width.
+  int maxWidth = -1;
+  std::vector<std::string> lines;  // of the tip showing
 
   Tool* FindTool(HWND window, UINT_PTR id) {
     for (Tool& t : tools) {
@@ -150,10 +154,32 @@ class ToolTipProc : public ClassProc {
     }
     shown = over;
     w.text = tools[static_cast<size_t>(over)].text;
-    // The tip shows below the mouse.
-    int width = TextWidth(w.font, w.text) + 12;
-    w.rect =
-        CRect(msg.pt.x, msg.pt.y + 20, msg.pt.x + width, msg.pt.y + 20 + w.fontInfo().height + 8);
+    if (maxWidth >= 0) {
+      lines = WrapText(w.text, w.font, maxWidth);
+    } else {
+      std::string one;
+      for (char c : w.text) {
+        if (c != '\r' && c != '\n') one += c;
+      }
+      lines = {one};
+    }
+    int width = 0;
+    for (const std::string& line : lines) width = std::max(width, TextWidth(w.font, line));
+    width += 12;
+    const int height = static_cast<int>(lines.size()) * w.fontInfo().height + 8;
+    // The tip shows below the mouse, kept inside the window the tool is in:
+    // moved left from its right edge, or above the mouse from its bottom.
+    CRect tip(msg.pt.x, msg.pt.y + 20, msg.pt.x + width, msg.pt.y + 20 + height);
+    WindowRecord* top = Find(msg.hwnd);
+    while (top != nullptr && top->parent != nullptr) top = top->parent;
+    if (top != nullptr) {
+      const CPoint o = top->origin();
+      const CRect bounds(o.x, o.y, o.x + top->rect.Width(), o.y + top->rect.Height());
+      if (tip.right > bounds.right)
+        tip.OffsetRect(std::max(bounds.left, bounds.right - width) - tip.left, 0);
+      if (tip.bottom > bounds.bottom) tip.OffsetRect(0, msg.pt.y - 4 - height - tip.top);
+    }
+    w.rect = tip;
     w.style |= WS_VISIBLE;
   }
 
@@ -187,6 +213,11 @@ class ToolTipProc : public ClassProc {
       case TTM_POP:
         Hide(w);
         return 0;
+      case TTM_SETMAXTIPWIDTH: {
+        const int was = maxWidth;
+        maxWidth = static_cast<int>(lParam);
+        return was;
+      }
       default:
         return ClassProc::Proc(w, message, wParam, lParam);
     }
@@ -197,7 +228,9 @@ class ToolTipProc : public ClassProc {
     CRect r = w.client();
     r.OffsetRect(ox, oy);
     svg.Rect(r, "#ffffe1", "#767676");
-    svg.Text(r.left + 6, r.top + 4, w.text, w.fontInfo().height);
+    const int h = w.fontInfo().height;
+    for (size_t i = 0; i < lines.size(); ++i)
+      svg.Text(r.left + 6, r.top + 4 + static_cast<int>(i) * h, lines[i], h);
   }
 };
 
@@ -437,6 +470,10 @@ int CToolTipCtrl::GetDelayTime(DWORD which) const {
   if (t == nullptr) return 0;
   auto it = t->delays.find(which);
   return it == t->delays.end() ? 0 : it->second;
+}
+
+int CToolTipCtrl::SetMaxTipWidth(int width) {
+  return static_cast<int>(::SendMessage(m_hWnd, TTM_SETMAXTIPWIDTH, 0, width));
 }
 
 void CToolTipCtrl::Pop() {

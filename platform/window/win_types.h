@@ -299,7 +299,7 @@ inline constexpr UINT BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 
 inline constexpr UINT EM_GETSEL = 0x00B0, EM_SETSEL = 0x00B1, EM_REPLACESEL = 0x00C2,
                       EM_SETREADONLY = 0x00CF, EM_LIMITTEXT = 0x00C5;
 inline constexpr UINT TTM_ACTIVATE = WM_USER + 1, TTM_SETDELAYTIME = WM_USER + 3,
-                      TTM_POP = WM_USER + 28;
+                      TTM_SETMAXTIPWIDTH = WM_USER + 24, TTM_POP = WM_USER + 28;
 inline constexpr UINT TTDT_AUTOMATIC = 0, TTDT_RESHOW = 1, TTDT_AUTOPOP = 2, TTDT_INITIAL = 3;
 
 // ---- WM_NOTIFY ----

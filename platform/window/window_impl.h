@@ -168,6 +168,10 @@ bool ControlDown();
 void SetModifiers(bool shift, bool control);
 
 // UTF-8 helpers: the byte index of the character before / after `pos`.
+// The lines a text shows in `width` pixels: line breaks ("\n" or "\r\n")
+// start new lines and words that would pass the right edge go to the next
+// line; a word wider than the width stands alone on its line.
+std::vector<std::string> WrapText(std::string_view text, HFONT font, int width);
 int PrevChar(std::string_view s, int pos);
 int NextChar(std::string_view s, int pos);
 std::string EncodeUtf8(unsigned codePoint);

@@ -104,7 +104,7 @@ class ListProc : public ClassProc {
   std::uint64_t changes = 0;  // of the items, their texts and data, and the columns
   int scrollX = 0;
   int notifiedTop = 0, notifiedX = 0;  // the position the last LVN_ENDSCROLL told
-  int thumbGrip = -1;  // while the scroll bar's thumb is dragged: where it was taken
+  ScrollBarInput scrollInput;
   DWORD extended = 0;
   CHeaderCtrl header;
 
@@ -340,6 +340,11 @@ class ListProc : public ClassProc {
 
   LRESULT Proc(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam) override {
     HWND h = w.handle;
+    LRESULT scrolled = 0;
+    if (scrollInput.Handle(Bar(w), h, message, wParam, lParam, &topIndex, &scrolled)) {
+      ClampScroll(w);
+      return scrolled;
+    }
     switch (message) {
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -435,34 +440,6 @@ class ListProc : public ClassProc {
       case WM_SIZE:
         ClampScroll(w);
         return 0;
-      case WM_NCLBUTTONDOWN:
-      case WM_NCLBUTTONDBLCLK: {
-        bool onThumb = false;
-        int grip = 0;
-        topIndex = Bar(w).PressAt(CPoint(lParam), &onThumb, &grip);
-        if (onThumb) {
-          thumbGrip = grip;
-          SetCaptureTo(h);
-        }
-        ClampScroll(w);
-        return 0;
-      }
-      case WM_MOUSEMOVE:
-        if (thumbGrip >= 0 && CaptureWindow() == h) {
-          topIndex = Bar(w).DragTo(CPoint(lParam).y, thumbGrip);
-          ClampScroll(w);
-        }
-        return 0;
-      case WM_LBUTTONUP:
-        if (thumbGrip >= 0) {
-          thumbGrip = -1;
-          if (CaptureWindow() == h) SetCaptureTo(nullptr);
-        }
-        return 0;
-      case WM_MOUSEWHEEL:
-        topIndex = WheelTo(topIndex, wParam);
-        ClampScroll(w);
-        return TRUE;
       default:
         return ClassProc::Proc(w, message, wParam, lParam);
     }

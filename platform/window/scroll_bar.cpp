@@ -68,9 +68,38 @@ void VScrollBar::Draw(Svg& svg, int ox, int oy) const {
   svg.Rect(thumb, "#c2c2c2", "#a0a0a0");
 }
 
-int WheelTo(int pos, WPARAM wParam) {
-  const int delta = static_cast<short>(HIWORD(wParam));
-  return pos - delta * kWheelRows / WHEEL_DELTA;
+bool ScrollBarInput::Handle(const VScrollBar& bar, HWND control, UINT message, WPARAM wParam,
+                            LPARAM lParam, int* top, LRESULT* result) {
+  *result = 0;
+  switch (message) {
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: {
+      bool onThumb = false;
+      int grip = 0;
+      *top = bar.PressAt(CPoint(lParam), &onThumb, &grip);
+      if (onThumb) {
+        grip_ = grip;
+        SetCaptureTo(control);
+      }
+      return true;
+    }
+    case WM_MOUSEMOVE:
+      if (grip_ >= 0 && CaptureWindow() == control) *top = bar.DragTo(CPoint(lParam).y, grip_);
+      return true;
+    case WM_LBUTTONUP:
+      if (grip_ >= 0) {
+        grip_ = -1;
+        if (CaptureWindow() == control) SetCaptureTo(nullptr);
+      }
+      return true;
+    case WM_MOUSEWHEEL:
+      // WHEEL_DELTA a notch, positive away from the user: up.
+      *top -= static_cast<short>(HIWORD(wParam)) * kWheelRows / WHEEL_DELTA;
+      *result = TRUE;
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace zcwin::internal

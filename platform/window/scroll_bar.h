@@ -40,9 +40,20 @@ class VScrollBar {
   int pos_, maxPos_, page_;
 };
 
-// The new first row after a wheel message's delta (WHEEL_DELTA per notch,
-// positive away from the user, which scrolls up).
-int WheelTo(int pos, WPARAM wParam);
+// The mouse on a control's scroll bar and the wheel over it: a press on the
+// bar (WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK), the thumb dragged while the
+// control holds the mouse (WM_MOUSEMOVE, WM_LBUTTONUP) and WM_MOUSEWHEEL.
+class ScrollBarInput {
+ public:
+  // True when `message` is one of those; then *top is the first row in view
+  // it asks for (the control keeps it inside its rows) and *result the
+  // message's answer.
+  bool Handle(const VScrollBar& bar, HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+              int* top, LRESULT* result);
+
+ private:
+  int grip_ = -1;  // while the thumb is dragged: where it was taken
+};
 
 }  // namespace zcwin::internal
 

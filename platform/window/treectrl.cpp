@@ -23,8 +23,8 @@ class TreeProc : public ClassProc {
   std::unordered_map<HTREEITEM, Node> nodes;
   std::vector<HTREEITEM> roots;
   HTREEITEM selected = nullptr;
-  int topIndex = 0;    // first visible row
-  int thumbGrip = -1;  // while the scroll bar's thumb is dragged: where it was taken
+  int topIndex = 0;  // first visible row
+  ScrollBarInput scrollInput;
   std::uintptr_t nextHandle = 0x1000;
 
   bool Valid(HTREEITEM item) const { return item != nullptr && nodes.count(item) != 0; }
@@ -201,6 +201,11 @@ class TreeProc : public ClassProc {
 
   LRESULT Proc(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam) override {
     HWND h = w.handle;
+    LRESULT scrolled = 0;
+    if (scrollInput.Handle(Bar(w), h, message, wParam, lParam, &topIndex, &scrolled)) {
+      ClampTop(w);
+      return scrolled;
+    }
     switch (message) {
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -271,34 +276,6 @@ class TreeProc : public ClassProc {
         if (target != nullptr && Find(h) != nullptr) Select(w, target, TVC_BYKEYBOARD);
         return 0;
       }
-      case WM_NCLBUTTONDOWN:
-      case WM_NCLBUTTONDBLCLK: {
-        bool onThumb = false;
-        int grip = 0;
-        topIndex = Bar(w).PressAt(CPoint(lParam), &onThumb, &grip);
-        if (onThumb) {
-          thumbGrip = grip;
-          SetCaptureTo(h);
-        }
-        ClampTop(w);
-        return 0;
-      }
-      case WM_MOUSEMOVE:
-        if (thumbGrip >= 0 && CaptureWindow() == h) {
-          topIndex = Bar(w).DragTo(CPoint(lParam).y, thumbGrip);
-          ClampTop(w);
-        }
-        return 0;
-      case WM_LBUTTONUP:
-        if (thumbGrip >= 0) {
-          thumbGrip = -1;
-          if (CaptureWindow() == h) SetCaptureTo(nullptr);
-        }
-        return 0;
-      case WM_MOUSEWHEEL:
-        topIndex = WheelTo(topIndex, wParam);
-        ClampTop(w);
-        return TRUE;
       default:
         return ClassProc::Proc(w, message, wParam, lParam);
     }

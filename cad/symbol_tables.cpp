@@ -57,12 +57,12 @@ Zcad::ErrorStatus OpenLayerRecord(const std::string& name, ZcDbLayerTableRecord*
   return status;
 }
 
-bool EnsureLayer(const std::string& name) {
-  if (name.empty()) return false;
+LayerEnsured EnsureLayer(const std::string& name) {
+  if (name.empty()) return LayerEnsured::kRefused;
   ZcDbLayerTableRecord* existing = nullptr;
   if (OpenLayerRecord(name, existing) == Zcad::eOk) {
     existing->close();
-    return true;
+    return LayerEnsured::kPresent;
   }
   ZcDbDatabase* db = WorkingDatabase();
   ZcDbObjectId continuous;
@@ -72,7 +72,7 @@ bool EnsureLayer(const std::string& name) {
     linetypes->close();
   }
   ZcDbLayerTable* table = nullptr;
-  if (db->getLayerTable(table, ZcDb::kForWrite) != Zcad::eOk) return false;
+  if (db->getLayerTable(table, ZcDb::kForWrite) != Zcad::eOk) return LayerEnsured::kRefused;
   auto* record = new ZcDbLayerTableRecord;
   if (!continuous.isNull()) record->setLinetypeObjectId(continuous);
   bool made = record->setName(name) == Zcad::eOk && table->add(record) == Zcad::eOk;
@@ -82,7 +82,7 @@ bool EnsureLayer(const std::string& name) {
     delete record;
   }
   table->close();
-  return made;
+  return made ? LayerEnsured::kMade : LayerEnsured::kRefused;
 }
 
 double GetSysVarReal(const std::string& name) {

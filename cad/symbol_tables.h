@@ -24,10 +24,10 @@ void ListLinetypeNames(CStringArray& names);
 void EnsureLinetypeLoaded(const std::string& name);
 
 // Makes the layer `name` (colour 7, the continuous linetype) when the
-// drawing has none of that name. True when the layer is there afterwards;
-// false when the name is empty or one the host refuses, or the table
-// cannot be changed.
-bool EnsureLayer(const std::string& name);
+// drawing has none of that name. kRefused when the name is empty or one the
+// host refuses, or the table cannot be changed.
+enum class LayerEnsured { kPresent, kMade, kRefused };
+LayerEnsured EnsureLayer(const std::string& name);
 
 // Looks the layer `name` up. On Zcad::eOk `record` is the layer record open
 // for read and the caller closes it; on any other status `record` is null.

@@ -78,18 +78,19 @@ TEST_F(SymbolTablesTest, EnsureLayerMakesAMissingLayerAndLeavesAnExistingOneAlon
   ASSERT_EQ(zchost::AddLayer("Osie", 3, ""), Zcad::eOk);
   struct Case {
     std::string name;
+    LayerEnsured ensured;
     bool there;
     int color;  // of the layer afterwards
   };
   const std::vector<Case> cases = {
-      {"Nowa", true, 7},       // made, white
-      {"Nowa", true, 7},       // present now: made once
-      {"Osie", true, 3},       // existing: its colour stays
-      {"zła;nazwa", false, 0},  // a name the host refuses
-      {"", false, 0},
+      {"Nowa", LayerEnsured::kMade, true, 7},           // made, white
+      {"Nowa", LayerEnsured::kPresent, true, 7},        // present now: made once
+      {"Osie", LayerEnsured::kPresent, true, 3},        // existing: its colour stays
+      {"zła;nazwa", LayerEnsured::kRefused, false, 0},  // a name the host refuses
+      {"", LayerEnsured::kRefused, false, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EnsureLayer(c.name), c.there) << c.name;
+    EXPECT_EQ(EnsureLayer(c.name), c.ensured) << c.name;
     ZcDbLayerTableRecord* layer = nullptr;
     EXPECT_EQ(OpenLayerRecord(c.name, layer) == Zcad::eOk, c.there) << c.name;
     if (layer == nullptr) continue;

@@ -42,19 +42,18 @@ double LegendGap(const UIGraph& chart) {
 // entities land where the user asked; a name the host refuses is said, and
 // its entities stay on the layer the host gives them.
 void EnsureChartLayers(const UIGraph& chart) {
-  std::vector<std::string> names = {chart.axisLayerX,     chart.axisLayerY,     chart.axisLayerZ,
-                                    chart.mainGridLayerX, chart.mainGridLayerY, chart.mainGridLayerZ,
-                                    chart.auxGridLayerX,  chart.auxGridLayerY,  chart.auxGridLayerZ};
+  std::vector<std::string> names = {
+      chart.axisLayerX,     chart.axisLayerY,     chart.axisLayerZ,
+      chart.mainGridLayerX, chart.mainGridLayerY, chart.mainGridLayerZ,
+      chart.auxGridLayerX,  chart.auxGridLayerY,  chart.auxGridLayerZ};
   for (int i = 0; i < chart.seriesLayers.GetSize(); ++i) names.push_back(chart.seriesLayers[i]);
   std::set<std::string> seen;
   for (const std::string& name : names) {
     if (name.empty() || !seen.insert(name).second) continue;
-    ZcDbLayerTableRecord* record = nullptr;
-    if (OpenLayerRecord(name, record) == Zcad::eOk) {
-      record->close();
-      continue;
-    }
-    PrintMessage(LoadResString(EnsureLayer(name) ? IDS_LAYER_MADE : IDS_LAYER_REFUSED) + name);
+    const LayerEnsured ensured = EnsureLayer(name);
+    if (ensured == LayerEnsured::kPresent) continue;
+    PrintMessage(
+        LoadResString(ensured == LayerEnsured::kMade ? IDS_LAYER_MADE : IDS_LAYER_REFUSED) + name);
   }
 }
 

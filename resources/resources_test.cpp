@@ -85,6 +85,9 @@ TEST_F(ModuleResources, DialogFrames) {
 
 // Every control the dialogs use, at the place the layout gives, of the kind
 // the code expects: {dialog, control, class, x, y, cx, cy, bits set, bits clear}.
+// The controls whose texts did not fit the dialog face are a little wider
+// (and the decimal separator's label a line taller, the buttons below it
+// moved down).
 TEST_F(ModuleResources, ControlsOfEveryTemplate) {
   struct Case {
     int dialog, id;
@@ -96,7 +99,7 @@ TEST_F(ModuleResources, ControlsOfEveryTemplate) {
       // Main chart dialog: buttons 1 (default) and 3 hidden and disabled.
       {8000, 1, "BUTTON", 100, 336, 81, 14, 0x1 | kDisabled, kVisible},
       {8000, 2, "BUTTON", 313, 336, 50, 14, kVisible, 0xF | kDisabled},
-      {8000, 3, "BUTTON", 2, 336, 84, 14, kDisabled, kVisible | 0xF},
+      {8000, 3, "BUTTON", 2, 336, 88, 14, kDisabled, kVisible | 0xF},
       {8000, 8000, "SysTabControl32", 2, 7, 361, 327, kVisible, 0},
       // Functions page: drop-down kinds, drop-down list of series, hidden
       // parameter edits.
@@ -118,16 +121,16 @@ TEST_F(ModuleResources, ControlsOfEveryTemplate) {
       {8002, 8055, "STATIC", 119, 41, 103, 8, 0, 0},
       {8002, 8053, "STATIC", 119, 56, 103, 8, 0, 0},
       {8002, 8054, "STATIC", 119, 72, 103, 8, 0, 0},
-      {8002, 8082, "STATIC", 119, 98, 43, 8, 0, 0},
+      {8002, 8082, "STATIC", 119, 98, 47, 8, 0, 0},
       {8002, 8081, "EDIT", 167, 95, 25, 14, kVisible, 0},
       {8002, 8083, "EDIT", 197, 95, 25, 14, kVisible, 0},
-      {8002, 8085, "STATIC", 119, 113, 43, 8, 0, 0},
+      {8002, 8085, "STATIC", 119, 113, 47, 8, 0, 0},
       {8002, 8084, "EDIT", 167, 110, 25, 14, kVisible, 0},
       {8002, 8086, "EDIT", 197, 110, 25, 14, kVisible, 0},
       // Settings page: tree with lines, buttons and lines at the root; a
       // report list.
-      {8004, 8012, "BUTTON", 2, 3, 61, 14, 0, 0xF},
-      {8004, 8013, "BUTTON", 69, 3, 59, 14, 0, 0xF},
+      {8004, 8012, "BUTTON", 2, 3, 62, 14, 0, 0xF},
+      {8004, 8013, "BUTTON", 68, 3, 68, 14, 0, 0xF},
       {8004, 8081, "SysTreeView32", 0, 19, 176, 269, 0x1 | 0x2 | 0x4, 0},
       {8004, 8004, "SysListView32", 185, 4, 108, 134, 0x1, 0x4000},
       {8004, 8011, "BUTTON", 185, 144, 50, 14, 0, 0xF},
@@ -146,9 +149,9 @@ TEST_F(ModuleResources, ControlsOfEveryTemplate) {
       {8006, 8081, "STATIC", 7, 73, 82, 8, 0, 0},
       // Data page.
       {8007, 8085, "SysTabControl32", 2, 9, 353, 282, kVisible, 0},
-      {8007, 8090, "BUTTON", 96, 295, 78, 14, 0, 0xF},
-      {8007, 8098, "BUTTON", 6, 295, 82, 14, 0, 0xF},
-      {8007, 8100, "BUTTON", 183, 297, 76, 10, 0x3, 0xC},
+      {8007, 8090, "BUTTON", 100, 295, 80, 14, 0, 0xF},
+      {8007, 8098, "BUTTON", 6, 295, 88, 14, 0, 0xF},
+      {8007, 8100, "BUTTON", 188, 297, 90, 10, 0x3, 0xC},
       // Text edit dialog: read-only multi-line message, digits-only value.
       {8009, 8102, "EDIT", 6, 7, 118, 23, 0x4 | 0x800 | 0x80, 0x2000},
       {8009, 8101, "EDIT", 6, 33, 118, 14, 0x2000 | 0x80, 0x4 | 0x800},
@@ -165,10 +168,10 @@ TEST_F(ModuleResources, ControlsOfEveryTemplate) {
       {101, 8056, "BUTTON", 237, 102, 95, 86, 0x7, 0},
       {101, 8042, "STATIC", 242, 113, 45, 21, 0, 0},
       {101, 8039, "COMBOBOX", 297, 112, 33, 74, 0x2 | 0x100, 0x1},
-      {101, 8044, "STATIC", 242, 130, 49, 17, 0, 0},
+      {101, 8044, "STATIC", 242, 130, 53, 25, 0, 0},
       {101, 8040, "COMBOBOX", 297, 130, 33, 62, 0x2 | 0x100, 0x1},
-      {101, 8043, "BUTTON", 242, 151, 88, 14, 0, 0xF},
-      {101, 8055, "BUTTON", 242, 170, 88, 14, 0, 0xF},
+      {101, 8043, "BUTTON", 242, 155, 88, 14, 0, 0xF},
+      {101, 8055, "BUTTON", 242, 171, 88, 14, 0, 0xF},
       {101, 8052, "BUTTON", 237, 191, 95, 51, 0x7, 0},
       {101, 8046, "BUTTON", 242, 202, 88, 14, 0, 0xF},
       {101, 8045, "BUTTON", 242, 222, 88, 14, 0, 0xF},

@@ -212,6 +212,30 @@ TEST_F(GrafonDialogE2eTest, TheWheelScrollsTheGridAndTheTreeToTheirLastRows) {
   EXPECT_NE(treeSvg.find(">Opis osi Z:</text>"), std::string::npos) << "the tree's last item";
 }
 
+// No text of any page, any function kind or the dialogs opened from them is
+// cut off by its control: each snapshot names the controls whose text does
+// not fit, so none may be named.
+TEST_F(GrafonDialogE2eTest, EveryTextFitsItsControlOnEveryPage) {
+  WriteFile(Scratch("0.csv"), "X;Y;Z;Opis\n0;0;0;\n250;10;0;\n");
+  // A main X unit of 2 over 0 .. 250 makes the grid question ask.
+  std::string script =
+      "Grafon\ntab 8000 1\nitem 8081 4\nkey RIGHT\nitem 8081 5\ntype 2\n"
+      "key ENTER\nitem 8081 0\ntab 8000 0\nclick 8043\n" +
+      Scratch("0.csv") + "\nclick 8090\n0,0\nsnapshot " + Scratch("question.svg") +
+      "\nclick 2\nsnapshot " + Scratch("data.svg") + "\nclick 8100\nsnapshot " +
+      Scratch("tip.svg") + "\ntab 8000 1\nclick 8013\nsnapshot " + Scratch("tree.svg") +
+      "\ntab 8000 2\n";
+  for (int kind = 0; kind < 8; ++kind) {
+    script += "select 8067 " + std::to_string(kind) + "\nsnapshot " + Scratch("f.svg") + "\n";
+  }
+  script += "click 2\nOznacz\nsnapshot " + Scratch("oznacz.svg") + "\nclick 2\n";
+  const auto run = RunCadhost({"--strict"}, script);
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  EXPECT_EQ(run.out.find("wider than the control"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Dialog 8009"), std::string::npos) << "the grid question was seen";
+  EXPECT_NE(run.out.find("Dialog 8006 (Oznacz): snapshot"), std::string::npos) << run.out;
+}
+
 // A command typed while the chart dialog is open is told how to close it,
 // naming only what works: its "Zamknij" button, not Escape, which the chart
 // dialog ignores.

@@ -69,7 +69,7 @@ void Svg::Text(int x, int y, std::string_view text, int fontHeight, const char* 
   // The baseline sits at four fifths of the line height.
   std::snprintf(buffer, sizeof buffer,
                 "<text x=\"%d\" y=\"%d\" font-size=\"%d\" text-anchor=\"%s\" fill=\"%s\">", x,
-                y + fontHeight * 4 / 5, fontHeight * 17 / 20, anchor, fill);
+                y + fontHeight * 4 / 5, TextPixels(fontHeight), anchor, fill);
   body_ += buffer;
   body_ += Escape(text);
   body_ += "</text>\n";
@@ -467,6 +467,19 @@ bool SelectAction(WindowRecord* w, int n) {
   return true;
 }
 
+// The shown windows under `root` whose text does not fit them.
+std::vector<const WindowRecord*> CutTexts(const WindowRecord* root) {
+  std::vector<const WindowRecord*> cut;
+  if (root == nullptr) return cut;
+  for (const WindowRecord* c : root->children) {
+    if (!c->visible()) continue;
+    if (!c->proc->TextFits(*c)) cut.push_back(c);
+    std::vector<const WindowRecord*> inner = CutTexts(c);
+    cut.insert(cut.end(), inner.begin(), inner.end());
+  }
+  return cut;
+}
+
 bool Snapshot(const std::string& file) {
   if (file.empty()) return Fail("snapshot needs a file name");
   std::string svg = zcwin::SnapshotSvg();
@@ -484,6 +497,13 @@ bool Snapshot(const std::string& file) {
   if (std::fwrite(svg.data(), 1, svg.size(), f) != svg.size())
     return failed(file + ": cannot write the picture");
   if (!out.Commit(&error)) return failed(error);
+  // A text cut off by its control is a fault of the dialog's layout, named
+  // so that it is seen while the snapshot is looked at.
+  for (const WindowRecord* w : CutTexts(ActionRoot())) {
+    zchost::WriteTranscript(Where() + "snapshot: the text of " + w->proc->Kind(*w) + " " +
+                            std::to_string(w->id) +
+                            " is wider than the control: " + Quote(w->text) + "\n");
+  }
   return true;
 }
 

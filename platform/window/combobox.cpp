@@ -199,11 +199,7 @@ class ComboProc : public ClassProc {
               Open(w);
             }
           } else {
-            int column = std::max(0, (static_cast<int>(p.x) - 3 + w.fontInfo().charWidth / 2) /
-                                         w.fontInfo().charWidth);
-            int pos = 0;
-            for (int i = 0; i < column && pos < static_cast<int>(w.text.size()); ++i)
-              pos = NextChar(w.text, pos);
+            int pos = OffsetAtPixel(w.font, w.text, 0, static_cast<int>(p.x) - 3);
             caret = pos;
             if (!ShiftDown()) anchor = pos;
           }

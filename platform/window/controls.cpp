@@ -93,6 +93,14 @@ class StaticProc : public ClassProc {
     }
     return ClassProc::Proc(w, message, wParam, lParam);
   }
+  bool TextFits(const WindowRecord& w) const override {
+    std::vector<std::string> lines = WrapText(w.text, w.font, w.rect.Width());
+    if (static_cast<int>(lines.size()) * w.fontInfo().height > w.rect.Height() && lines.size() > 1)
+      return false;
+    return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return TextWidth(w.font, line) <= w.rect.Width();
+    });
+  }
   void Draw(const WindowRecord& w, Svg& svg, int ox, int oy) const override {
     const FontInfo& f = w.fontInfo();
     DWORD align = w.style & 0x3;
@@ -258,6 +266,16 @@ class ButtonProc : public ClassProc {
     }
   }
 
+  bool TextFits(const WindowRecord& w) const override {
+    DWORD t = Type(w);
+    if (t == BS_OWNERDRAW || w.text.empty()) return true;
+    int text = TextWidth(w.font, w.text);
+    if (t == BS_GROUPBOX) return 8 + text + 2 <= w.rect.Width();
+    // A check or radio text starts beside its box; a push button's text
+    // keeps clear of its frame.
+    if (IsCheck(w) || IsRadio(w)) return w.fontInfo().height - 1 + 4 + text <= w.rect.Width();
+    return text + 6 <= w.rect.Width();
+  }
   void Draw(const WindowRecord& w, Svg& svg, int ox, int oy) const override {
     const FontInfo& f = w.fontInfo();
     CRect r = w.client();
@@ -323,12 +341,32 @@ class EditProc : public ClassProc {
     caret = std::clamp(caret, 0, n);
   }
 
+  // Scrolls the fewest characters that bring the caret into view.
   void ScrollToCaret(const WindowRecord& w) {
     if ((w.style & ES_MULTILINE) != 0) return;
-    int caretChars = CharCount(std::string_view(w.text).substr(0, static_cast<size_t>(caret)));
-    int fits = std::max(1, (w.rect.Width() - 6) / w.fontInfo().charWidth);
-    if (caretChars < firstVisible) firstVisible = caretChars;
-    if (caretChars - firstVisible > fits) firstVisible = caretChars - fits;
+    std::string_view text = w.text;
+    int caretChars = CharCount(text.substr(0, static_cast<size_t>(caret)));
+    if (caretChars <= firstVisible) {
+      firstVisible = caretChars;
+      return;
+    }
+    int room = w.rect.Width() - 6, pos = caret, chars = caretChars;
+    long long units = 0;
+    while (chars > firstVisible) {
+      int prev = PrevChar(text, pos);
+      units += AdvanceAt(text, static_cast<size_t>(prev));
+      if (UnitsToPixels(w.font, units) > room && chars < caretChars) break;
+      pos = prev;
+      --chars;
+    }
+    firstVisible = chars;
+  }
+
+  // The byte offset where the `chars`-th character starts.
+  static int CharOffset(std::string_view text, int chars) {
+    int pos = 0;
+    while (chars-- > 0 && pos < static_cast<int>(text.size())) pos = NextChar(text, pos);
+    return pos;
   }
 
   // The byte offset nearest to client point p.
@@ -344,16 +382,8 @@ class EditProc : public ClassProc {
         lineStart = static_cast<int>(nl) + 1;
       }
     }
-    int column = std::max(0, (static_cast<int>(p.x) - 3 + f.charWidth / 2) / f.charWidth +
-                                 ((w.style & ES_MULTILINE) != 0 ? 0 : firstVisible));
-    int pos = lineStart;
-    for (int i = 0;
-         i < column && pos < static_cast<int>(text.size()) &&
-         text[static_cast<size_t>(pos)] != '\r' && text[static_cast<size_t>(pos)] != '\n';
-         ++i) {
-      pos = NextChar(text, pos);
-    }
-    return pos;
+    if ((w.style & ES_MULTILINE) == 0) lineStart = CharOffset(text, firstVisible);
+    return OffsetAtPixel(w.font, text, lineStart, static_cast<int>(p.x) - 3);
   }
 
   bool FitsWidth(const WindowRecord& w, const std::string& text) const {
@@ -556,18 +586,16 @@ class EditProc : public ClassProc {
       return;
     }
     std::string_view text = w.text;
-    int skip = firstVisible;
-    size_t pos = 0;
-    while (skip > 0 && pos < text.size()) {
-      pos = static_cast<size_t>(NextChar(text, static_cast<int>(pos)));
-      --skip;
+    std::string visible(text.substr(static_cast<size_t>(CharOffset(text, firstVisible))));
+    // The characters that fit whole.
+    int room = r.Width() - 6, end = 0;
+    long long units = 0;
+    while (end < static_cast<int>(visible.size())) {
+      units += AdvanceAt(visible, static_cast<size_t>(end));
+      if (UnitsToPixels(w.font, units) > room) break;
+      end = NextChar(visible, end);
     }
-    std::string visible(text.substr(pos));
-    int fits = std::max(0, (r.Width() - 6) / f.charWidth);
-    size_t end = 0;
-    for (int i = 0; i < fits && end < visible.size(); ++i)
-      end = static_cast<size_t>(NextChar(visible, static_cast<int>(end)));
-    visible.resize(end);
+    visible.resize(static_cast<size_t>(end));
     std::string shown = (w.style & ES_PASSWORD) != 0
                             ? std::string(static_cast<size_t>(CharCount(visible)), '*')
                             : visible;

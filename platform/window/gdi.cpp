@@ -61,8 +61,107 @@ int CharCount(std::string_view text) {
   return n;
 }
 
+namespace {
+
+// Advance widths of the snapshot's text face (DejaVu Sans, the face an SVG
+// renderer finds for "Tahoma, DejaVu Sans, sans-serif" on this platform), in
+// 1/2048 of the font size: printable ASCII from ' ', then the letters of
+// Polish texts, whose accents do not change the width of their base letter
+// except for 'ł' and 'Ł'.
+constexpr int kAsciiAdvance[95] = {
+    651,  821,  942,  1716, 1303, 1946, 1597, 563,  799,  799,  1024, 1716, 651,  739,  651,  690,
+    1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 690,  690,  1716, 1716, 1716, 1087,
+    2048, 1401, 1405, 1430, 1577, 1294, 1178, 1587, 1540, 604,  604,  1343, 1141, 1767, 1532, 1612,
+    1235, 1612, 1423, 1300, 1251, 1499, 1401, 2025, 1403, 1251, 1403, 799,  690,  799,  1716, 1024,
+    1024, 1255, 1300, 1126, 1300, 1260, 721,  1300, 1298, 569,  569,  1186, 569,  1995, 1298, 1253,
+    1300, 1300, 842,  1067, 803,  1298, 1212, 1675, 1212, 1212, 1075, 1303, 690,  1303, 1716};
+
+int Advance(unsigned c) {
+  if (c >= 32 && c < 127) return kAsciiAdvance[c - 32];
+  switch (c) {
+    case 0x105:
+      return kAsciiAdvance['a' - 32];  // ą
+    case 0x104:
+      return kAsciiAdvance['A' - 32];
+    case 0x107:
+      return kAsciiAdvance['c' - 32];  // ć
+    case 0x106:
+      return kAsciiAdvance['C' - 32];
+    case 0x119:
+      return kAsciiAdvance['e' - 32];  // ę
+    case 0x118:
+      return kAsciiAdvance['E' - 32];
+    case 0x142:
+      return 582;  // ł
+    case 0x141:
+      return 1151;  // Ł
+    case 0x144:
+      return kAsciiAdvance['n' - 32];  // ń
+    case 0x143:
+      return kAsciiAdvance['N' - 32];
+    case 0xF3:
+      return kAsciiAdvance['o' - 32];  // ó
+    case 0xD3:
+      return kAsciiAdvance['O' - 32];
+    case 0x15B:
+      return kAsciiAdvance['s' - 32];  // ś
+    case 0x15A:
+      return kAsciiAdvance['S' - 32];
+    case 0x17A:  // ź
+    case 0x17C:
+      return kAsciiAdvance['z' - 32];  // ż
+    case 0x179:
+    case 0x17B:
+      return kAsciiAdvance['Z' - 32];
+    case 0x2014:  // em dash
+    case 0x2026:
+      return 2048;  // ellipsis
+    default:
+      return 1303;  // a digit's width for the rest
+  }
+}
+
+}  // namespace
+
+namespace internal {
+
+int AdvanceAt(std::string_view text, size_t pos) {
+  unsigned char lead = static_cast<unsigned char>(text[pos]);
+  int length = lead < 0xC0 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  unsigned c = length == 1 ? lead : lead & (0x7Fu >> length);
+  for (int k = 1; k < length && pos + static_cast<size_t>(k) < text.size(); ++k)
+    c = (c << 6) | (static_cast<unsigned char>(text[pos + static_cast<size_t>(k)]) & 0x3Fu);
+  return Advance(c);
+}
+
+int UnitsToPixels(HFONT font, long long units) {
+  // Rounded up, so that a text measured to fit never passes its edge.
+  long long size = TextPixels(GetFontInfo(font).height);
+  return static_cast<int>((units * size + 2047) / 2048);
+}
+
+int OffsetAtPixel(HFONT font, std::string_view text, int from, int x) {
+  long long size = TextPixels(GetFontInfo(font).height), units = 0;
+  int pos = from, end = static_cast<int>(text.size());
+  while (pos < end && text[static_cast<size_t>(pos)] != '\r' &&
+         text[static_cast<size_t>(pos)] != '\n') {
+    int advance = AdvanceAt(text, static_cast<size_t>(pos));
+    // Left of this character's middle, the boundary before it is nearer.
+    if (4096LL * x < (2 * units + advance) * size) break;
+    units += advance;
+    pos = NextChar(text, pos);
+  }
+  return pos;
+}
+
+}  // namespace internal
+
 int TextWidth(HFONT font, std::string_view text) {
-  return CharCount(text) * GetFontInfo(font).charWidth;
+  long long units = 0;
+  for (size_t i = 0; i < text.size();
+       i = static_cast<size_t>(internal::NextChar(text, static_cast<int>(i))))
+    units += internal::AdvanceAt(text, i);
+  return internal::UnitsToPixels(font, units);
 }
 
 HFONT FontForTemplate(const std::string& face, int pointSize) {

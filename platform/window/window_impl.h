@@ -22,6 +22,11 @@ namespace zcwin::internal {
 
 struct WindowRecord;
 
+// The size in pixels of the text drawn on a line `lineHeight` pixels high.
+inline int TextPixels(int lineHeight) {
+  return lineHeight * 17 / 20;
+}
+
 // SVG output of a snapshot, in screen pixels.
 class Svg {
  public:
@@ -53,6 +58,9 @@ class ClassProc {
   // there comes as WM_NCLBUTTONDOWN (client coordinates in lParam), so that
   // a control's message map takes it for no press on its content.
   virtual bool InScrollBar(const WindowRecord&, CPoint) const { return false; }
+  // Whether the window's own text fits inside it as drawn (wrapped where
+  // the class wraps); a snapshot names the windows whose text does not.
+  virtual bool TextFits(const WindowRecord&) const { return true; }
   // Appends the class's state to a dump line.
   virtual void Describe(const WindowRecord& w, std::string& out) const;
   // Draws the window at screen offset (ox, oy), before its children.
@@ -172,6 +180,13 @@ void SetModifiers(bool shift, bool control);
 // start new lines and words that would pass the right edge go to the next
 // line; a word wider than the width stands alone on its line.
 std::vector<std::string> WrapText(std::string_view text, HFONT font, int width);
+// The advance of the character that starts at byte `pos`, in 1/2048 of the
+// text size, and the pixels a sum of advances takes in `font` (rounded up).
+int AdvanceAt(std::string_view text, size_t pos);
+int UnitsToPixels(HFONT font, long long units);
+// The byte offset of the character boundary nearest to `x` pixels from byte
+// `from`, stopping at a line break or the end.
+int OffsetAtPixel(HFONT font, std::string_view text, int from, int x);
 int PrevChar(std::string_view s, int pos);
 int NextChar(std::string_view s, int pos);
 std::string EncodeUtf8(unsigned codePoint);

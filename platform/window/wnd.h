@@ -221,13 +221,14 @@ struct FontInfo {
   std::string face;
   int pointSize = 8;
   int height = 13;    // pixels of one text line
-  int charWidth = 6;  // pixels per character
+  int charWidth = 6;  // average character width: dialog units and edit columns
 };
 // The default dialog font, always valid.
 HFONT DefaultFont();
 // The font record of `font`; the default font's for nullptr or an unknown handle.
 const FontInfo& GetFontInfo(HFONT font);
-// Width in pixels of `text` in `font`: characters times the advance.
+// Width in pixels of `text` in `font` as a snapshot draws it: the sum of the
+// characters' advances in the snapshot's face at the font's text size.
 int TextWidth(HFONT font, std::string_view text);
 // Number of characters (code points) of a UTF-8 text.
 int CharCount(std::string_view text);

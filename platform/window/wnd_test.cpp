@@ -139,7 +139,10 @@ TEST_F(WndTest, GeometryConvertsBetweenClientAndScreen) {
   CRect dlu(10, 10, 90, 24);
   frame.MapDialogRect(&dlu);
   EXPECT_EQ(dlu, CRect(15, 16, 135, 39));
-  EXPECT_EQ(TextWidth(nullptr, "żółw"), 24);
+  // Widths are proportional, as the snapshot's face draws them at 11 px.
+  EXPECT_EQ(TextWidth(nullptr, "żółw"), 25);
+  EXPECT_EQ(TextWidth(nullptr, "iiii"), 13);
+  EXPECT_EQ(TextWidth(nullptr, "WWWW"), 44);
   EXPECT_EQ(RegisterWindowMessageA(nullptr), 0u);
 }
 

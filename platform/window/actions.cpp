@@ -75,6 +75,21 @@ void Svg::Text(int x, int y, std::string_view text, int fontHeight, const char* 
   body_ += "</text>\n";
 }
 
+void Svg::BeginClip(const CRect& r) {
+  char buffer[200];
+  ++clips_;
+  std::snprintf(buffer, sizeof buffer,
+                "<clipPath id=\"clip%d\"><rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"/>"
+                "</clipPath>\n<g clip-path=\"url(#clip%d)\">\n",
+                clips_, static_cast<int>(r.left), static_cast<int>(r.top), std::max(0, r.Width()),
+                std::max(0, r.Height()), clips_);
+  body_ += buffer;
+}
+
+void Svg::EndClip() {
+  body_ += "</g>\n";
+}
+
 std::string Svg::Finish(int width, int height) const {
   char head[300];
   std::snprintf(head, sizeof head,

@@ -540,6 +540,48 @@ TEST_F(ControlsTest, ListsAndTreesScrollWithTheBarAndTheWheel) {
   list->Scroll(CSize(100000, 0));
   EXPECT_EQ(list->GetScrollPos(SB_HORZ), 60 + 16);
   list->Scroll(CSize(-100000, 0));
+  // Wider than the view, the list and a tree with a long label show a
+  // horizontal bar along the bottom: its right arrow moves a few pixels,
+  // its track beyond the thumb a view's width; the wheel still scrolls the
+  // rows.
+  list->SetColumnWidth(1, 4 * outer.Width());
+  HTREEITEM wide = tree->InsertItem(std::string(300, 'w').c_str());
+  tree->EnsureVisible(wide);
+  auto labelLeft = [&] {
+    CRect r;
+    tree->GetItemRect(wide, &r, TRUE);
+    return static_cast<int>(r.left);
+  };
+  const int unscrolled = labelLeft();
+  struct Sideways {
+    int id;
+    CWnd* window;
+    std::function<int()> left;  // pixels scrolled out on the left
+  };
+  const Sideways sideways[] = {
+      {IDC_LIST, list, [&] { return list->GetScrollPos(SB_HORZ); }},
+      {IDC_TREE, tree, [&] { return unscrolled - labelLeft(); }},
+  };
+  for (const Sideways& c : sideways) {
+    SCOPED_TRACE(c.id);
+    CRect client;
+    c.window->GetClientRect(&client);
+    const std::string at = "clickat " + std::to_string(c.id) + " ";
+    const int barY = client.bottom - 8, rightArrow = client.right - 16 - 8;
+    const int view = client.Width() - 16;
+    ASSERT_EQ(c.left(), 0);
+    Act({at + std::to_string(rightArrow) + " " + std::to_string(barY)});
+    EXPECT_EQ(c.left(), 16) << "the right arrow";
+    Act({at + std::to_string(rightArrow - 10) + " " + std::to_string(barY)});
+    EXPECT_EQ(c.left(), 16 + view) << "the track right of the thumb";
+    const int before = c.left();
+    Act({"wheel " + std::to_string(c.id) + " 1"});
+    EXPECT_EQ(c.left(), before) << "the wheel scrolls rows, not sideways";
+  }
+  EXPECT_NE(SnapshotSvg(&dlg()).find("#c2c2c2"), std::string::npos);
+  tree->DeleteItem(wide);
+  list->DeleteColumn(1);
+  EXPECT_EQ(list->GetScrollPos(SB_HORZ), 0) << "narrow again, the list scrolls back";
   EXPECT_EQ(list->GetSelectedCount(), 0u);
   EXPECT_EQ(tree->GetSelectedItem(), nullptr);
   EXPECT_TRUE(dlg().events.empty()) << dlg().events.front();

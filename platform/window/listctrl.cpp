@@ -125,9 +125,7 @@ class ListProc : public ClassProc {
       x += columns[static_cast<size_t>(i)].width;
     return x;
   }
-  int PerPage(const WindowRecord& w) const {
-    return std::max(1, (w.rect.Height() - HeaderH(w)) / RowH(w));
-  }
+  int PerPage(const WindowRecord& w) const { return Bars(w).rowsInView; }
   CRect RowRect(const WindowRecord& w, int i) const {
     int top = HeaderH(w) + (i - topIndex) * RowH(w);
     return CRect(-scrollX, top, TotalWidth() - scrollX, top + RowH(w));
@@ -207,8 +205,8 @@ class ListProc : public ClassProc {
   // list's own reflected handler) by how much, so that what a list keeps
   // over its rows (an editor, a button) can follow them.
   void ClampScroll(WindowRecord& w) {
-    // Columns beside the scroll bar can be scrolled clear of it.
-    const int shown = w.rect.Width() - (Bar(w).Shown() ? kScrollBarWidth : 0);
+    // Columns beside the vertical bar can be scrolled clear of it.
+    const int shown = Bars(w).widthInView;
     scrollX = std::clamp(scrollX, 0, std::max(0, TotalWidth() - shown));
     topIndex = std::clamp(topIndex, 0, std::max(0, Count() - PerPage(w)));
     if (topIndex == notifiedTop && scrollX == notifiedX) return;
@@ -220,18 +218,21 @@ class ListProc : public ClassProc {
     NotifyParent(w, LVN_ENDSCROLL, &nm.hdr);
   }
 
-  VScrollBar Bar(const WindowRecord& w) const {
+  ScrollBars Bars(const WindowRecord& w) const {
     CRect area = w.client();
     area.top += HeaderH(w);
-    return VScrollBar(area, topIndex, Count(), PerPage(w));
+    return ScrollBars(area, topIndex, Count(), RowH(w), scrollX, TotalWidth());
   }
-  bool InScrollBar(const WindowRecord& w, CPoint p) const override { return Bar(w).Contains(p); }
+  bool InScrollBar(const WindowRecord& w, CPoint p) const override {
+    const ScrollBars bars = Bars(w);
+    return bars.vertical.Contains(p) || bars.horizontal.Contains(p);
+  }
 
   // The row and column under a client point: row -1 when none.
   void HitCell(const WindowRecord& w, CPoint p, int* row, int* col, UINT* flags) const {
     *row = -1;
     *col = -1;
-    if (Bar(w).Contains(p)) {
+    if (InScrollBar(w, p)) {
       *flags = LVHT_NOWHERE;
       return;
     }
@@ -341,7 +342,7 @@ class ListProc : public ClassProc {
   LRESULT Proc(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam) override {
     HWND h = w.handle;
     LRESULT scrolled = 0;
-    if (scrollInput.Handle(Bar(w), h, message, wParam, lParam, &topIndex, &scrolled)) {
+    if (scrollInput.Handle(Bars(w), h, message, wParam, lParam, &topIndex, &scrollX, &scrolled)) {
       ClampScroll(w);
       return scrolled;
     }
@@ -450,6 +451,9 @@ class ListProc : public ClassProc {
     CRect r = w.client();
     r.OffsetRect(ox, oy);
     svg.Rect(r, "#ffffff", "#7a7a7a");
+    // Rows and columns show only beside and above the scroll bars.
+    const ScrollBars bars = Bars(w);
+    svg.BeginClip(bars.View(r));
     int hh = HeaderH(w);
     if (hh > 0) {
       int x = ox - scrollX;
@@ -485,7 +489,8 @@ class ListProc : public ClassProc {
         x += columns[c].width;
       }
     }
-    Bar(w).Draw(svg, ox, oy);
+    svg.EndClip();
+    DrawScrollBars(bars, svg, ox, oy);
   }
 };
 
@@ -560,6 +565,7 @@ BOOL CListCtrl::DeleteColumn(int col) {
   l->columns.erase(l->columns.begin() + col);
   l->texts.erase(l->texts.begin() + col);
   if (l->texts.empty()) l->texts.emplace_back(l->rows.size());
+  l->ClampScroll(Get(m_hWnd));
   return TRUE;
 }
 

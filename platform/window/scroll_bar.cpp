@@ -4,87 +4,158 @@
 
 namespace zcwin::internal {
 
-VScrollBar::VScrollBar(const CRect& area, int pos, int count, int page)
-    : bar_(area.right - kScrollBarWidth, area.top, area.right, area.bottom),
+ScrollBar::ScrollBar(const CRect& bar, bool horizontal, int pos, int count, int page, int line)
+    : bar_(bar),
+      horizontal_(horizontal),
       pos_(pos),
       maxPos_(std::max(0, count - page)),
-      page_(std::max(1, page)) {
+      page_(std::max(1, page)),
+      line_(std::max(1, line)) {
   // Too short for its two arrows the bar is left out.
-  if (bar_.Height() < 2 * kScrollBarWidth + 4) maxPos_ = 0;
+  if ((horizontal ? bar_.Width() : bar_.Height()) < 2 * kScrollBarWidth + 4) maxPos_ = 0;
 }
 
-CRect VScrollBar::Thumb() const {
-  const int track = TrackBottom() - TrackTop();
+CRect ScrollBar::Thumb() const {
+  const int track = TrackEnd() - TrackStart();
   const int count = maxPos_ + page_;
-  const int height = std::clamp(track * page_ / std::max(1, count), std::min(8, track), track);
-  const int top = TrackTop() + (track - height) * pos_ / std::max(1, maxPos_);
-  return CRect(bar_.left + 1, top, bar_.right - 1, top + height);
+  const int length =
+      std::clamp(static_cast<int>(static_cast<long long>(track) * page_ / std::max(1, count)),
+                 std::min(8, track), track);
+  const int start = TrackStart() + static_cast<int>(static_cast<long long>(track - length) * pos_ /
+                                                    std::max(1, maxPos_));
+  return horizontal_ ? CRect(start, bar_.top + 1, start + length, bar_.bottom - 1)
+                     : CRect(bar_.left + 1, start, bar_.right - 1, start + length);
 }
 
-int VScrollBar::PressAt(CPoint p, bool* onThumb, int* grip) const {
+int ScrollBar::PressAt(CPoint p, bool* onThumb, int* grip) const {
   *onThumb = false;
   int to = pos_;
   const CRect thumb = Thumb();
-  if (p.y < TrackTop()) {
-    to = pos_ - 1;
-  } else if (p.y >= TrackBottom()) {
-    to = pos_ + 1;
-  } else if (p.y < thumb.top) {
+  const int at = Along(p);
+  const int thumbStart = horizontal_ ? thumb.left : thumb.top;
+  const int thumbEnd = horizontal_ ? thumb.right : thumb.bottom;
+  if (at < TrackStart()) {
+    to = pos_ - line_;
+  } else if (at >= TrackEnd()) {
+    to = pos_ + line_;
+  } else if (at < thumbStart) {
     to = pos_ - page_;
-  } else if (p.y >= thumb.bottom) {
+  } else if (at >= thumbEnd) {
     to = pos_ + page_;
   } else {
     *onThumb = true;
-    *grip = static_cast<int>(p.y) - thumb.top;
+    *grip = at - thumbStart;
   }
   return std::clamp(to, 0, maxPos_);
 }
 
-int VScrollBar::DragTo(int y, int grip) const {
+int ScrollBar::DragTo(CPoint p, int grip) const {
   const CRect thumb = Thumb();
-  const int travel = TrackBottom() - TrackTop() - thumb.Height();
+  const int travel = TrackEnd() - TrackStart() - (horizontal_ ? thumb.Width() : thumb.Height());
   if (travel <= 0) return pos_;
-  const int top = std::clamp(y - grip - TrackTop(), 0, travel);
-  return std::clamp((top * maxPos_ + travel / 2) / travel, 0, maxPos_);
+  const long long start = std::clamp(Along(p) - grip - TrackStart(), 0, travel);
+  return std::clamp(static_cast<int>((start * maxPos_ + travel / 2) / travel), 0, maxPos_);
 }
 
-void VScrollBar::Draw(Svg& svg, int ox, int oy) const {
+void ScrollBar::Draw(Svg& svg, int ox, int oy) const {
   if (!Shown()) return;
   CRect bar = bar_;
   bar.OffsetRect(ox, oy);
   svg.Rect(bar, "#f0f0f0", "#d0d0d0");
-  const int mid = bar.left + kScrollBarWidth / 2;
-  CRect up(bar.left, bar.top, bar.right, bar.top + kScrollBarWidth);
-  CRect down(bar.left, bar.bottom - kScrollBarWidth, bar.right, bar.bottom);
-  for (const CRect& arrow : {up, down}) svg.Rect(arrow, "#e6e6e6", "#b0b0b0");
+  CRect first = horizontal_ ? CRect(bar.left, bar.top, bar.left + kScrollBarWidth, bar.bottom)
+                            : CRect(bar.left, bar.top, bar.right, bar.top + kScrollBarWidth);
+  CRect last = horizontal_ ? CRect(bar.right - kScrollBarWidth, bar.top, bar.right, bar.bottom)
+                           : CRect(bar.left, bar.bottom - kScrollBarWidth, bar.right, bar.bottom);
+  for (const CRect& arrow : {first, last}) svg.Rect(arrow, "#e6e6e6", "#b0b0b0");
   // Each arrow as a small triangle of lines, pointing away from the track.
+  const int mid = (horizontal_ ? bar.top : bar.left) + kScrollBarWidth / 2;
   for (int i = 0; i < 4; ++i) {
-    const int yu = up.top + 6 + i, yd = down.bottom - 7 - i;
-    svg.Line(mid - i, yu, mid + i + 1, yu, "#404040");
-    svg.Line(mid - i, yd, mid + i + 1, yd, "#404040");
+    if (horizontal_) {
+      const int xl = first.left + 6 + i, xr = last.right - 7 - i;
+      svg.Line(xl, mid - i, xl, mid + i + 1, "#404040");
+      svg.Line(xr, mid - i, xr, mid + i + 1, "#404040");
+    } else {
+      const int yu = first.top + 6 + i, yd = last.bottom - 7 - i;
+      svg.Line(mid - i, yu, mid + i + 1, yu, "#404040");
+      svg.Line(mid - i, yd, mid + i + 1, yd, "#404040");
+    }
   }
   CRect thumb = Thumb();
   thumb.OffsetRect(ox, oy);
   svg.Rect(thumb, "#c2c2c2", "#a0a0a0");
 }
 
-bool ScrollBarInput::Handle(const VScrollBar& bar, HWND control, UINT message, WPARAM wParam,
-                            LPARAM lParam, int* top, LRESULT* result) {
+ScrollBars::ScrollBars(const CRect& area, int top, int rows, int rowHeight, int left, int width) {
+  const int h = std::max(1, rowHeight);
+  bool needV = false, needH = false;
+  // Twice round: the second pass sees the room the first pass's bars take.
+  for (int pass = 0; pass < 2; ++pass) {
+    const int height = area.Height() - (needH ? kScrollBarWidth : 0);
+    const int across = area.Width() - (needV ? kScrollBarWidth : 0);
+    needV = rows > std::max(1, height / h);
+    needH = width > across;
+  }
+  rowsInView = std::max(1, (area.Height() - (needH ? kScrollBarWidth : 0)) / h);
+  widthInView = std::max(0, area.Width() - (needV ? kScrollBarWidth : 0));
+  if (needV) {
+    vertical = ScrollBar(CRect(area.right - kScrollBarWidth, area.top, area.right,
+                               area.bottom - (needH ? kScrollBarWidth : 0)),
+                         false, top, rows, rowsInView, 1);
+  }
+  if (needH) {
+    horizontal = ScrollBar(CRect(area.left, area.bottom - kScrollBarWidth,
+                                 area.right - (needV ? kScrollBarWidth : 0), area.bottom),
+                           true, left, width, widthInView, kScrollLinePixels);
+  }
+}
+
+CRect ScrollBars::View(const CRect& client) const {
+  CRect view = client;
+  if (vertical.Shown()) view.right -= kScrollBarWidth;
+  if (horizontal.Shown()) view.bottom -= kScrollBarWidth;
+  return view;
+}
+
+void DrawScrollBars(const ScrollBars& bars, Svg& svg, int ox, int oy) {
+  bars.vertical.Draw(svg, ox, oy);
+  bars.horizontal.Draw(svg, ox, oy);
+  if (bars.vertical.Shown() && bars.horizontal.Shown()) {
+    CRect corner(bars.vertical.Rect().left, bars.horizontal.Rect().top, bars.vertical.Rect().right,
+                 bars.horizontal.Rect().bottom);
+    corner.OffsetRect(ox, oy);
+    svg.Rect(corner, "#f0f0f0", "none", 0);
+  }
+}
+
+bool ScrollBarInput::Handle(const ScrollBars& bars, HWND control, UINT message, WPARAM wParam,
+                            LPARAM lParam, int* top, int* left, LRESULT* result) {
   *result = 0;
   switch (message) {
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK: {
+      const CPoint p(lParam);
+      const bool horizontal = bars.horizontal.Contains(p);
+      if (!horizontal && !bars.vertical.Contains(p)) return true;
       bool onThumb = false;
       int grip = 0;
-      *top = bar.PressAt(CPoint(lParam), &onThumb, &grip);
+      int* pos = horizontal ? left : top;
+      *pos = (horizontal ? bars.horizontal : bars.vertical).PressAt(p, &onThumb, &grip);
       if (onThumb) {
         grip_ = grip;
+        horizontal_ = horizontal;
         SetCaptureTo(control);
       }
       return true;
     }
     case WM_MOUSEMOVE:
-      if (grip_ >= 0 && CaptureWindow() == control) *top = bar.DragTo(CPoint(lParam).y, grip_);
+      if (grip_ >= 0 && CaptureWindow() == control) {
+        const CPoint p(lParam);
+        if (horizontal_) {
+          *left = bars.horizontal.DragTo(p, grip_);
+        } else {
+          *top = bars.vertical.DragTo(p, grip_);
+        }
+      }
       return true;
     case WM_LBUTTONUP:
       if (grip_ >= 0) {

@@ -24,6 +24,7 @@ class TreeProc : public ClassProc {
   std::vector<HTREEITEM> roots;
   HTREEITEM selected = nullptr;
   int topIndex = 0;  // first visible row
+  int scrollX = 0;   // pixels scrolled out on the left
   ScrollBarInput scrollInput;
   std::uintptr_t nextHandle = 0x1000;
 
@@ -59,7 +60,7 @@ class TreeProc : public ClassProc {
     return Level(item) * kTreeIndent + ((w.style & TVS_LINESATROOT) != 0 ? kTreeIndent : 0);
   }
   CRect LabelRect(const WindowRecord& w, HTREEITEM item, int row) const {
-    int x = IndentX(w, item) + 3;
+    int x = IndentX(w, item) + 3 - scrollX;
     int top = (row - topIndex) * RowH(w);
     return CRect(x, top, x + TextWidth(w.font, nodes.at(item).text) + 6, top + RowH(w));
   }
@@ -69,13 +70,25 @@ class TreeProc : public ClassProc {
     return it == v.end() ? -1 : static_cast<int>(it - v.begin());
   }
 
-  VScrollBar Bar(const WindowRecord& w) const {
-    return VScrollBar(w.client(), topIndex, static_cast<int>(Visible().size()), PerPage(w));
+  // The content is as wide as the widest label that shows.
+  int ContentWidth(const WindowRecord& w, const std::vector<HTREEITEM>& shown) const {
+    int width = 0;
+    for (HTREEITEM i : shown)
+      width = std::max(width, IndentX(w, i) + 3 + TextWidth(w.font, nodes.at(i).text) + 6);
+    return width;
   }
-  bool InScrollBar(const WindowRecord& w, CPoint p) const override { return Bar(w).Contains(p); }
+  ScrollBars Bars(const WindowRecord& w) const {
+    const std::vector<HTREEITEM> v = Visible();
+    return ScrollBars(w.client(), topIndex, static_cast<int>(v.size()), RowH(w), scrollX,
+                      ContentWidth(w, v));
+  }
+  bool InScrollBar(const WindowRecord& w, CPoint p) const override {
+    const ScrollBars bars = Bars(w);
+    return bars.vertical.Contains(p) || bars.horizontal.Contains(p);
+  }
 
   HTREEITEM Hit(const WindowRecord& w, CPoint p, UINT* flags) const {
-    if (!w.client().PtInRect(p) || Bar(w).Contains(p)) {
+    if (!w.client().PtInRect(p) || InScrollBar(w, p)) {
       *flags = TVHT_NOWHERE;
       return nullptr;
     }
@@ -87,7 +100,7 @@ class TreeProc : public ClassProc {
     }
     HTREEITEM item = v[static_cast<size_t>(row)];
     CRect label = LabelRect(w, item, row);
-    int indent = IndentX(w, item);
+    int indent = IndentX(w, item) - scrollX;
     bool hasButton = (w.style & TVS_HASBUTTONS) != 0 && !nodes.at(item).children.empty() &&
                      (Level(item) > 0 || (w.style & TVS_LINESATROOT) != 0);
     if (p.x >= label.left && p.x < label.right) {
@@ -155,10 +168,12 @@ class TreeProc : public ClassProc {
     if (Find(h) != nullptr) NotifyParent(w, TVN_ITEMEXPANDED, &nm.hdr);
   }
 
-  int PerPage(const WindowRecord& w) const { return std::max(1, w.rect.Height() / RowH(w)); }
+  int PerPage(const WindowRecord& w) const { return Bars(w).rowsInView; }
+  // Keeps the scroll position inside the content.
   void ClampTop(const WindowRecord& w) {
     int n = static_cast<int>(Visible().size());
     topIndex = std::clamp(topIndex, 0, std::max(0, n - PerPage(w)));
+    scrollX = std::clamp(scrollX, 0, std::max(0, ContentWidth(w, Visible()) - Bars(w).widthInView));
   }
   void EnsureVisible(const WindowRecord& w, HTREEITEM item) {
     int row = RowOf(item);
@@ -202,7 +217,7 @@ class TreeProc : public ClassProc {
   LRESULT Proc(WindowRecord& w, UINT message, WPARAM wParam, LPARAM lParam) override {
     HWND h = w.handle;
     LRESULT scrolled = 0;
-    if (scrollInput.Handle(Bar(w), h, message, wParam, lParam, &topIndex, &scrolled)) {
+    if (scrollInput.Handle(Bars(w), h, message, wParam, lParam, &topIndex, &scrollX, &scrolled)) {
       ClampTop(w);
       return scrolled;
     }
@@ -286,6 +301,9 @@ class TreeProc : public ClassProc {
     CRect r = w.client();
     r.OffsetRect(ox, oy);
     svg.Rect(r, "#ffffff", "#7a7a7a");
+    // Items show only beside and above the scroll bars.
+    const ScrollBars bars = Bars(w);
+    svg.BeginClip(bars.View(r));
     auto v = Visible();
     for (int row = topIndex; row < static_cast<int>(v.size()); ++row) {
       HTREEITEM i = v[static_cast<size_t>(row)];
@@ -295,7 +313,7 @@ class TreeProc : public ClassProc {
       const Node& n = nodes.at(i);
       int indent = IndentX(w, i);
       if (!n.children.empty() && (w.style & TVS_HASBUTTONS) != 0 && indent >= kTreeIndent) {
-        int cx = ox + indent - kTreeIndent / 2, cy = label.top + label.Height() / 2;
+        int cx = ox + indent - scrollX - kTreeIndent / 2, cy = label.top + label.Height() / 2;
         svg.Rect(CRect(cx - 4, cy - 4, cx + 5, cy + 5), "#ffffff", "#808080");
         svg.Line(cx - 2, cy, cx + 3, cy, "#000000");
         if (!n.expanded) svg.Line(cx, cy - 2, cx, cy + 3, "#000000");
@@ -304,7 +322,8 @@ class TreeProc : public ClassProc {
       if (sel) svg.Rect(label, "#cce0ff", "none", 0);
       svg.Text(label.left + 3, label.top + (label.Height() - f.height) / 2, n.text, f.height);
     }
-    Bar(w).Draw(svg, ox, oy);
+    svg.EndClip();
+    DrawScrollBars(bars, svg, ox, oy);
   }
 };
 

@@ -35,11 +35,15 @@ class Svg {
   // Text with its top-left corner at (x, y); anchor "start", "middle" or "end".
   void Text(int x, int y, std::string_view text, int fontHeight, const char* anchor = "start",
             const char* fill = "#000000");
+  // What is drawn until the matching EndClip shows only inside `r`.
+  void BeginClip(const CRect& r);
+  void EndClip();
   std::string Finish(int width, int height) const;
   static std::string Colour(COLORREF c);
 
  private:
   std::string body_;
+  int clips_ = 0;
 };
 
 // The behaviour of one window class. A window's record owns one instance,

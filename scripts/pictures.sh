@@ -10,7 +10,7 @@
 # windows below are in drawing units, taken from where examples/demo.scr
 # draws each result. DemoTest.ReadmePicturesMatchAFreshDemoRun
 # (tests/demo_test.cpp) renders them the same way and compares them with the
-# committed ones.
+# committed ones; tests/browser/picture.test.js does the same for serve.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/demo.sh "$@" > /dev/null

@@ -171,9 +171,11 @@ class TreeProc : public ClassProc {
   int PerPage(const WindowRecord& w) const { return Bars(w).rowsInView; }
   // Keeps the scroll position inside the content.
   void ClampTop(const WindowRecord& w) {
-    int n = static_cast<int>(Visible().size());
-    topIndex = std::clamp(topIndex, 0, std::max(0, n - PerPage(w)));
-    scrollX = std::clamp(scrollX, 0, std::max(0, ContentWidth(w, Visible()) - Bars(w).widthInView));
+    const std::vector<HTREEITEM> v = Visible();
+    const int n = static_cast<int>(v.size()), width = ContentWidth(w, v);
+    const ScrollBars bars(w.client(), topIndex, n, RowH(w), scrollX, width);
+    topIndex = std::clamp(topIndex, 0, std::max(0, n - bars.rowsInView));
+    scrollX = std::clamp(scrollX, 0, std::max(0, width - bars.widthInView));
   }
   void EnsureVisible(const WindowRecord& w, HTREEITEM item) {
     int row = RowOf(item);

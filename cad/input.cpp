@@ -1,6 +1,7 @@
 #include "cad/input.h"
 
 #include "cad/text.h"
+#include "platform/host/input.h"
 #include "platform/window/resources.h"
 
 namespace {
@@ -62,8 +63,11 @@ bool SelectEntity(ZcDbEntity*& entity, ZcGePoint3d& pickPoint, ZcDb::OpenMode mo
   entity = nullptr;
   ads_name name = {0, 0};
   ads_point picked = {0.0, 0.0, 0.0};
-  if (zcedEntSel(LoadResString(1001).c_str(), name, picked) != RTNORM) {
+  const int status = zcedEntSel(LoadResString(1001).c_str(), name, picked);
+  if (status != RTNORM) {
     PrintMessage("\nError selecting the entity!");
+    // A pick that missed is an answer that failed: a script stops there.
+    if (status == RTERROR) zchost::FailAnswer("Error selecting the entity!");
     return false;
   }
   ZcDbObjectId id;

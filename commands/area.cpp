@@ -241,14 +241,18 @@ AreaResult MeasureAreaUnderChart() {
   picked->close();
 
   ZcGePoint3d first, second;
-  if (GetPointByPromptId(first, IDS_PROMPT_FIRST_POINT) != RTNORM) return result;
-  if (GetPointFromBase(second, &first, IDS_PROMPT_SECOND_POINT) != RTNORM) return result;
+  result.cancelled = GetPointByPromptId(first, IDS_PROMPT_FIRST_POINT) != RTNORM ||
+                     GetPointFromBase(second, &first, IDS_PROMPT_SECOND_POINT) != RTNORM;
+  if (result.cancelled) return result;
 
   // A series of a chart in the drawing: read before the curve is replaced.
   const std::unique_ptr<ChartSeriesMatch> series = FindChartSeries(curveId);
 
   const ZcDbObjectId polyline = ConvertToPolyline(curveId);
-  if (polyline.isNull()) return result;
+  if (polyline.isNull()) {
+    result.failure = IDS_AREA_NOT_A_CURVE;
+    return result;
+  }
 
   const ZcGePoint3d axis0 = UcsToWcs(ZcGePoint3d(0, 0, 0));
   const ZcGePoint3d axis1 = UcsToWcs(ZcGePoint3d(1, 0, 0));
@@ -361,5 +365,6 @@ AreaResult MeasureAreaUnderChart() {
 }
 
 void CommandPowierzchnia() {
-  MeasureAreaUnderChart();
+  const AreaResult result = MeasureAreaUnderChart();
+  if (!result.measured && !result.cancelled) PrintFailure(LoadResString(result.failure));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/types.h"
+#include "resources/resource.h"
 
 // The enclosed area of entity `id` and its geometric extents. Returns false
 // and leaves the outputs untouched when the entity cannot be opened or does
@@ -23,7 +24,9 @@ bool ReadAreaAndExtents(const ZcDbObjectId& id, double& area, ZcGePoint3d& minPo
 // points (linear between the data points, a logarithmic X undone), split
 // where the data cross y = 0.
 struct AreaResult {
-  bool measured = false;  // false: cancelled, or nothing to measure
+  bool measured = false;                         // false: cancelled, or nothing to measure
+  bool cancelled = false;                        // a point prompt was not answered
+  unsigned failure = IDS_AREA_NOTHING_MEASURED;  // why nothing was measured
   std::vector<double> areas;
   double total = 0;
   bool inData = false;

@@ -84,7 +84,7 @@ void CommandPowierzchniaLine() {
   const AreaResult result = MeasureAreaUnderChart();
   // A script goes on only past a measured area: what follows is its file.
   if (!result.measured) {
-    PrintFailure(LoadResString(IDS_AREA_NOTHING_MEASURED));
+    PrintFailure(LoadResString(result.failure));
     return;
   }
   const UIGraph& settings = PersistentModel();

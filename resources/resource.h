@@ -277,6 +277,7 @@
 // The analyses for scripts (7780-7789)
 #define IDS_AREA_NOTHING_MEASURED 7780
 #define IDS_FIT_NOTHING_FITTED 7781
+#define IDS_AREA_NOT_A_CURVE 7782
 
 // Editing a drawn chart (7760-7779)
 #define IDS_EDIT_PICK_CHART 7760

@@ -388,7 +388,8 @@ TEST(CadhostTest, InputFilesThatAreNoRegularFileAreRefused) {
   }
 }
 
-// A failed command stops a script at its line: the rest is never typed.
+// A failed command stops a script at the line it failed at (naming its own
+// line when that is an earlier one): the rest is never typed.
 // The drawing so far is still saved, and the run fails.
 TEST(CadhostTest, AFailedCommandStopsTheScriptAndTheRunFails) {
   struct Case {
@@ -398,11 +399,11 @@ TEST(CadhostTest, AFailedCommandStopsTheScriptAndTheRunFails) {
   };
   const Case cases[] = {
       {"answers refused", "LINE\n0,0\n1,1\n\nPOINT\nx\ny\nz\nw\nv\nLINE\n5,5\n6,6\n\n",
-       "standard input:5: command POINT failed, so the script stops here: no answer was accepted "
-       "in 5 tries"},
+       "standard input:10: command POINT (line 5) failed, so the script stops here: no answer was "
+       "accepted in 5 tries"},
       {"a NUL in a number", std::string("LINE\n0,0\n1\0,7\n\nLINE\n5,5\n6,6\n\n", 29),
-       "standard input:1: command LINE failed, so the script stops here: an answer holds a "
-       "control character"},
+       "standard input:3: command LINE (line 1) failed, so the script stops here: an answer holds "
+       "a control character"},
       {"a control byte in the command line", "LINE\n0,0\n1,1\n\nREGEN\x01\nLINE\n5,5\n6,6\n\n",
        "standard input:5: command REGEN\x01 failed, so the script stops here: the command line "
        "holds a control character"},

@@ -170,23 +170,24 @@ TEST_F(GrafonCliE2eTest, FailuresDrawNothing) {
     std::string script;
     const char* shows;
     int exit_code;
+    int failedAt;  // the line named: the answer after which the command failed
   };
   const Case cases[] = {
       {"missing data file", "; a comment line counts\n-Grafon\n\n" + Scratch("brak.csv") + rest,
-       "Nie można odczytać pliku: ", 1},
+       "Nie można odczytać pliku: ", 1, 4},
       {"profile cut short", "; a comment line counts\n-Grafon\n" + Scratch("cut.swc") + rest,
-       "Nie można odczytać pliku: ", 1},
+       "Nie można odczytać pliku: ", 1, 3},
       {"no data at all", "; a comment line counts\n-Grafon\n\n\n\n\n" + rest,
-       "Brak danych do narysowania.", 1},
+       "Brak danych do narysowania.", 1, 6},
       {"yes or no refused five times",
        "; a comment line counts\n-Grafon\n\n" + Scratch("pomiar.csv") +
            "\n\n\na\nb\nc\nd\ne\nLINE\n0,0\n5,5\n\n",
-       "Odpowiedz Tak lub Nie.", 1},
-      {"point refused", "-Grafon\n\n" + Scratch("pomiar.csv") + "\n\n\nNie\nESC\n", "", 0},
+       "Odpowiedz Tak lub Nie.", 1, 11},
+      {"point refused", "-Grafon\n\n" + Scratch("pomiar.csv") + "\n\n\nNie\nESC\n", "", 0, 0},
       {"density question cancelled",
        "-Grafon\n" + Scratch("drobna.swc") + "\n" + Scratch("pomiar.csv") +
            "\n\n\nNie\n0,0\ndump\nclick 2\n",
-       "Siatka X zbyt g", 0},
+       "Siatka X zbyt g", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,10 +197,10 @@ TEST_F(GrafonCliE2eTest, FailuresDrawNothing) {
     EXPECT_NE(run.out.find(c.shows), std::string::npos) << Describe(run);
     EXPECT_EQ(run.out.find("Command: LINE"), std::string::npos) << Describe(run);
     if (c.exit_code != 0) {
-      EXPECT_NE(
-          run.err.find("standard input:2: command -Grafon failed, so the script stops here: " +
-                       std::string(c.shows)),
-          std::string::npos)
+      EXPECT_NE(run.err.find("standard input:" + std::to_string(c.failedAt) +
+                             ": command -Grafon (line 2) failed, so the script stops here: " +
+                             std::string(c.shows)),
+                std::string::npos)
           << Describe(run);
     }
     const auto audit = RunPython(kAuditDxf, {dxf});

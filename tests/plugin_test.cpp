@@ -93,7 +93,8 @@ TEST(PluginE2eTest, MissingInstallationFolderShowsTheErrorBoxesAndStopsTheScript
     EXPECT_EQ(run.out.find("menu file"), std::string::npos) << Describe(run);
     EXPECT_EQ(run.out.find("loaded."), std::string::npos) << Describe(run);
     // The registry error left the command, so the script stops there.
-    EXPECT_NE(run.err.find("standard input:1: command Rirudir failed, so the script stops here: "
+    EXPECT_NE(run.err.find("standard input:" + std::to_string(1 + c.boxes) +
+                           ": command Rirudir (line 1) failed, so the script stops here: "
                            "error: Registry read failed"),
               std::string::npos)
         << Describe(run);
@@ -127,12 +128,53 @@ TEST(PluginE2eTest, EscClosesADialogAndAFailedSnapshotStopsTheScript) {
   const auto failed =
       RunCadhost({}, "Oznacz\nsnapshot " + dir + "/no/such/folder.svg\nclick 2\nREGEN\n");
   EXPECT_EQ(failed.exit_code, 1) << Describe(failed);
-  EXPECT_NE(failed.err.find("standard input:1: command Oznacz failed, so the script stops here: "
-                            "snapshot " +
-                            dir + "/no/such/folder.svg: cannot write"),
+  EXPECT_NE(failed.err.find("standard input:2: dialog 8006: snapshot " + dir +
+                            "/no/such/folder.svg: cannot write: No such file or directory in "
+                            "command Oznacz (line 1), so the script stops here"),
             std::string::npos)
       << Describe(failed);
   EXPECT_EQ(failed.out.find("Command: REGEN"), std::string::npos) << Describe(failed);
+}
+
+// Every failure in a script stops it where it happened, with the line and
+// the reason, and the run fails: a dialog action that cannot be done (the
+// dialog is then closed as at the end of the script), a pick that misses,
+// a curve command given no curve. Nothing after the line is typed.
+TEST(PluginE2eTest, EveryFailureStopsTheScriptAtItsLine) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string err;
+  };
+  const std::string line = "LINE\n0,0\n10,0\n\n";
+  const Case cases[] = {
+      {"no such control", "Grafon\nclick 424242\nclick 2\n",
+       "standard input:2: dialog 8000: no control 424242 in command Grafon (line 1)"},
+      {"unknown key", "Grafon\nkey FOO\nclick 2\n",
+       "standard input:2: dialog 8000: unknown key 'FOO' in command Grafon (line 1)"},
+      {"no action", "Oznacz\nblah\nclick 2\n",
+       "standard input:2: dialog 8006: not a dialog action: blah"},
+      {"a pick that misses", line + "Powierzchnia\n50,50\n1,0\n2,0\n",
+       "standard input:6: Error selecting the entity! in command Powierzchnia (line 5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = RunCadhost({}, c.script + "REGEN\n");
+    EXPECT_EQ(run.exit_code, 1) << Describe(run);
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << Describe(run);
+    EXPECT_NE(run.err.find("so the script stops here"), std::string::npos) << Describe(run);
+    EXPECT_EQ(run.out.find("Command: REGEN"), std::string::npos) << Describe(run);
+    EXPECT_EQ(run.out.find("Unknown command"), std::string::npos) << Describe(run);
+  }
+  // A point picked as the curve says why nothing was measured.
+  const auto point = RunCadhost({}, "POINT\n5,5\nPowierzchnia\n5,5\n0,0\n9,0\nREGEN\n");
+  EXPECT_EQ(point.exit_code, 1) << Describe(point);
+  EXPECT_NE(point.out.find("wskazany obiekt nie jest linią, łukiem, okręgiem ani polilinią"),
+            std::string::npos)
+      << Describe(point);
+  EXPECT_NE(point.err.find("standard input:6: command Powierzchnia (line 3) failed"),
+            std::string::npos)
+      << Describe(point);
 }
 
 }  // namespace

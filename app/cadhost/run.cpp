@@ -232,6 +232,8 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
     source = served.get();
   }
   zchost::SetInputSource(source);
+  // A script stops at an answer that fails, not only at a failed command.
+  zchost::SetStopOnFailedAnswer(!interactive && !served);
   bool at_line_start = true;
   if (!LoadModules(options, program_dir, &at_line_start)) {
     zchost::SetInputSource(nullptr);
@@ -251,17 +253,27 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
     zchost::ResetInputExhausted();
     if (!zchost::ReadInputLine(line)) break;
     std::string name = CommandName(line);
-    const std::string where = script_name + ":" + std::to_string(input.LineNumber());
+    const int command_line = input.LineNumber();
+    const std::string where = script_name + ":" + std::to_string(command_line);
     if (terminal_transcript) terminal_transcript->ExpectEcho(line);
     auto start = std::chrono::steady_clock::now();
+    // A failure is named at the line read last (the answer that failed, or
+    // the one after which the command gave up) and, when that is a later
+    // line, with the line of its command.
+    auto command = [&] {
+      return "command " + name +
+             (input.LineNumber() != command_line ? " (line " + std::to_string(command_line) + ")"
+                                                 : std::string());
+    };
     std::string failure;
     try {
       zchost::CommandResult result = zchost::ExecuteCommandLine(line);
       if (result == zchost::CommandResult::kUnknown) {
         failure = "\"" + name + "\" is no command, so the script stops here";
+      } else if (!zchost::StoppedInputReason().empty()) {
+        failure = zchost::StoppedInputReason() + " in " + command() + ", so the script stops here";
       } else if (result == zchost::CommandResult::kFailed) {
-        failure =
-            "command " + name + " failed, so the script stops here: " + zchost::CommandFailure();
+        failure = command() + " failed, so the script stops here: " + zchost::CommandFailure();
       }
     } catch (const std::bad_alloc&) {
       // Out of memory nothing can be trusted to go on, not even a terminal
@@ -271,10 +283,10 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
       script_failed = true;
       break;
     } catch (const std::exception& e) {
-      failure = "command " + name + " ended with an error, so the script stops here: " + e.what();
+      failure = command() + " ended with an error, so the script stops here: " + e.what();
       if (interactive) Report("command " + name + " ended with an error: " + e.what());
     } catch (...) {
-      failure = "command " + name + " ended with an unknown error, so the script stops here";
+      failure = command() + " ended with an unknown error, so the script stops here";
       if (interactive) Report("command " + name + " ended with an unknown error");
     }
     if (!name.empty()) ReportTime(options, name, MillisecondsSince(start));
@@ -284,7 +296,7 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
       zchost::ForceCloseAll();
     }
     // A served session ends when its page closes, whatever waits.
-    if (zchost::InputExhausted() && !served) {
+    if (zchost::InputExhausted() && zchost::StoppedInputReason().empty() && !served) {
       ended_in_prompt = true;
       Report(std::string(interactive ? "the session" : "the script") + " ended while command " +
              name + " was waiting for input; it was answered with Escape");
@@ -293,7 +305,7 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
     // A person at a terminal or on the served page goes on after a failure.
     if (!failure.empty() && !interactive && !served) {
       script_failed = true;
-      Report(where + ": " + failure);
+      Report(script_name + ":" + std::to_string(input.LineNumber()) + ": " + failure);
       break;
     }
   }

@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
+#include "platform/host/session.h"
+
 namespace zchost {
 namespace {
 
 InputSource* g_source = nullptr;
 bool g_exhausted = false;
+bool g_stopOnFailedAnswer = false;
+std::string g_stoppedFor;  // the failed answer that ended the input
 TranscriptSink g_sink;
 bool g_lineOpen = false;     // an echoed answer ends the transcript's last line
 bool g_atLineStart = false;  // the transcript's last text ended its line
@@ -54,7 +58,7 @@ bool HasControlByte(std::string_view line) {
 }
 
 bool ReadInputLine(std::string& line) {
-  bool read = g_source != nullptr && g_source->NextLine(line);
+  bool read = g_stoppedFor.empty() && g_source != nullptr && g_source->NextLine(line);
   g_request = InputRequest();
   if (read) return true;
   g_exhausted = true;
@@ -78,6 +82,21 @@ bool InputExhausted() {
 }
 void ResetInputExhausted() {
   g_exhausted = false;
+  g_stoppedFor.clear();
+}
+
+void SetStopOnFailedAnswer(bool stop) {
+  g_stopOnFailedAnswer = stop;
+}
+
+void FailAnswer(const std::string& reason) {
+  if (!g_stopOnFailedAnswer || !g_stoppedFor.empty()) return;
+  g_stoppedFor = reason.empty() ? "the answer failed" : reason;
+  FailCommand(g_stoppedFor);
+}
+
+const std::string& StoppedInputReason() {
+  return g_stoppedFor;
 }
 
 void SetTranscriptSink(TranscriptSink sink) {

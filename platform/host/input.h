@@ -98,7 +98,19 @@ bool ReadInputLine(std::string& line);
 // read, never cut at the byte as a C string would be.
 bool HasControlByte(std::string_view line);
 bool InputExhausted();
+// Also clears the reason the input was stopped for.
 void ResetInputExhausted();
+
+// An answer that failed where it was given (a dialog action that could not
+// be done). With stopping on, as a host program sets it for a script, the
+// input ends there (what waits is answered with Escape, as at the end of
+// the script) and the running command fails with `reason`; off (a person
+// at a terminal or a page, a test), the failure has been shown and the
+// input goes on.
+void SetStopOnFailedAnswer(bool stop);
+void FailAnswer(const std::string& reason);
+// Why the input was stopped, or "" while it was not.
+const std::string& StoppedInputReason();
 
 // The transcript: what the command line shows. By default it goes to
 // standard output; a test installs a sink to record it. A leading "\n"

@@ -230,8 +230,14 @@ std::string Where() {
   return where.append(": ");
 }
 
+std::string& LastFailure() {
+  static std::string* failure = new std::string;
+  return *failure;
+}
+
 bool Fail(const std::string& what) {
-  zchost::WriteTranscript(Where() + what + "\n");
+  LastFailure() = Where() + what;
+  zchost::WriteTranscript(LastFailure() + "\n");
   return false;
 }
 
@@ -526,7 +532,12 @@ bool Snapshot(const std::string& file) {
 
 namespace zcwin {
 
+const std::string& LastDialogActionFailure() {
+  return LastFailure();
+}
+
 bool RunDialogAction(const std::string& rawLine) {
+  LastFailure().clear();
   std::string line = rawLine;
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
   size_t start = line.find_first_not_of(' ');

@@ -383,7 +383,8 @@ void DialogAccess::RunModalLoop(CDialog& d) {
       break;
     }
     zchost::EchoAnswer(line);
-    zcwin::RunDialogAction(line);
+    // An action that fails stops a script here, as a failed command does.
+    if (!zcwin::RunDialogAction(line)) zchost::FailAnswer(zcwin::LastDialogActionFailure());
     // A handler of this dialog that stepped aside to the editor and did not
     // come back gets its dialog shown again.
     for (CZdUiDialog* s : std::vector<CZdUiDialog*>(SteppedAside())) {

@@ -181,6 +181,9 @@ CDialog* ActiveModalDialog();
 // Runs one dialog action line on the active dialog as the modal loop does;
 // returns false (with a message) when the line is no action or fails.
 bool RunDialogAction(const std::string& line);
+// What made the last action fail, as it was printed ("dialog 8000: no
+// control 42"); "" after one that worked.
+const std::string& LastDialogActionFailure();
 // The open dialogs as a tree of windows, one line each: kind, id, text and
 // state (see the implementation for the fields).
 std::string DumpDialogs();

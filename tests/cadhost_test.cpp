@@ -446,15 +446,51 @@ TEST(CadhostTest, SavesRespectTheFileTheyReplace) {
   std::filesystem::create_symlink(kept, dir + "/link.dxf");
   WriteFile(locked, "old picture");
   std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+  // A file that cannot be saved is refused at the start, before any work.
   auto run = RunCadhost(Args({"--out", dir + "/link.dxf", "--svg", locked}), "KINDS\n");
   EXPECT_EQ(run.exit_code, 1) << Describe(run);
   EXPECT_NE(run.err.find(locked + ": the file is read-only; not replaced"), std::string::npos)
       << Describe(run);
+  EXPECT_EQ(run.out.find("Command: KINDS"), std::string::npos) << Describe(run);
   EXPECT_EQ(ReadFile(locked), "old picture");
+  EXPECT_EQ(ReadFile(kept), "old");
+  run = RunCadhost(Args({"--out", dir + "/link.dxf"}), "KINDS\n");
+  EXPECT_EQ(run.exit_code, 0) << Describe(run);
   EXPECT_TRUE(std::filesystem::is_symlink(dir + "/link.dxf"));
   EXPECT_NE(ReadFile(kept).find("EOF"), std::string::npos);
   EXPECT_EQ(std::filesystem::status(kept).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+// The outputs are checked when the run starts: one file named twice, a
+// folder that is not there; leftovers of a save that was cut short are
+// named and kept.
+TEST(CadhostTest, OutputsAreCheckedAtTheStartAndLeftoversNamed) {
+  const std::string dir = ScratchDir();
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--out", dir + "/a.dxf", "--svg", dir + "/./a.dxf"},
+       "--out and --svg name the same file (" + dir + "/./a.dxf); give each its own"},
+      {{"--svg", dir + "/none/a.svg"},
+       "cannot save " + dir + "/none/a.svg: the folder " + dir + "/none does not exist"},
+  };
+  for (const Case& c : cases) {
+    auto run = RunCadhost(Args(c.args), "KINDS\n");
+    EXPECT_EQ(run.exit_code, 1) << Describe(run);
+    EXPECT_NE(run.err.find("cadhost: " + c.err), std::string::npos) << Describe(run);
+    EXPECT_EQ(run.out.find("Command: KINDS"), std::string::npos) << Describe(run);
+  }
+  const std::string left = dir + "/.b.dxf.tmp-x1Y2z3";
+  WriteFile(left, "0\nSECTION\n");
+  auto run = RunCadhost(Args({"--out", dir + "/b.dxf"}), "KINDS\n");
+  EXPECT_EQ(run.exit_code, 0) << Describe(run);
+  EXPECT_NE(run.err.find(left + " is left from a save of " + dir +
+                         "/b.dxf that was cut short (10 bytes); it is kept"),
+            std::string::npos)
+      << Describe(run);
+  EXPECT_EQ(ReadFile(left), "0\nSECTION\n");
+}
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <new>
 
+#include "app/cadhost/atomic_file.h"
 #include "app/cadhost/dxf_reader.h"
 #include "app/cadhost/dxf_writer.h"
 #include "app/cadhost/serve/serve_session.h"
@@ -177,10 +178,39 @@ bool Save(const Options& options) {
   return ok;
 }
 
+// The files the run will save, checked before any work that a save at the
+// end would lose: each can be written, the two are not one file, and the
+// temporary files of a save cut short are named (and kept: they may be all
+// that is left of a drawing).
+bool CheckOutputs(const Options& options) {
+  if (!options.out.empty() && !options.svg.empty() &&
+      AtomicFile::SameDestination(options.out, options.svg)) {
+    Report("--out and --svg name the same file (" + options.svg + "); give each its own");
+    return false;
+  }
+  for (const std::string* path : {&options.out, &options.svg}) {
+    if (path->empty()) continue;
+    std::string error;
+    if (!AtomicFile::CheckDestination(*path, &error)) {
+      Report("cannot save " + error);
+      return false;
+    }
+    for (const std::string& left : AtomicFile::Leftovers(*path)) {
+      std::error_code ec;
+      const auto bytes = std::filesystem::file_size(left, ec);
+      Report(left + " is left from a save of " + *path + " that was cut short" +
+             (ec ? std::string() : " (" + std::to_string(bytes) + " bytes)") +
+             "; it is kept: remove it once it is not needed");
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int Run(const Options& options, const std::string& program_dir, std::istream& standard_input,
         bool terminal) {
+  if (!CheckOutputs(options)) return kExitFailed;
   if (!LoadRegistry(options, program_dir)) return kExitFailed;
   zchost::NewDrawing();
   if (!options.in.empty()) {

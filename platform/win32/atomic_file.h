@@ -1,6 +1,7 @@
 // A file written under a temporary name beside its destination and renamed
 // over it when complete, so readers never see half a file and a failed write
-// leaves the old file as it was.
+// leaves the old file as it was. The temporary name marks the file as one
+// (".NAME.tmp-XXXXXX", hidden beside NAME), and every failure removes it.
 //
 // The save respects the file it replaces: over a symbolic link it writes
 // the file the link points to (the link stays); an existing file keeps its
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace zcwin32 {
 
@@ -32,7 +34,24 @@ class AtomicFile {
   // fails; the destination is then unchanged.
   bool Commit(std::string* error);
 
+  // The checks Open makes, made ahead (a program checks the files it will
+  // save when it starts): true when `path` could be saved, else false with
+  // "path: what" in *error. A folder that does not exist or cannot be
+  // written is refused here too.
+  static bool CheckDestination(const std::string& path, std::string* error);
+  // The temporary files a save of `path` cut short (the program killed)
+  // left beside it, as full paths, oldest name first.
+  static std::vector<std::string> Leftovers(const std::string& path);
+  // True when both paths name the same file, links followed, whether it
+  // exists or not.
+  static bool SameDestination(const std::string& a, const std::string& b);
+
  private:
+  // Follows links from `path` to the file a save writes; false with
+  // *error when the destination is refused.
+  static bool Resolve(const std::string& path, std::string* target, bool* existed,
+                      std::string* error);
+
   std::string path_;    // as given
   std::string target_;  // the file written: links resolved
   std::string temp_;

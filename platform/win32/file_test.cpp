@@ -1,8 +1,8 @@
 // The file layer: whole-file readers' guards, atomic saves and the C
 // runtime's case-insensitive compares and locale objects.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/win32/atomic_file.h"
 #include "platform/win32/crt.h"
@@ -96,7 +97,7 @@ TEST_F(FileTest, SaveReplacesTheFileAndKeepsItsMode) {
   EXPECT_EQ(Save(Path("fresh.svg"), "x"), "");
   ::umask(mask);
   EXPECT_EQ(Mode(Path("fresh.svg")), static_cast<fs::perms>(0644));
-  EXPECT_EQ(Listing().find(".part"), std::string::npos) << Listing();
+  EXPECT_EQ(Listing().find(".tmp-"), std::string::npos) << Listing();
 }
 
 TEST_F(FileTest, SaveOverALinkWritesTheFileItPointsTo) {
@@ -125,7 +126,7 @@ TEST_F(FileTest, ReadOnlyAndSpecialTargetsAreRefusedAndLeftAlone) {
   fs::create_directories(dir_ / "folder.svg");
   EXPECT_EQ(Save(Path("folder.svg"), "x"),
             Path("folder.svg") + ": not a regular file; not replaced");
-  EXPECT_EQ(Listing().find(".part"), std::string::npos) << Listing();
+  EXPECT_EQ(Listing().find(".tmp-"), std::string::npos) << Listing();
 }
 
 TEST_F(FileTest, AnUncommittedSaveLeavesTheOldFile) {
@@ -137,9 +138,37 @@ TEST_F(FileTest, AnUncommittedSaveLeavesTheOldFile) {
     std::FILE* f = file.Open(&error);
     ASSERT_NE(f, nullptr) << error;
     std::fputs("half", f);
+    // While it is written the temporary file is hidden beside the drawing
+    // and named as one; a save cut short here would leave it, to be found.
+    const std::vector<std::string> left = zcwin32::AtomicFile::Leftovers(path);
+    ASSERT_EQ(left.size(), 1u) << Listing();
+    EXPECT_EQ(fs::path(left[0]).filename().string().rfind(".drawing.dxf.tmp-", 0), 0u) << left[0];
   }
   EXPECT_EQ(Read(path), "old");
   EXPECT_EQ(Listing(), "drawing.dxf ");
+  EXPECT_TRUE(zcwin32::AtomicFile::Leftovers(path).empty());
+  // An earlier version's name is found too; other files are not.
+  Write(Path("drawing.dxf.partAb12Cd"), "half");
+  Write(Path(".other.dxf.tmp-Ab12Cd"), "half");
+  EXPECT_EQ(zcwin32::AtomicFile::Leftovers(path),
+            std::vector<std::string>{Path("drawing.dxf.partAb12Cd")});
+}
+
+// What a program checks when it starts, before any work that a save at the
+// end would lose: the folder is there and writable, the file is no folder,
+// and two outputs are not one file under two names.
+TEST_F(FileTest, DestinationsAreCheckedAheadAndTwoNamesOfOneFileAreTheSame) {
+  std::string error;
+  EXPECT_TRUE(zcwin32::AtomicFile::CheckDestination(Path("new.dxf"), &error)) << error;
+  EXPECT_FALSE(zcwin32::AtomicFile::CheckDestination(Path("no/such/x.dxf"), &error));
+  EXPECT_EQ(error, Path("no/such/x.dxf") + ": the folder " + Path("no/such") + " does not exist");
+  fs::create_directories(dir_ / "pic.svg");
+  EXPECT_FALSE(zcwin32::AtomicFile::CheckDestination(Path("pic.svg"), &error));
+  EXPECT_EQ(error, Path("pic.svg") + ": not a regular file; not replaced");
+  fs::create_symlink(Path("a.dxf"), Path("link.dxf"));
+  EXPECT_TRUE(zcwin32::AtomicFile::SameDestination(Path("a.dxf"), Path("link.dxf")));
+  EXPECT_TRUE(zcwin32::AtomicFile::SameDestination(Path("a.dxf"), Path("./pic.svg/../a.dxf")));
+  EXPECT_FALSE(zcwin32::AtomicFile::SameDestination(Path("a.dxf"), Path("a.svg")));
 }
 
 TEST(CrtTest, CaseInsensitiveComparesFoldOnlyAsciiLetters) {

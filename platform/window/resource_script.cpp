@@ -685,6 +685,17 @@ struct Macro {
   bool functionLike = false;
 };
 
+// One evaluation of an expression through the definitions it names: the
+// chain of definitions being worked out (a name met again in it refers to
+// itself) and the operators nested so far over all of them, each bounded so
+// that a hostile script cannot exhaust the stack.
+struct Expansion {
+  static constexpr size_t kMaxDefinitions = 64;
+  static constexpr int kMaxNesting = 256;
+  std::vector<std::string> names;
+  int nesting = 0;
+};
+
 class SymbolTable {
  public:
   void Define(const std::string& name, Macro m) { macros_[name] = std::move(m); }
@@ -697,8 +708,10 @@ class SymbolTable {
            (!undefinedStandard_.count(name) && StandardResourceSymbol(name).has_value());
   }
   // The numeric value of a name; nullopt when it is unknown or not a number.
-  // A body that refers to itself, directly or not, is an error.
-  std::optional<long> Value(const std::string& name, int depth = 0) const;
+  // A body that refers to itself, directly or not, is an error, and so is a
+  // chain of definitions or of nested operators deeper than the limits
+  // (counted over all definitions the value passes through).
+  std::optional<long> Value(const std::string& name, Expansion* expansion = nullptr) const;
 
   const std::map<std::string, Macro>& macros() const { return macros_; }
 
@@ -711,13 +724,15 @@ class SymbolTable {
 // the symbol table; in #if, unknown names are 0 and defined(X) is known.
 class Expression {
  public:
+  // `expansion` is the evaluation this one is part of (a definition's body
+  // within an expression); null for a new one.
   Expression(const std::vector<Token>& tokens, size_t* pos, const SymbolTable& symbols,
-             bool preprocessor, int depth)
+             bool preprocessor, Expansion* expansion = nullptr)
       : tokens_(tokens),
         pos_(*pos),
         symbols_(symbols),
         preprocessor_(preprocessor),
-        depth_(depth) {}
+        expansion_(expansion != nullptr ? *expansion : own_) {}
 
   long Parse() { return Binary(0); }
   // Stops before a top-level '|': the style parser handles '|' and NOT itself.
@@ -797,8 +812,8 @@ class Expression {
       explicit Nesting(int* n) : n_(n) { ++*n_; }
       ~Nesting() { --*n_; }
       int* n_;
-    } nesting(&nesting_);
-    if (nesting_ > 256) Error("expression nests too deep");
+    } nesting(&expansion_.nesting);
+    if (expansion_.nesting > Expansion::kMaxNesting) Error("expression nests too deep");
     const Token& t = Peek();
     if (t.kind == TokenKind::kPunct) {
       if (t.text == "-") {
@@ -831,7 +846,7 @@ class Expression {
     if (t.kind == TokenKind::kName) {
       std::string name = Take().text;
       if (preprocessor_ && name == "defined") return Defined();
-      std::optional<long> v = symbols_.Value(name, depth_ + 1);
+      std::optional<long> v = symbols_.Value(name, &expansion_);
       if (v) return *v;
       if (preprocessor_) return 0;
       if (symbols_.IsDefined(name)) Error("'" + name + "' is not a number");
@@ -856,11 +871,11 @@ class Expression {
   size_t& pos_;
   const SymbolTable& symbols_;
   bool preprocessor_;
-  int depth_;
-  int nesting_ = 0;
+  Expansion own_;
+  Expansion& expansion_;
 };
 
-std::optional<long> SymbolTable::Value(const std::string& name, int depth) const {
+std::optional<long> SymbolTable::Value(const std::string& name, Expansion* expansion) const {
   auto it = macros_.find(name);
   if (it == macros_.end()) {
     if (undefinedStandard_.count(name)) return std::nullopt;
@@ -868,14 +883,25 @@ std::optional<long> SymbolTable::Value(const std::string& name, int depth) const
   }
   const Macro& m = it->second;
   if (m.functionLike) return std::nullopt;
-  if (depth > 32) Fail(*m.file, m.line, "definition of '" + name + "' refers to itself");
+  Expansion own;
+  Expansion& e = expansion != nullptr ? *expansion : own;
+  if (std::find(e.names.begin(), e.names.end(), name) != e.names.end())
+    Fail(*m.file, m.line, "definition of '" + name + "' refers to itself");
+  if (e.names.size() >= Expansion::kMaxDefinitions)
+    Fail(*m.file, m.line,
+         "definition of '" + name + "' nests too deep: more than " +
+             std::to_string(Expansion::kMaxDefinitions) + " definitions within each other");
   std::vector<Token> tokens = LexAll(m.body, m.file, m.line);
   if (tokens.empty()) return std::nullopt;
   for (const Token& t : tokens) {
     if (t.kind == TokenKind::kString) return std::nullopt;
   }
+  // The body's value is worked out as a part of the expression that named
+  // it: the definitions it passes through and its operators count there.
+  e.names.push_back(name);
   size_t pos = 0;
-  long v = Expression(tokens, &pos, *this, false, depth).Parse();
+  long v = Expression(tokens, &pos, *this, false, &e).Parse();
+  e.names.pop_back();
   if (pos != tokens.size()) return std::nullopt;
   return v;
 }
@@ -950,7 +976,7 @@ class Preprocessor {
     std::vector<Token> tokens = LexAll(expr, file, line);
     if (tokens.empty()) Fail(*file, line, "#if without a condition");
     size_t pos = 0;
-    long v = Expression(tokens, &pos, *symbols_, true, 0).Parse();
+    long v = Expression(tokens, &pos, *symbols_, true).Parse();
     if (pos != tokens.size()) Fail(*file, line, "unexpected " + Describe(tokens[pos]) + " in #if");
     return v != 0;
   }
@@ -1019,10 +1045,10 @@ class Preprocessor {
   // A quoted include whose file name is resource.h reads the resource
   // header; anything else (<windows.h>, "winres.h", ...) supplies only
   // standard names, which are built in.
-  void Include(const std::string& target, const std::string* file, int line, std::vector<Token>* out,
-               int depth) {
+  void Include(const std::string& target, const std::string* file, int line,
+               std::vector<Token>* out, int depth) {
     if (target.size() < 2 || !((target.front() == '"' && target.back() == '"') ||
-                             (target.front() == '<' && target.back() == '>'))) {
+                               (target.front() == '<' && target.back() == '>'))) {
       Fail(*file, line, "#include expects \"file\" or <file>");
     }
     if (target.front() == '<') return;
@@ -1104,7 +1130,7 @@ class ScriptParser {
     return Take().text;
   }
 
-  long Number() { return Expression(tokens_, &pos_, symbols_, false, 0).Parse(); }
+  long Number() { return Expression(tokens_, &pos_, symbols_, false).Parse(); }
 
   // A style: terms joined by '|', each a value to set or NOT a value to clear,
   // applied in order to the default bits.
@@ -1119,8 +1145,8 @@ class ScriptParser {
     for (;;) {
       bool clear = IsWord(Peek(), "NOT");
       if (clear) Take();
-      terms.push_back({clear, static_cast<uint32_t>(
-                                  Expression(tokens_, &pos_, symbols_, false, 0).ParseTerm())});
+      terms.push_back(
+          {clear, static_cast<uint32_t>(Expression(tokens_, &pos_, symbols_, false).ParseTerm())});
       if (!IsPunct(Peek(), "|")) break;
       Take();
     }

@@ -428,6 +428,37 @@ TEST(ResourceScript, ErrorsNameFileAndLine) {
   }
 }
 
+// The limits on definitions hold over every definition an expression goes
+// through: a name met again within its own chain refers to itself, however
+// deep in parentheses; a long chain of different names is too deep, not a
+// self-reference; parentheses spread over many definitions count as one
+// expression (each definition's own limit once let them nest 32 times 256
+// deep and exhaust the stack).
+TEST(ResourceScript, DefinitionsWithinDefinitionsShareOneLimit) {
+  auto chain = [](int n, int parens) {
+    std::string h;
+    for (int i = 0; i < n; ++i) {
+      h += "#define D" + std::to_string(i) + " " + std::string(static_cast<size_t>(parens), '(') +
+           "D" + std::to_string(i + 1) + std::string(static_cast<size_t>(parens), ')') + "\n";
+    }
+    return h + "#define D" + std::to_string(n) + " 7\n";
+  };
+  const std::string rc = "#include \"resource.h\"\nSTRINGTABLE BEGIN D0 \"x\" END\n";
+  const std::string selfInParens =
+      "#define A " + std::string(200, '(') + "B" + std::string(200, ')') + "\n#define B A\n";
+  EXPECT_EQ(
+      ParseError("#include \"resource.h\"\nSTRINGTABLE BEGIN A \"x\" END\n", selfInParens.c_str()),
+      "resource.h:1: definition of 'A' refers to itself");
+  EXPECT_EQ(ParseError(rc, chain(70, 0).c_str()),
+            "resource.h:65: definition of 'D64' nests too deep: more than 64 definitions within "
+            "each other");
+  EXPECT_EQ(ParseError(rc, chain(30, 20).c_str()), "resource.h:13: expression nests too deep");
+  ResourceScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(rc, chain(33, 1), &error)) << error;
+  EXPECT_NE(script.FindString(7), nullptr);
+}
+
 TEST(ResourceScript, FailedParseKeepsEarlierResources) {
   ResourceScript script;
   std::string error;

@@ -100,13 +100,14 @@ class Reader {
 
  private:
   // What the scanning thread hands on, in file order: a record, a simple
-  // entity read, a simple entity refused, or a name the simple entities
-  // that follow refer to by its number.
+  // entity read, a simple entity refused, a name the simple entities that
+  // follow refer to by its number, or the record of the simple entity that
+  // follows when its reactors are to be noted.
   // A batch keeps each kind in a list of its own, so that an item takes
   // only the room of its kind; the lists keep their elements (and their
   // room) from batch to batch.
   struct Batch {
-    enum Kind : std::uint32_t { kRecord, kSimple, kRefused, kName };
+    enum Kind : std::uint32_t { kRecord, kSimple, kRefused, kName, kLinks };
     struct Item {
       Kind kind;
       std::uint32_t index;  // in the list of its kind
@@ -235,15 +236,20 @@ class Reader {
     std::vector<std::string> new_names;
     while (scanner_.Next(&record, &section)) {
       if (batch.order.size() >= kBatch && !hand_on()) return;
-      // An entity linked by reactors is read with the records, where its
-      // links are noted.
-      if (section == "ENTITIES" && IsSimpleKind(record.type()) && !HasReactors(record)) {
+      if (section == "ENTITIES" && IsSimpleKind(record.type())) {
         new_names.clear();
         Parsed parsed = Parse(record, parsed_, new_names);
         // Names numbered are handed on even for an entity not read here, so
         // that both threads number them alike.
         for (std::string& name : new_names) batch.Add(Batch::kName, batch.names) = std::move(name);
         if (parsed != Parsed::kNotSimple) {
+          // An entity linked by reactors is read as any other; its record
+          // goes ahead of it for its links to be noted.
+          if (parsed == Parsed::kRead && HasReactors(record)) {
+            Batch::Record& links = batch.Add(Batch::kLinks, batch.records);
+            links.section = section;
+            links.record = record;
+          }
           Batch::Kind kind = parsed == Parsed::kRead ? Batch::kSimple : Batch::kRefused;
           std::swap(batch.Add(kind, batch.simples), parsed_);
           continue;
@@ -279,6 +285,10 @@ class Reader {
             Dispatch(r.section, r.record);
             break;
           }
+          case Batch::kLinks:
+            Section("ENTITIES");
+            dictionaries_.Entity(batch.records.items[item.index].record);
+            break;
         }
       }
     }

@@ -235,6 +235,48 @@ TEST(DxfReader, SimpleEntitiesOfOneLayerAllGetItsProperties) {
             "Osie 0 Continuous 2 -3\n");
 }
 
+// A light polyline linked by reactors (to a hatch, a group) reads as one
+// without: its elevation and each vertex's widths are kept, so that saving
+// it twice gives the same file (the reactors once sent it through a reader
+// that dropped the elevation and gave every vertex the first one's widths).
+TEST(DxfReader, APolylineWithReactorsKeepsItsElevationAndWidths) {
+  auto file = [](bool reactors) {
+    return std::string("  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n  5\n2F\n") +
+           (reactors ? "102\n{ACAD_REACTORS\n330\n1F\n102\n}\n" : "") +
+           "100\nAcDbEntity\n  8\n0\n100\nAcDbPolyline\n 90\n3\n 70\n0\n 38\n12.5\n"
+           " 10\n0\n 20\n0\n 40\n1\n 41\n2\n 10\n10\n 20\n0\n 10\n10\n 20\n10\n 40\n3\n"
+           " 41\n4\n  0\nENDSEC\n  0\nEOF\n";
+  };
+  const std::string dir = ::testing::TempDir();
+  auto read = [&](const std::string& text) {
+    const std::string path = dir + "/dxf_reader_reactors.dxf";
+    { std::ofstream(path, std::ios::binary) << text; }
+    zchost::NewDrawing();
+    std::string error, warning;
+    EXPECT_TRUE(ReadDxf(path, &error, &warning)) << error;
+    std::remove(path.c_str());
+    return Dump();
+  };
+  auto save = [&] {
+    const std::string path = dir + "/dxf_reader_reactors_out.dxf";
+    std::string error, warning;
+    EXPECT_TRUE(WriteDxf(*zcdbHostApplicationServices()->workingDatabase(), path, &error, &warning))
+        << error;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove(path.c_str());
+    return text.str();
+  };
+  const std::string plain = read(file(false));
+  EXPECT_EQ(plain,
+            "ZcDbPolyline 0 256 ByLayer closed=0 elev=12.5 0,0/0/1-2 10,0/0/0-0 10,10/0/3-4\n");
+  EXPECT_EQ(read(file(true)), plain);
+  const std::string once = save();
+  read(once);
+  EXPECT_EQ(save(), once);
+}
+
 // A hatch without loops of its own does not take the loops of the hatch
 // before it (the library reports them again).
 TEST(DxfReader, AHatchWithoutLoopsStaysWithoutLoops) {

@@ -167,7 +167,7 @@ BlockRows ReadBlock(const SeriesLineParser& parser, const std::string& text) {
     std::string_view description;
     if (!parser.ReadRow(line, point, description)) continue;
     rows.points.push_back(point);
-    rows.descriptions.append(description);
+    AppendSeriesText(rows.descriptions, description);
     rows.ends.push_back(rows.descriptions.size());
   }
   return rows;

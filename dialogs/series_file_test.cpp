@@ -138,6 +138,38 @@ TEST_F(ReadSeriesFileTest, ReadingInBlocksOnSeveralCoresGivesTheRowsOfTheLines) 
   }
 }
 
+// Files from Windows programs: texts that are not UTF-8 are in the system
+// code page (1250: "Gdańsk łódź"), a UTF-8 file may begin with a byte
+// order mark; read whole or in blocks, both give the same UTF-8 texts.
+TEST_F(ReadSeriesFileTest, TextsInTheCodePageAndAByteOrderMarkReadAsUtf8) {
+  const std::string gdansk =
+      "Gda\xC5\x84sk \xC5\x82\xC3\xB3"
+      "d\xC5\xBA";  // UTF-8
+  const std::string files[] = {
+      "X;Y;Z;Miasto\n1;2;3;Gda\xF1sk \xB3\xF3"
+      "d\x9F\n4;5;6;" +
+          gdansk + "\n",  // 1250, then UTF-8
+      "\xEF\xBB\xBFX;Y;Z;Miasto\n1;2;3;" + gdansk + "\n4;5;6;" + gdansk + "\n",
+  };
+  int n = 0;
+  for (const std::string& bytes : files) {
+    const std::string path = WriteFile("encoded" + std::to_string(n++) + ".csv", bytes);
+    for (std::size_t block : {std::size_t{0}, std::size_t{8}}) {
+      SCOPED_TRACE("file " + std::to_string(n) + ", blocks of " + std::to_string(block));
+      SetSeriesReadBlockBytes(block);
+      std::optional<SeriesTable> read = ReadSeriesFile(path, ";", ",");
+      SetSeriesReadBlockBytes(0);
+      ASSERT_TRUE(read.has_value());
+      ASSERT_EQ(read->captions.GetSize(), 4);
+      EXPECT_EQ(read->captions[0], "X");
+      EXPECT_EQ(read->captions[3], "Miasto");
+      ASSERT_EQ(read->rows.size(), 2u);
+      EXPECT_EQ(read->rows[0].description, gdansk);
+      EXPECT_EQ(read->rows[1].description, gdansk);
+    }
+  }
+}
+
 TEST_F(ReadSeriesFileTest, BlankLinesAtTheStartDoNotInflateTheRowList) {
   // The row list is sized from the first lines' length; blank lines there
   // must not make it ask for a row per byte of the rest of the file.
@@ -162,8 +194,9 @@ class WriteLinesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("rirudir_write_lines_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("rirudir_write_lines_" +
+            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -216,8 +249,8 @@ TEST_F(WriteLinesTest, ReplacesAnExistingFileAndKeepsItWhenTheWriteFails) {
   // A folder that cannot be written to: nothing is created, the existing
   // file keeps its content. (Root may write anywhere; then only the result
   // and the content are checked.)
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const bool written = WriteLines({"lost"}, Path("dane.csv"));
   std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
   if (!written) {

@@ -333,6 +333,46 @@ TEST_F(ProfileTest, WideLayerNameReadsBackInTheEightBitCodePage) {
   EXPECT_EQ(read->mainUnitX, 10.0);
 }
 
+// Names go in the system code page (1250), as profiles of the Windows
+// program hold them; a name the code page cannot hold goes in the wide
+// form. An 8-bit name reads as UTF-8 when it is (profiles this program
+// wrote before), else in the code page.
+TEST_F(ProfileTest, NamesAreWrittenInTheCodePageAndReadInEitherForm) {
+  struct Case {
+    const char* name;
+    Bytes stored;
+  };
+  const Case cases[] = {
+      {"\xC5\x9A"
+       "ciany",
+       {6, 0x8C, 'c', 'i', 'a', 'n', 'y'}},  // Ściany
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       {4, 0xA3, 0xF3, 'd', 0x9F}},                         // Łódź
+      {"\xE6\x97\xA5", {0xFF, 0xFE, 0xFF, 1, 0xE5, 0x65}},  // 日, in no 8-bit page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UIGraph model;
+    model.axisLayerX = c.name;
+    const Bytes bytes = Save(model);
+    EXPECT_EQ(Bytes(bytes.begin() + kGroup4,
+                    bytes.begin() + kGroup4 + static_cast<long>(c.stored.size())),
+              c.stored);
+    const std::unique_ptr<UIGraph> read = Load(bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->axisLayerX, c.name);
+  }
+  // Written as UTF-8 by an earlier version: read as it is.
+  Bytes bytes = DefaultProfile();
+  const Bytes utf8 = {3, 'O', 0xC5, 0x9B};
+  bytes.erase(bytes.begin() + kGroup4, bytes.begin() + kGroup4 + 2);
+  bytes.insert(bytes.begin() + kGroup4, utf8.begin(), utf8.end());
+  const std::unique_ptr<UIGraph> read = Load(bytes);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->axisLayerX, "O\xC5\x9B");
+}
+
 TEST_F(ProfileTest, ShortFilesFailWithEndOfFile) {
   const Bytes full = DefaultProfile();
   // Cut after group 3, inside a string, inside a number, before the last field.

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "cad/text.h"
+#include "platform/win32/unicode.h"
 #include "render/chart_scales.h"
 
 namespace {
@@ -106,13 +107,30 @@ bool SeriesLineParser::ReadRow(std::string_view line, ZcGePoint3d& point,
 void SeriesLineParser::Add(std::string_view line) {
   CountRead(line.size() + 1, 1);
   if (first_) {
-    sink_.Captions(SplitString(line, columns_));
+    // A byte order mark before the captions is no part of them.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      line.remove_prefix(kByteOrderMark.size());
+    sink_.Captions(SplitString(zcwin32::FileTextToUtf8(line), columns_));
     first_ = false;
     return;
   }
   ZcGePoint3d point;
   std::string_view description;
-  if (ReadRow(line, point, description)) sink_.Row(point, description);
+  if (!ReadRow(line, point, description)) return;
+  if (zcwin32::IsUtf8(description)) {
+    sink_.Row(point, description);
+  } else {
+    sink_.Row(point, zcwin32::FileTextToUtf8(description));
+  }
+}
+
+void AppendSeriesText(std::string& out, std::string_view text) {
+  if (zcwin32::IsUtf8(text)) {
+    out.append(text);
+  } else {
+    out += zcwin32::FileTextToUtf8(text);
+  }
 }
 
 size_t CountSeriesRows(const std::vector<std::string>& lines, const std::string& columnSeparators) {

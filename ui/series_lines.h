@@ -64,7 +64,9 @@ class SeriesTableSink : public SeriesRowSink {
 // each occurrence of `decimalSeparator` is replaced by "." (a decimal number
 // from the field's start, 0 when none leads; Z 0 for a line of two fields),
 // the description from the fourth field when there is one. Lines of one
-// field or none are skipped; the rows keep the order of the lines.
+// field or none are skipped; the rows keep the order of the lines. Texts
+// (the captions, the descriptions) that are not UTF-8 are read in the
+// system code page; a byte order mark before the captions is dropped.
 class SeriesLineParser {
  public:
   // REQUIRES: both separators and the sink outlive the parser.
@@ -100,6 +102,11 @@ class SeriesLineParser {
   std::uintmax_t seenBytes_ = 0;
   std::uintmax_t seenLines_ = 0;
 };
+
+// Appends a text of a data file (a row's description) to `out` as UTF-8:
+// as it is when it is UTF-8, else read in the system code page, as a file
+// saved by a Windows program holds it.
+void AppendSeriesText(std::string& out, std::string_view text);
 
 // How many rows SeriesLineParser gives for `lines`: the lines after the
 // first with at least two fields.

@@ -51,6 +51,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
       port_given = true;
       continue;
     }
+    if (name == "--codepage") {
+      if (!has_value && i + 1 < args.size()) {
+        value = args[++i];
+        has_value = true;
+      }
+      if (value != "1250" && value != "1252") {
+        *error = "option '--codepage' needs the code page 1250 or 1252";
+        return false;
+      }
+      result.code_page = static_cast<unsigned>(std::atoi(value.c_str()));
+      continue;
+    }
     if (name == "--serve") {
       if (has_value) {
         *error = "option '--serve' takes no value";
@@ -129,6 +141,9 @@ std::string UsageText() {
          "                    (with the session's secret token); Ctrl+C or closing\n"
          "                    the page ends the session and saves --out and --svg\n"
          "  --port N          the port of --serve (default 0: a free one)\n"
+         "  --codepage N      the Windows code page (1250 or 1252; default 1250) of\n"
+         "                    data files and profiles that are not UTF-8, and of the\n"
+         "                    names profiles are saved with\n"
          "  --timing          print the wall time of each command on standard error\n"
          "  --strict          fail when an object is left open after a command\n"
          "  -h, --help        print this text and exit\n"

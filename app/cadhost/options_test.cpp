@@ -34,18 +34,23 @@ TEST(Options, ServeTakesAPort) {
   EXPECT_EQ(o.port, 0);
 }
 
+TEST(Options, TheCodePageIs1250UnlessGiven) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({}, &o, &error)) << error;
+  EXPECT_EQ(o.code_page, 1250u);
+  ASSERT_TRUE(ParseOptions({"--codepage=1252"}, &o, &error)) << error;
+  EXPECT_EQ(o.code_page, 1252u);
+}
+
 TEST(Options, DefaultsAndScriptNames) {
   struct Case {
     std::vector<std::string> args;
     std::string script;
   };
   const Case cases[] = {
-      {{}, ""},
-      {{"-"}, "-"},
-      {{"--", "--odd-name.scr"}, "--odd-name.scr"},
-      {{"--help"}, ""},
-      {{"-h"}, ""},
-      {{"--", "-h"}, "-h"},
+      {{}, ""},         {{"-"}, "-"}, {{"--", "--odd-name.scr"}, "--odd-name.scr"},
+      {{"--help"}, ""}, {{"-h"}, ""}, {{"--", "-h"}, "-h"},
   };
   for (const Case& c : cases) {
     Options o;
@@ -72,6 +77,8 @@ TEST(Options, RejectsBadCommandLines) {
       {{"--svg", "a.svg", "--svg", "b.svg"}, "option '--svg' given twice"},
       {{"a.scr", "b.scr"}, "only one script may be given, got 'a.scr' and 'b.scr'"},
       {{"--port", "80"}, "option '--port' needs '--serve'"},
+      {{"--codepage", "65001"}, "option '--codepage' needs the code page 1250 or 1252"},
+      {{"--codepage"}, "option '--codepage' needs the code page 1250 or 1252"},
       {{"--serve", "--port", "65536"}, "option '--port' needs a port number from 0 to 65535"},
       {{"--serve", "--port=8x"}, "option '--port' needs a port number from 0 to 65535"},
       {{"--serve", "--port"}, "option '--port' needs a port number from 0 to 65535"},

@@ -18,6 +18,7 @@
 #include "platform/host/zcad.h"
 #include "platform/win32/input_file.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/unicode.h"
 
 namespace cadhost {
 namespace {
@@ -210,6 +211,7 @@ bool CheckOutputs(const Options& options) {
 
 int Run(const Options& options, const std::string& program_dir, std::istream& standard_input,
         bool terminal) {
+  zcwin32::SetAnsiCodePage(options.code_page);
   if (!CheckOutputs(options)) return kExitFailed;
   if (!LoadRegistry(options, program_dir)) return kExitFailed;
   zchost::NewDrawing();

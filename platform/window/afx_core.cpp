@@ -228,7 +228,8 @@ bool CFile::Open(const std::string& path, unsigned openFlags, CFileException* er
 }
 
 void CFile::Rename(const std::string& oldPath, const std::string& newPath) {
-  if (std::rename(zcwin32::NativePath(oldPath).c_str(), zcwin32::NativePath(newPath).c_str()) != 0) {
+  if (std::rename(zcwin32::NativePath(oldPath).c_str(), zcwin32::NativePath(newPath).c_str()) !=
+      0) {
     const int err = errno;
     AfxThrowFileException(CauseOfErrno(err), err, oldPath);
   }
@@ -517,8 +518,24 @@ CArchive& CArchive::operator>>(double& v) {
   return ReadNumber(v), *this;
 }
 
-CArchive& CArchive::operator<<(const std::string& v) {
-  const std::uint64_t n = v.size();
+CArchive& CArchive::operator<<(const std::string& text) {
+  // A string goes in the system code page, as an 8-bit program writes it;
+  // one with a character the code page lacks goes in the wide form, which
+  // 8-bit and wide readers alike read back.
+  std::string narrow;
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii && !zcwin32::Utf8ToCodePage(text, zcwin32::AnsiCodePage(), &narrow)) {
+    const std::string wide = zcwin32::Utf8ToUtf16Le(text);
+    *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(0xFFFE);
+    WriteCounted(wide.size() / 2, wide);
+    return *this;
+  }
+  WriteCounted(ascii ? text.size() : narrow.size(), ascii ? text : narrow);
+  return *this;
+}
+
+void CArchive::WriteCounted(std::uint64_t n, const std::string& v) {
   if (n < 0xFF) {
     *this << static_cast<std::uint8_t>(n);
   } else if (n < 0xFFFE) {
@@ -531,13 +548,12 @@ CArchive& CArchive::operator<<(const std::string& v) {
           << static_cast<std::uint32_t>(0xFFFFFFFFu) << n;
   }
   const char* data = v.data();
-  for (std::uint64_t left = n; left > 0;) {
+  for (std::uint64_t left = v.size(); left > 0;) {
     const unsigned chunk = static_cast<unsigned>(std::min<std::uint64_t>(left, 1u << 30));
     Write(data, chunk);
     data += chunk;
     left -= chunk;
   }
-  return *this;
 }
 
 CArchive& CArchive::operator>>(std::string& v) {
@@ -579,7 +595,9 @@ CArchive& CArchive::operator>>(std::string& v) {
   }
   std::string bytes(static_cast<std::size_t>(wide ? 2 * n : n), '\0');
   ReadExact(bytes.data(), bytes.size());
-  v = wide ? zcwin32::Utf16LeToUtf8(bytes) : std::move(bytes);
+  // An 8-bit string is UTF-8 when it reads as such (as this program wrote
+  // them once); else it is in the system code page.
+  v = wide ? zcwin32::Utf16LeToUtf8(bytes) : zcwin32::FileTextToUtf8(bytes);
   return *this;
 }
 

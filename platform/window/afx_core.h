@@ -320,6 +320,9 @@ class CArchive {
   std::uint64_t Remaining() const;
   template <typename T>
   void WriteNumber(T v);
+  // The length prefix `n` (bytes, or wide characters after the wide
+  // marker), then the bytes of `v`.
+  void WriteCounted(std::uint64_t n, const std::string& v);
   template <typename T>
   void ReadNumber(T& v);
   [[noreturn]] void EndOfFile(const std::string& detail) const;

@@ -55,8 +55,8 @@ std::string CleanPath(std::string text) {
   return text;
 }
 
-void ReportUnreadable(const std::string& path) {
-  PrintFailure(LoadResString(IDS_CLI_CANNOT_READ) + path);
+void ReportUnreadable(const std::string& path, const std::string& why = std::string()) {
+  PrintFailure(LoadResString(IDS_CLI_CANNOT_READ) + path + (why.empty() ? "" : " (" + why + ")"));
 }
 
 // Where a profile answer points. A bare name that is no file here is looked
@@ -154,12 +154,14 @@ class SeriesLoader : public SeriesRowSink {
 // cannot be read.
 bool LoadSeries(UIGraph& chart, int index, const std::string& path) {
   SeriesLoader loader(chart.seriesPoints[index], chart.seriesLabels[index]);
+  SeriesReadReport report;
   if (!ReadSeriesRows(path, std::string(1, chart.columnSeparator),
-                      std::string(1, chart.decimalSeparator), loader)) {
-    ReportUnreadable(path);
+                      std::string(1, chart.decimalSeparator), loader, true, &report)) {
+    ReportUnreadable(path, report.problem);
     return false;
   }
   loader.Finish();
+  if (report.outOfRangeRows > 0) PrintMessage(OutOfRangeMessage(report));
   if (chart.seriesPoints[index].isEmpty())
     PrintMessage(NoRowsMessage(loader.Captions(), std::string(1, chart.columnSeparator)));
   chart.seriesNames[index] = SeriesNameOfFile(path);

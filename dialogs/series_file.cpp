@@ -149,6 +149,7 @@ struct BlockRows {
   std::vector<std::size_t> ends;  // where each row's description ends in them
   std::uintmax_t bytes = 0;       // the lines' bytes, one per line end
   std::uintmax_t lines = 0;
+  std::uintmax_t outOfRange = 0, firstOutOfRange = 0;  // lines refused; the first's in the block
 };
 
 // The lines of `text` (each up to a line feed, a carriage return before it
@@ -165,7 +166,11 @@ BlockRows ReadBlock(const SeriesLineParser& parser, const std::string& text) {
     ++rows.lines;
     ZcGePoint3d point;
     std::string_view description;
-    if (!parser.ReadRow(line, point, description)) continue;
+    bool outOfRange = false;
+    if (!parser.ReadRow(line, point, description, &outOfRange)) {
+      if (outOfRange && rows.outOfRange++ == 0) rows.firstOutOfRange = rows.lines;
+      continue;
+    }
     rows.points.push_back(point);
     AppendSeriesText(rows.descriptions, description);
     rows.ends.push_back(rows.descriptions.size());
@@ -184,6 +189,8 @@ bool ReadInBlocks(const std::string& path, SeriesLineParser& parser, SeriesRowSi
   auto handOver = [&] {
     const BlockRows rows = pending.front().get();
     pending.pop_front();
+    if (rows.outOfRange > 0)
+      parser.NoteOutOfRange(parser.SeenLines() + rows.firstOutOfRange, rows.outOfRange);
     parser.CountRead(rows.bytes, rows.lines);
     const std::string_view descriptions(rows.descriptions);
     std::size_t from = 0;
@@ -240,8 +247,32 @@ void SetSeriesReadBlockBytes(std::size_t bytes) {
   blockBytes = bytes > 0 ? bytes : std::size_t{1} << 19;
 }
 
+std::string FileReadProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path native(zcwin32::NativePath(path));
+  std::error_code error;
+  const fs::file_status status = fs::status(native, error);
+  if (!fs::exists(status)) return LoadResString(IDS_FILE_NOT_FOUND);
+  if (!fs::is_regular_file(status)) return LoadResString(IDS_FILE_NOT_REGULAR);
+  if (fs::file_size(native, error) > zcwin32::kSeriesFileLimit)
+    return LoadResString(IDS_FILE_TOO_LARGE);
+  if (std::FILE* file = std::fopen(native.c_str(), "rb")) {
+    std::fclose(file);
+  } else if (errno == EACCES || errno == EPERM) {
+    return LoadResString(IDS_FILE_NO_PERMISSION);
+  }
+  return LoadResString(IDS_FILE_READ_ERROR);
+}
+
+std::string OutOfRangeMessage(const SeriesReadReport& report) {
+  if (report.outOfRangeRows == 0) return std::string();
+  return LoadResString(IDS_DATA_OUT_OF_RANGE) + std::to_string(report.firstOutOfRangeLine) +
+         LoadResString(IDS_DATA_OUT_OF_RANGE_COUNT) + std::to_string(report.outOfRangeRows);
+}
+
 bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators,
-                    const std::string& decimalSeparator, SeriesRowSink& sink, bool progress) {
+                    const std::string& decimalSeparator, SeriesRowSink& sink, bool progress,
+                    SeriesReadReport* report) {
   SeriesLineParser parser(columnSeparators, decimalSeparator, sink);
   std::error_code error;
   const std::uintmax_t bytes = std::filesystem::file_size(zcwin32::NativePath(path), error);
@@ -266,6 +297,11 @@ bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators
     });
   }
   if (progress) zcedRestoreStatusBar();
+  if (report != nullptr) {
+    report->problem = read ? std::string() : FileReadProblem(path);
+    report->outOfRangeRows = parser.OutOfRangeRows();
+    report->firstOutOfRangeLine = parser.FirstOutOfRangeLine();
+  }
   return read;
 }
 

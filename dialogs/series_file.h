@@ -6,6 +6,7 @@
 #define RIRUDIR_DIALOGS_SERIES_FILE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,13 +45,30 @@ bool WriteLines(const std::vector<std::string>& lines, const std::string& path);
 bool PromptFileName(const std::string& defaultExt, const std::string& title, bool open,
                     const std::string& filter, std::string& path);
 
+// What a read of a data file found beyond its rows.
+struct SeriesReadReport {
+  std::string problem;                // why the file could not be read
+  std::uintmax_t outOfRangeRows = 0;  // lines refused for a number beyond a double's range
+  std::uintmax_t firstOutOfRangeLine = 0;
+};
+
+// Why the file at `path` cannot be read, for a message: not there, no
+// regular file, larger than 1 GiB, no right to read it, a read error.
+std::string FileReadProblem(const std::string& path);
+
+// The command line's note of the lines refused for a number out of range
+// ("Liczba poza zakresem w wierszu 7; pominięte wiersze: 2"); "" when none.
+std::string OutOfRangeMessage(const SeriesReadReport& report);
+
 // The rows ParseSeriesLines gives for the lines of the file at `path`,
 // handed to `sink` in file order as the file is read block by block, so
 // that neither the lines nor the rows are kept; with `progress` a large file
 // shows how far it is read on the host's progress meter. False when the
-// file cannot be read (then the sink may have had some rows).
+// file cannot be read (then the sink may have had some rows). With `report`
+// it also says why, and which lines were refused for a number out of range.
 bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators,
-                    const std::string& decimalSeparator, SeriesRowSink& sink, bool progress = true);
+                    const std::string& decimalSeparator, SeriesRowSink& sink, bool progress = true,
+                    SeriesReadReport* report = nullptr);
 
 // The block size in bytes by which ReadSeriesRows reads a large file on
 // several cores (0: the usual size again); for tests that compare both ways

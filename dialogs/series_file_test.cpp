@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/win32/scratch_dir_testing.h"
+#include "platform/window/resources.h"
+#include "resources/embedded.h"
 
 namespace {
 
@@ -168,6 +170,38 @@ TEST_F(ReadSeriesFileTest, TextsInTheCodePageAndAByteOrderMarkReadAsUtf8) {
       EXPECT_EQ(read->rows[1].description, gdansk);
     }
   }
+}
+
+// A number beyond a double's range refuses its line, and the read says
+// which line was the first and how many there were, read whole or in
+// blocks; a file that cannot be read says why.
+TEST_F(ReadSeriesFileTest, NumbersOutOfRangeAndUnreadableFilesAreNamed) {
+  std::string err;
+  const int resources = zcwin::RegisterResources(RirudirResourceScript(), RirudirResourceHeader(),
+                                                 &err, "rirudir.rc");
+  ASSERT_NE(resources, 0) << err;
+  const std::string path =
+      WriteFile("range.csv", "X;Y;Z\n1;2;3\n1e400;2;3\n4;5;6\n7;-1e999\n8;9;1e308\n");
+  for (std::size_t block : {std::size_t{0}, std::size_t{6}}) {
+    SCOPED_TRACE(block);
+    SetSeriesReadBlockBytes(block);
+    SeriesTableSink sink;
+    SeriesReadReport report;
+    EXPECT_TRUE(ReadSeriesRows(path, ";", ",", sink, false, &report));
+    SetSeriesReadBlockBytes(0);
+    EXPECT_EQ(sink.table.rows.size(), 3u);
+    EXPECT_EQ(report.outOfRangeRows, 2u);
+    EXPECT_EQ(report.firstOutOfRangeLine, 3u);
+    EXPECT_EQ(OutOfRangeMessage(report),
+              "\nLiczba poza zakresem w wierszu 3; pominięte wiersze: 2");
+  }
+  EXPECT_EQ(FileReadProblem(TempPath("none.csv")), "nie ma takiego pliku");
+  EXPECT_EQ(FileReadProblem(Folder()), "to nie jest zwykły plik (folder, urządzenie)");
+  SeriesTableSink sink;
+  SeriesReadReport report;
+  EXPECT_FALSE(ReadSeriesRows(TempPath("none.csv"), ";", ",", sink, false, &report));
+  EXPECT_EQ(report.problem, "nie ma takiego pliku");
+  zcwin::ReleaseResources(resources);
 }
 
 TEST_F(ReadSeriesFileTest, BlankLinesAtTheStartDoNotInflateTheRowList) {

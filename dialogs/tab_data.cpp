@@ -234,10 +234,12 @@ void TabData::LoadFromFile() {
     }
     bool header = false;  // the file has a first line
   } table;
-  if (!ReadSeriesRows(path, columns, decimal, table, false)) {
-    ShowFileMessage(IDS_DATA_FILE_CANNOT_READ, path);
+  SeriesReadReport report;
+  if (!ReadSeriesRows(path, columns, decimal, table, false, &report)) {
+    ShowFileMessage(IDS_DATA_FILE_CANNOT_READ, path + "\n(" + report.problem + ")");
     return;
   }
+  if (report.outOfRangeRows > 0) PrintMessage(OutOfRangeMessage(report));
   if (table.header) points.ImportTable(table.table);
   if (table.table.rows.empty()) {
     PrintMessage(NoRowsMessage(table.table.captions, columns));

@@ -168,13 +168,13 @@ TEST_F(GrafonCliE2eTest, FailuresDrawNothing) {
   struct Case {
     const char* name;
     std::string script;
-    const char* shows;
+    std::string shows;
     int exit_code;
     int failedAt;  // the line named: the answer after which the command failed
   };
   const Case cases[] = {
       {"missing data file", "; a comment line counts\n-Grafon\n\n" + Scratch("brak.csv") + rest,
-       "Nie można odczytać pliku: ", 1, 4},
+       "Nie można odczytać pliku: " + Scratch("brak.csv") + " (nie ma takiego pliku)", 1, 4},
       {"profile cut short", "; a comment line counts\n-Grafon\n" + Scratch("cut.swc") + rest,
        "Nie można odczytać pliku: ", 1, 3},
       {"no data at all", "; a comment line counts\n-Grafon\n\n\n\n\n" + rest,

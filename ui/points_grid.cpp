@@ -179,8 +179,7 @@ void UI_PtsList::LoadSeries(const PointList& points, const CStringArray& descrip
   PlaceInsertButton();
 }
 
-bool UI_PtsList::ReadPoint(int row, const Row* record, bool untouched,
-                           ZcGePoint3d* point) const {
+bool UI_PtsList::ReadPoint(int row, const Row* record, bool untouched, ZcGePoint3d* point) const {
   double v[3];
   if (untouched && record != nullptr && record->givenTexts) {
     // Each text is the "%.4f" of its cell's value, which reads back as a
@@ -352,7 +351,7 @@ void UI_PtsList::ImportRows(const std::vector<std::string>& lines,
   SetColumnCaptions(rows.Header());
   // The accepted lines take rows 0, 1, 2, ... in file order, in front of
   // the rows already there, in one step.
-  AddDataRows(0, static_cast<int>(CountSeriesRows(lines, separator)), rows);
+  AddDataRows(0, static_cast<int>(CountSeriesRows(lines, separator, decimalSeparator)), rows);
   PlaceInsertButton();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "cad/text.h"
 #include "platform/win32/unicode.h"
@@ -93,15 +94,24 @@ void SeriesLineParser::CountRead(std::uintmax_t bytes, std::uintmax_t lines) {
 }
 
 bool SeriesLineParser::ReadRow(std::string_view line, ZcGePoint3d& point,
-                               std::string_view& description) const {
+                               std::string_view& description, bool* outOfRange) const {
   std::string_view fields[4];
   const int n = SplitFields(line, separator_, fields, 4);
   if (n < 2) return false;
   // Two fields are X and Y of a flat series, the commonest file there is.
   point = ZcGePoint3d(ReadField(fields[0], decimal_), ReadField(fields[1], decimal_),
                       n > 2 ? ReadField(fields[2], decimal_) : 0.0);
+  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) {
+    if (outOfRange != nullptr) *outOfRange = true;
+    return false;
+  }
   description = n > 3 ? fields[3] : std::string_view();
   return true;
+}
+
+void SeriesLineParser::NoteOutOfRange(std::uintmax_t line, std::uintmax_t count) {
+  if (outOfRange_ == 0) firstOutOfRange_ = line;
+  outOfRange_ += count;
 }
 
 void SeriesLineParser::Add(std::string_view line) {
@@ -117,7 +127,11 @@ void SeriesLineParser::Add(std::string_view line) {
   }
   ZcGePoint3d point;
   std::string_view description;
-  if (!ReadRow(line, point, description)) return;
+  bool outOfRange = false;
+  if (!ReadRow(line, point, description, &outOfRange)) {
+    if (outOfRange) NoteOutOfRange(seenLines_);
+    return;
+  }
   if (zcwin32::IsUtf8(description)) {
     sink_.Row(point, description);
   } else {
@@ -133,12 +147,26 @@ void AppendSeriesText(std::string& out, std::string_view text) {
   }
 }
 
-size_t CountSeriesRows(const std::vector<std::string>& lines, const std::string& columnSeparators) {
+size_t CountSeriesRows(const std::vector<std::string>& lines, const std::string& columnSeparators,
+                       const std::string& decimalSeparator) {
   bool separator[256] = {};
   for (char c : columnSeparators) separator[static_cast<unsigned char>(c)] = true;
+  // Only a number with an exponent or of hundreds of digits can pass a
+  // double's range: the other lines are counted by their fields alone.
+  auto mayOverflow = [](std::string_view field) {
+    return field.size() > 300 || field.find_first_of("eE") != std::string_view::npos;
+  };
   size_t rows = 0;
   std::string_view fields[3];
-  for (size_t i = 1; i < lines.size(); ++i) rows += SplitFields(lines[i], separator, fields, 3) > 1;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const int n = SplitFields(lines[i], separator, fields, 3);
+    if (n < 2) continue;
+    const bool inRange = std::none_of(fields, fields + n, mayOverflow) ||
+                         std::all_of(fields, fields + n, [&](std::string_view field) {
+                           return std::isfinite(ReadField(field, decimalSeparator));
+                         });
+    rows += inRange;
+  }
   return rows;
 }
 

@@ -83,14 +83,24 @@ class SeriesLineParser {
   // view into `line`, empty when there is none), as Add reads it; false for
   // a line Add skips. Touches nothing of the parser's, so that several
   // threads may read the lines of one input at once.
-  bool ReadRow(std::string_view line, ZcGePoint3d& point, std::string_view& description) const;
+  // A line whose number lies beyond the range of a double ("1e400") gives
+  // no row either: *outOfRange (when given) is then set.
+  bool ReadRow(std::string_view line, ZcGePoint3d& point, std::string_view& description,
+               bool* outOfRange = nullptr) const;
   // Counts `lines` lines after the first, of `bytes` bytes with their line
   // ends (one each), whose rows ReadRow read and the caller hands to the
   // sink after this call: as Add counts its lines, for SeenBytes and for
   // telling the sink how many rows to expect once a sample is in.
   void CountRead(std::uintmax_t bytes, std::uintmax_t lines);
-  // How far the input is read, in bytes (line ends counted as one byte).
+  // How far the input is read, in bytes (line ends counted as one byte),
+  // and in lines.
   std::uintmax_t SeenBytes() const { return seenBytes_; }
+  std::uintmax_t SeenLines() const { return seenLines_; }
+  // `count` lines refused for a number out of range, the first of them
+  // line `line` of the input (1 the first); Add notes its own.
+  void NoteOutOfRange(std::uintmax_t line, std::uintmax_t count = 1);
+  std::uintmax_t OutOfRangeRows() const { return outOfRange_; }
+  std::uintmax_t FirstOutOfRangeLine() const { return firstOutOfRange_; }
 
  private:
   const std::string& columns_;
@@ -101,6 +111,7 @@ class SeriesLineParser {
   std::uintmax_t expectedBytes_ = 0;
   std::uintmax_t seenBytes_ = 0;
   std::uintmax_t seenLines_ = 0;
+  std::uintmax_t outOfRange_ = 0, firstOutOfRange_ = 0;
 };
 
 // Appends a text of a data file (a row's description) to `out` as UTF-8:
@@ -109,8 +120,9 @@ class SeriesLineParser {
 void AppendSeriesText(std::string& out, std::string_view text);
 
 // How many rows SeriesLineParser gives for `lines`: the lines after the
-// first with at least two fields.
-size_t CountSeriesRows(const std::vector<std::string>& lines, const std::string& columnSeparators);
+// first with at least two fields, their numbers within a double's range.
+size_t CountSeriesRows(const std::vector<std::string>& lines, const std::string& columnSeparators,
+                       const std::string& decimalSeparator);
 
 // SeriesLineParser over `lines`.
 SeriesTable ParseSeriesLines(const std::vector<std::string>& lines,

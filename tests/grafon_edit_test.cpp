@@ -134,4 +134,53 @@ print("%.6f,%.6f" % ((l.dxf.start[0] + l.dxf.end[0]) / 2, (l.dxf.start[1] + l.dx
   EXPECT_NE(after.find("records=1\n"), std::string::npos) << after;
 }
 
+// A chart record damaged in the file (a handle in its entity list that does
+// not read) takes only its own chart out of editing, with a message naming
+// the record; the other chart stays editable, and stays so through a save
+// and another opening.
+TEST_F(GrafonEditE2eTest, ADamagedRecordDisablesOnlyItsOwnChart) {
+  WriteFile(Scratch("a.csv"), "X;Y;Z\n1;2;0\n12;9,5;0\n27;14;0\n");
+  const std::string drawn = Scratch("drawn.dxf"), damaged = Scratch("damaged.dxf");
+  const auto draw =
+      RunCadhost({"--strict", "--out", drawn}, "-Grafon\n\n" + Scratch("a.csv") +
+                                                   "\n\n\n\n100,50\n"
+                                                   "-Grafon\n\n" +
+                                                   Scratch("a.csv") + "\n\n\n\n600,50\n");
+  ASSERT_EQ(draw.exit_code, 0) << Describe(draw);
+  // The first handle of the second record's entity list made unreadable.
+  std::string text = cadhost_test::ReadFile(drawn);
+  const std::size_t second = text.find("RIRUDIR_GRAFON", text.find("RIRUDIR_GRAFON\n 90") + 1);
+  ASSERT_NE(second, std::string::npos);
+  const std::size_t handle = text.find("331\n", second) + 4;
+  text.replace(handle, text.find('\n', handle) - handle, "ZZZ");
+  WriteFile(damaged, text);
+  // A tick line of each chart, the left one first.
+  const auto picks = RunPython(R"(
+import sys, ezdxf
+lines = ezdxf.readfile(sys.argv[1]).modelspace().query("LINE")
+for left in (True, False):
+    l = next(l for l in lines if (l.dxf.start[0] < 500) == left)
+    print("%.6f,%.6f" % ((l.dxf.start[0] + l.dxf.end[0]) / 2, (l.dxf.start[1] + l.dxf.end[1]) / 2))
+)",
+                               {damaged});
+  ASSERT_EQ(picks.exit_code, 0) << Describe(picks);
+  const std::string left = picks.out.substr(0, picks.out.find('\n'));
+  const std::string right = picks.out.substr(picks.out.find('\n') + 1);
+  const std::string edit = "-GrafonEdytuj\n" + left + "\n\n\n\n\n\n";
+  const std::string once = Scratch("once.dxf"), twice = Scratch("twice.dxf");
+  const auto first = RunCadhost({"--in", damaged, "--out", once}, edit);
+  EXPECT_EQ(first.exit_code, 0) << Describe(first);
+  EXPECT_NE(first.out.find("Grafon narysowany ponownie w tym samym miejscu."), std::string::npos)
+      << Describe(first);
+  EXPECT_NE(first.err.find("does not read: kept as it is"), std::string::npos) << Describe(first);
+  const auto other = RunCadhost({"--in", damaged}, "-GrafonEdytuj\n" + right + "\n");
+  EXPECT_NE(other.out.find("Wskazany element nie należy do żadnego grafonu."), std::string::npos)
+      << Describe(other);
+  const auto again = RunCadhost({"--in", once, "--out", twice}, edit);
+  EXPECT_EQ(again.exit_code, 0) << Describe(again);
+  EXPECT_NE(again.out.find("Grafon narysowany ponownie w tym samym miejscu."), std::string::npos)
+      << Describe(again);
+  EXPECT_EQ(Entities(Dump(twice)), Entities(Dump(once)));
+}
+
 }  // namespace

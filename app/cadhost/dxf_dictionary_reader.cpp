@@ -160,15 +160,27 @@ bool DictionaryReader::Takes(std::uint64_t handle, int depth) const {
   // program's: the writer writes its own objects there, whatever the file
   // held.
   if (program_.count(handle) > 0) return false;
-  for (const auto& [name, entry] : found->second.entries)
-    if (entry == handle || !Takes(entry, depth + 1)) return false;
+  // A dictionary that names itself, or an entry that is no dictionary or
+  // record, is not ours to take: all of it stays kept as read.
+  for (const auto& [name, entry] : found->second.entries) {
+    if (entry == handle || objects_.count(entry) == 0) return false;
+    const Parsed& child = objects_.at(entry);
+    if (child.type == "DICTIONARY" && child.readable && !Takes(entry, depth + 1)) return false;
+  }
   return true;
 }
 
 void DictionaryReader::Make(const std::string& name, std::uint64_t handle,
                             const ZcDbObjectId& parent,
-                            std::map<std::uint64_t, ZcDbObjectId>& made) const {
+                            std::map<std::uint64_t, ZcDbObjectId>& made) {
   if (made.count(handle) > 0) return;
+  // A record that does not read is left out alone: it stays kept as read,
+  // and only what linked to it (one chart) loses the link; its siblings
+  // are taken.
+  if (!objects_.at(handle).readable) {
+    left_out_.push_back(name);
+    return;
+  }
   const Parsed& parsed = objects_.at(handle);
   ZcDbDictionary* owner = nullptr;
   if (zcdbOpenObject(owner, parent, ZcDb::kForWrite) != Zcad::eOk) return;

@@ -4,7 +4,8 @@
 // of the entities read link them to those objects again.
 //
 // Only dictionaries that hold nothing but records and such dictionaries are
-// taken, and only records whose every group reads as a value of its code;
+// taken, and only records whose every group reads as a value of its code (a
+// record that does not read is left out of its dictionary alone);
 // the CAD program's own dictionaries (names beginning with "ACAD_" or
 // "AcDb"), any object one of those names, and anything else stay kept as
 // read (dxf_kept.h).
@@ -41,6 +42,9 @@ class DictionaryReader {
   // file handle with `entity`) to them, and gives each record's handle
   // values the ids of the objects or entities they name (null for none).
   void Import(DxfKept& kept, const std::function<ZcDbObjectId(std::uint64_t)>& entity);
+  // The names of the records Import left out of a dictionary it took, as
+  // they do not read; each stays kept as read.
+  const std::vector<std::string>& LeftOut() const { return left_out_; }
 
  private:
   struct Parsed {
@@ -54,7 +58,7 @@ class DictionaryReader {
   };
   bool Takes(std::uint64_t handle, int depth) const;
   void Make(const std::string& name, std::uint64_t handle, const ZcDbObjectId& parent,
-            std::map<std::uint64_t, ZcDbObjectId>& made) const;
+            std::map<std::uint64_t, ZcDbObjectId>& made);
 
   DxfCodePage page_ = DxfCodePage::kWindows1252;
   bool root_seen_ = false;
@@ -64,6 +68,7 @@ class DictionaryReader {
   std::map<std::uint64_t, Parsed> objects_;
   std::set<std::uint64_t> program_;  // named by the program's entries, at any depth
   std::map<std::uint64_t, std::vector<std::uint64_t>> reactors_;  // by entity handle
+  std::vector<std::string> left_out_;
 };
 
 }  // namespace cadhost

@@ -137,12 +137,18 @@ TEST_F(DxfDictionaryTest, RecordsAndLinksComeBackAndSaveToTheSameBytes) {
   EXPECT_EQ(ReadAll(second), ReadAll(first));
 }
 
+// A record that does not read stays kept as it was, and only it: the
+// records beside it in its dictionary are taken (one damaged chart record
+// once left every chart of the drawing unlinked).
 TEST_F(DxfDictionaryTest, ARecordThatDoesNotReadIsKeptAsItWas) {
   zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(5, 0, 0)));
   const ZcDbObjectId app = Put(Db()->namedObjectsDictionaryId(), "APLIKACJA", new ZcDbDictionary);
   auto* xrecord = new ZcDbXrecord;
   ASSERT_EQ(xrecord->setValues({ZcDbTypedValue::Int(90, 12)}), Zcad::eOk);
   Put(app, "R", xrecord);
+  auto* sibling = new ZcDbXrecord;
+  ASSERT_EQ(sibling->setValues({ZcDbTypedValue::Int(90, 34)}), Zcad::eOk);
+  Put(app, "S", sibling);
   const std::string good = scratch_.Path("good.dxf"), bad = scratch_.Path("bad.dxf");
   Save(good);
   // A binary chunk in the record: no value the host's records hold.
@@ -153,7 +159,12 @@ TEST_F(DxfDictionaryTest, ARecordThatDoesNotReadIsKeptAsItWas) {
   std::ofstream(bad, std::ios::binary) << text;
   zchost::NewDrawing();
   Open(bad);
-  EXPECT_TRUE(Get(Db()->namedObjectsDictionaryId(), "APLIKACJA").isNull());
+  const ZcDbObjectId taken = Get(Db()->namedObjectsDictionaryId(), "APLIKACJA");
+  ASSERT_FALSE(taken.isNull());
+  EXPECT_TRUE(Get(taken, "R").isNull());
+  EXPECT_FALSE(Get(taken, "S").isNull());
+  EXPECT_NE(warning_.find("the record R does not read: kept as it is"), std::string::npos)
+      << warning_;
   const std::string resaved = scratch_.Path("resaved.dxf");
   Save(resaved);
   const std::string out = ReadAll(resaved);

@@ -339,6 +339,10 @@ class Reader {
       parts.push_back("the " + name + " section left out");
     }
     if (!problems.empty()) parts.push_back(problems);
+    for (const std::string& name : dictionaries_.LeftOut()) {
+      parts.push_back("the record " + name +
+                      " does not read: kept as it is, but what links to it is no longer linked");
+    }
     if (builder_.refused() > 0) {
       parts.push_back(std::to_string(builder_.refused()) +
                       " entities with invalid geometry left out");

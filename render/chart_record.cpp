@@ -1,6 +1,7 @@
 #include "render/chart_record.h"
 
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -169,8 +170,22 @@ bool RedrawRecordedChart(UIGraph& chart, const ZcDbObjectId& record, std::string
   UIGraph asked;
   CopySettings(chart, asked);
   // Found before the new chart is drawn, so that only the old entities are
-  // in the list.
-  const EntityIdList oldEntities = ChartEntities(record);
+  // in the list: those linked to the record, and those it lists that lost
+  // their link (a program that drops reactors), which are the chart's all
+  // the same and would otherwise stay beside its new drawing.
+  EntityIdList oldEntities = ChartEntities(record);
+  std::set<ZcDbObjectId> linked;
+  for (int i = 0; i < oldEntities.length(); ++i) linked.insert(oldEntities[i]);
+  for (int i = 0; i < placement.entities.length(); ++i) {
+    const ZcDbObjectId id = placement.entities[i];
+    ZcDbEntity* entity = nullptr;
+    if (id.isNull() || linked.count(id) > 0 ||
+        zcdbOpenZcDbEntity(entity, id, ZcDb::kForRead) != Zcad::eOk)
+      continue;
+    const bool inModelSpace = entity->ownerId() == Drawing()->modelSpaceId();
+    entity->close();
+    if (inModelSpace && linked.insert(id).second) oldEntities.append(id);
+  }
   if (!DrawWholeChartAt(chart, placement.insertion)) return false;
   TakeDrawnUnits(chart, asked);
   if (!WriteRecord(record,

@@ -183,4 +183,33 @@ for left in (True, False):
   EXPECT_EQ(Entities(Dump(twice)), Entities(Dump(once)));
 }
 
+// Entities the record lists that lost their link to it (another program
+// dropped their reactors) are still the chart's: an edit erases them with
+// the rest instead of leaving them beside the new drawing.
+TEST_F(GrafonEditE2eTest, AnEditErasesTheListedEntitiesThatLostTheirLink) {
+  WriteFile(Scratch("a.csv"), "X;Y;Z;Opis\n1;2;0;A\n12;9,5;0;B\n27;14;0;C\n");
+  const std::string drawn = Scratch("drawn.dxf"), unlinked = Scratch("unlinked.dxf");
+  const auto draw = RunCadhost({"--strict", "--out", drawn},
+                               "-Grafon\n\n" + Scratch("a.csv") + "\n\n\n\n100,50\n");
+  ASSERT_EQ(draw.exit_code, 0) << Describe(draw);
+  // Every entity but the lines loses its reactor; a line is picked.
+  const auto strip = RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace():
+    if e.dxftype() != "LINE" and e.reactors is not None:
+        e.reactors = None
+l = doc.modelspace().query("LINE")[0]
+doc.saveas(sys.argv[2])
+print("%.6f,%.6f" % ((l.dxf.start[0] + l.dxf.end[0]) / 2, (l.dxf.start[1] + l.dxf.end[1]) / 2))
+)",
+                               {drawn, unlinked});
+  ASSERT_EQ(strip.exit_code, 0) << Describe(strip);
+  const std::string edited = Scratch("edited.dxf");
+  const auto edit =
+      RunCadhost({"--in", unlinked, "--out", edited}, "-GrafonEdytuj\n" + strip.out + "\n\n\n\n\n");
+  ASSERT_EQ(edit.exit_code, 0) << Describe(edit);
+  EXPECT_EQ(Entities(Dump(edited)), Entities(Dump(drawn)));
+}
+
 }  // namespace

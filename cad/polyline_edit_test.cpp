@@ -468,6 +468,43 @@ TEST_F(PolylineEditing, ExtractPolylineSectionCases) {
   }
 }
 
+// The widths of a polyline's vertices, one "start-end" each.
+std::string Widths(const ZcDbObjectId& id) {
+  ZcDbPolyline* polyline = nullptr;
+  if (zcdbOpenObject(polyline, id, ZcDb::kForRead) != Zcad::eOk) return "-";
+  std::ostringstream out;
+  for (unsigned int i = 0; i < polyline->numVerts(); ++i) {
+    double start = 0, end = 0;
+    polyline->getWidthsAt(i, start, end);
+    out << start << "-" << end << " ";
+  }
+  polyline->close();
+  return out.str();
+}
+
+// A break and a section keep each vertex's widths: the pieces' vertices
+// that were the polyline's have theirs, and a new vertex where a segment
+// is cut starts with the widths of the segment it cuts.
+TEST_F(PolylineEditing, BreaksAndSectionsKeepTheVerticesWidths) {
+  PolylineVertices widened = kBent;
+  widened[0].startWidth = 1;
+  widened[0].endWidth = 2;
+  widened[1].startWidth = 3;
+  widened[1].endWidth = 4;
+  widened[2].startWidth = 5;
+  widened[2].endWidth = 6;
+  const ZcDbObjectId id = AddPolyline(widened);
+  const EntityIdList pieces = BreakPolylineAt(id, {5, 0, 0});
+  ASSERT_EQ(pieces.length(), 2);
+  EXPECT_EQ(Widths(pieces[0]), "3-4 5-6 ");
+  EXPECT_EQ(Widths(pieces[1]), "1-2 3-4 3-4 ");
+  zchost::NewDrawing();
+  const ZcDbObjectId whole = AddPolyline(widened);
+  const ZcDbObjectId section = ExtractPolylineSection(whole, {2, 1, 0}, {7, -1, 0});
+  ASSERT_FALSE(section.isNull());
+  EXPECT_EQ(Widths(section), "1-2 3-4 3-4 ");
+}
+
 TEST_F(PolylineEditing, IntersectWithXAxisOfWorldAndUcs) {
   const ZcDbObjectId wave = AddPolyline(Path({{{0, 1}, 0.0}, {{2, -1}, 0.0}, {{4, 3}, 0.0}}));
   const ZcDbObjectId above = AddPolyline(Path({{{0, 1}, 0.0}, {{4, 2}, 0.0}}));

@@ -84,6 +84,8 @@ TEST(LinearFrameTest, ChartBoxOriginAndAuxBox) {
       {12, 17, 10, 20, 10},       // wholly above 0: X axis on the low edge
       {-17, -12, -20, -10, -20},  // wholly below 0: also the low edge
       {-3, 17, -10, 20, 0},
+      {-17, 0, -20, 0, 0},  // ending at exactly 0: the X axis on y = 0, the top edge
+      {0, 17, 0, 20, 0},    // starting at exactly 0
   };
   for (const Case& c : cases) {
     LinearFrameBoxes f =
@@ -212,10 +214,14 @@ TEST(LabelTextTest, ParsesLeadingNumbers) {
 
 TEST(LabelTextTest, DecimalNumbersReadExactlyAsStrtodReadsThem) {
   // The fast path and the fallback must give the correctly rounded double.
-  const char* texts[] = {"0.05",  "123456.0000", "-99.95",          "0.1",
-                         "1e-5",  "2.5E+3",      "123456789012345", "1234567890123456789",
-                         "1e22",  "1e23",        "4.35e-300",       "0.000000000000000000000000001",
-                         "1e400", "-1e-400",     "00012.50",        "9007199254740993"};
+  const char* texts[] = {"0.05", "123456.0000", "-99.95", "0.1", "1e-5", "2.5E+3",
+                         "123456789012345", "1234567890123456789", "1e22", "1e23", "4.35e-300",
+                         "0.000000000000000000000000001", "1e400", "-1e-400", "00012.50",
+                         "9007199254740993",
+                         // 16 and 17 significant digits: their mantissa is no exact double,
+                         // so a fast path taken for them would round twice and miss.
+                         "93176190.00533457", "94061492.99205461", "724.94927031935834",
+                         "44683192655088.527", "0.000042172126614851677", "940187069899383.57"};
   for (const char* t : texts) {
     double expected = std::strtod(t, nullptr);
     double got = ParseLeadingNumber(t);
@@ -257,9 +263,12 @@ TEST(StepSeriesTest, AutoScaleFitsTheSnappedRangeIntoTheTarget) {
       {3, 3, 10, 200, 20},       // snapped to 0..10
       {3, 3, 0, 200, 1},         // flat: nothing to fit
       {0, 1e-300, 0, 200, 1e6},  // kept within the sane range
-      {0, 1e300, 0, 200, 1e-6}, {0, inf, 0, 200, 1}, {std::nan(""), 5, 1, 200, 1},
-      {0, 70, 10, 200, 2.5},     // 200 / 70 = 2.86: 1:2.5, not 1:2
-      {0, 0.02, 0.002, 200, 10000}, {0, 450, 50, 150, 0.25},
+      {0, 1e300, 0, 200, 1e-6},
+      {0, inf, 0, 200, 1},
+      {std::nan(""), 5, 1, 200, 1},
+      {0, 70, 10, 200, 2.5},  // 200 / 70 = 2.86: 1:2.5, not 1:2
+      {0, 0.02, 0.002, 200, 10000},
+      {0, 450, 50, 150, 0.25},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(AutoScaleFor(c.lo, c.hi, c.snap, c.target), c.scale) << c.lo << ".." << c.hi;
@@ -270,7 +279,7 @@ TEST(StepSeriesTest, ScaleStepsAreOneTwoTwoAndAHalfAndFive) {
   struct Case {
     double value, down;
   };
-  const Case cases[] = {{2.857, 2.5}, {2.4, 2}, {4.99, 2.5}, {9.9, 5}, {0.333, 0.25},
+  const Case cases[] = {{2.857, 2.5}, {2.4, 2}, {4.99, 2.5},   {9.9, 5},    {0.333, 0.25},
                         {1, 1},       {10, 10}, {0.03, 0.025}, {1e-7, 1e-7}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundDownToScaleStep(c.value), c.down) << c.value;
   EXPECT_TRUE(std::isnan(RoundDownToScaleStep(0)));

@@ -277,6 +277,68 @@ TEST(DxfReader, APolylineWithReactorsKeepsItsElevationAndWidths) {
   EXPECT_EQ(save(), once);
 }
 
+// Widths come back vertex by vertex: one width on every vertex is the
+// polyline's constant width, but a start width other than the end width,
+// even the same on every vertex, is no constant width.
+TEST(DxfReader, PolylineWidthsSurviveSavingAndOpening) {
+  const std::string dir = ::testing::TempDir();
+  struct Case {
+    double start, end;
+  };
+  for (const Case& c : {Case{1.5, 1.5}, Case{1, 2}, Case{0, 3}}) {
+    SCOPED_TRACE(Num(c.start) + "-" + Num(c.end));
+    zchost::NewDrawing();
+    auto* poly = new ZcDbPolyline;
+    for (unsigned i = 0; i < 3; ++i)
+      poly->addVertexAt(i, ZcGePoint2d(10.0 * i, i % 2), 0, c.start, c.end);
+    ASSERT_FALSE(zchost::AppendEntity(poly).isNull());
+    const std::string before = Dump();
+    const std::string path = dir + "/dxf_reader_widths.dxf";
+    std::string error, warning;
+    ASSERT_TRUE(WriteDxf(*zcdbHostApplicationServices()->workingDatabase(), path, &error, &warning))
+        << error;
+    zchost::NewDrawing();
+    ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+    std::remove(path.c_str());
+    EXPECT_EQ(Dump(), before);
+  }
+}
+
+// A polygon mesh (POLYLINE flag 16) and a polyface mesh (64) have no host
+// kind: they are kept as read, vertices and all, not read as polylines.
+TEST(DxfReader, MeshPolylinesAreKeptAsRead) {
+  const std::string dir = ::testing::TempDir();
+  for (const char* flags : {"16", "64"}) {
+    SCOPED_TRACE(flags);
+    const std::string mesh = std::string("  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n") + flags +
+                             "\n 71\n2\n 72\n2\n"
+                             "  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n 30\n1\n 70\n64\n"
+                             "  0\nVERTEX\n  8\n0\n 10\n5\n 20\n0\n 30\n2\n 70\n64\n"
+                             "  0\nVERTEX\n  8\n0\n 10\n0\n 20\n5\n 30\n3\n 70\n64\n"
+                             "  0\nVERTEX\n  8\n0\n 10\n5\n 20\n5\n 30\n4\n 70\n64\n"
+                             "  0\nSEQEND\n  8\n0\n";
+    const std::string path = dir + "/dxf_reader_mesh.dxf", out = dir + "/dxf_reader_mesh_out.dxf";
+    {
+      std::ofstream(path, std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n"
+                                            << mesh << "  0\nENDSEC\n  0\nEOF\n";
+    }
+    zchost::NewDrawing();
+    std::string error, warning;
+    ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+    EXPECT_EQ(Dump(), "");
+    ASSERT_TRUE(WriteDxf(*zcdbHostApplicationServices()->workingDatabase(), out, &error, &warning))
+        << error;
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove(path.c_str());
+    std::remove(out.c_str());
+    EXPECT_NE(text.str().find(std::string(" 70\n") + flags + "\n 71\n2\n"), std::string::npos);
+    EXPECT_NE(text.str().find(" 10\n5\n 20\n5\n 30\n4\n"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("LWPOLYLINE"), std::string::npos);
+  }
+}
+
 // A hatch without loops of its own does not take the loops of the hatch
 // before it (the library reports them again).
 TEST(DxfReader, AHatchWithoutLoopsStaysWithoutLoops) {

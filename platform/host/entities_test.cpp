@@ -149,6 +149,30 @@ TEST_F(EntitiesTest, BulgedPolylineMeetsLineExtendedToInfinity) {
   }
 }
 
+// Extending a polyline of straight segments extends its first segment
+// back before its start and its last one on past its end, and no segment
+// between.
+TEST_F(EntitiesTest, AStraightPolylineExtendsOnlyAtItsEnds) {
+  // (0,0) - (10,0) - (10,10) - (20,10).
+  std::unique_ptr<ZcDbPolyline> p(Poly({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {20, 10, 0}}, false));
+  const IntersectCase cases[] = {
+      {"past the end, not extended", {25, 9, 0}, {25, 11, 0}, ZcDb::kOnBothOperands, {}},
+      {"past the end, extended", {25, 9, 0}, {25, 11, 0}, ZcDb::kExtendThis, {{25, 10, 0}}},
+      {"before the start, extended", {-5, -1, 0}, {-5, 1, 0}, ZcDb::kExtendThis, {{-5, 0, 0}}},
+      // The middle segment's line, x = 10, extended would be met at y = 20.
+      {"beyond a middle segment", {9, 20, 0}, {11, 20, 0}, ZcDb::kExtendThis, {}},
+  };
+  for (const IntersectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZcDbLine line(c.lineStart, c.lineEnd);
+    ZcGePoint3dArray points;
+    ASSERT_EQ(p->intersectWith(&line, c.mode, points), Zcad::eOk);
+    std::vector<ZcGePoint3d> got = Sorted(points);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ExpectPoint(got[i], c.expected[i], 1e-9);
+  }
+}
+
 TEST_F(EntitiesTest, IntersectionAtASharedVertexIsReportedOnce) {
   std::unique_ptr<ZcDbPolyline> p(Poly({{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}, false));
   ZcDbLine line({0, 5, 0}, {1, 5, 0});

@@ -47,6 +47,11 @@ TEST(PageMessageTest, RefusesMalformedMessagesWithAReason) {
       {"LINE x", "unknown verb 'LINE'"},
       {"line a\nb", "control characters"},
       {"line \x1b", "control characters"},
+      {"line \x7f", "control characters"},  // DEL
+      {"line a\xc2\x85"
+       "b",
+       "control characters"},                   // C1: NEXT LINE
+      {"type \xc2\x9f", "control characters"},  // C1: the last of them
       {"line \xff\xfe", "invalid UTF-8"},
       {"line \xc3", "invalid UTF-8"},
       {"line \xc0\xaf", "invalid UTF-8"},  // an overlong '/'

@@ -446,9 +446,10 @@ TEST(CadhostTest, SavesRespectTheFileTheyReplace) {
   std::filesystem::create_symlink(kept, dir + "/link.dxf");
   WriteFile(locked, "old picture");
   std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
-  // A file that cannot be saved is refused at the start, before any work.
+  // A file that cannot be saved is refused at the start, before any work,
+  // as a wrong command line is.
   auto run = RunCadhost(Args({"--out", dir + "/link.dxf", "--svg", locked}), "KINDS\n");
-  EXPECT_EQ(run.exit_code, 1) << Describe(run);
+  EXPECT_EQ(run.exit_code, 2) << Describe(run);
   EXPECT_NE(run.err.find(locked + ": the file is read-only; not replaced"), std::string::npos)
       << Describe(run);
   EXPECT_EQ(run.out.find("Command: KINDS"), std::string::npos) << Describe(run);
@@ -479,10 +480,14 @@ TEST(CadhostTest, OutputsAreCheckedAtTheStartAndLeftoversNamed) {
   };
   for (const Case& c : cases) {
     auto run = RunCadhost(Args(c.args), "KINDS\n");
-    EXPECT_EQ(run.exit_code, 1) << Describe(run);
+    EXPECT_EQ(run.exit_code, 2) << Describe(run);
     EXPECT_NE(run.err.find("cadhost: " + c.err), std::string::npos) << Describe(run);
     EXPECT_EQ(run.out.find("Command: KINDS"), std::string::npos) << Describe(run);
   }
+  // A served session is refused before anything is served.
+  auto served = RunCadhost(Args({"--serve", "--out", dir + "/none/a.dxf"}), "");
+  EXPECT_EQ(served.exit_code, 2) << Describe(served);
+  EXPECT_EQ(served.out.find("served at"), std::string::npos) << Describe(served);
   const std::string left = dir + "/.b.dxf.tmp-x1Y2z3";
   WriteFile(left, "0\nSECTION\n");
   auto run = RunCadhost(Args({"--out", dir + "/b.dxf"}), "KINDS\n");

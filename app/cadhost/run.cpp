@@ -212,7 +212,7 @@ bool CheckOutputs(const Options& options) {
 int Run(const Options& options, const std::string& program_dir, std::istream& standard_input,
         bool terminal) {
   zcwin32::SetAnsiCodePage(options.code_page);
-  if (!CheckOutputs(options)) return kExitFailed;
+  if (!CheckOutputs(options)) return kExitUsage;
   if (!LoadRegistry(options, program_dir)) return kExitFailed;
   zchost::NewDrawing();
   if (!options.in.empty()) {

@@ -1,5 +1,6 @@
-// Message boxes answered on the page, and the two ways a session ends —
-// Ctrl+C and the page closing — both saving the drawing.
+// Message boxes answered on the page, and the ways a session ends — a
+// signal (Ctrl+C, kill, the terminal closed, Ctrl+\) and the page closing —
+// each saving the drawing.
 const { test, expect } = require('@playwright/test');
 const fs = require('fs');
 const path = require('path');
@@ -30,7 +31,7 @@ test('a message box is shown and answered on the page', async ({ page }) => {
   }
 });
 
-for (const how of ['Ctrl+C', 'closing the page']) {
+for (const how of ['SIGINT', 'SIGTERM', 'SIGHUP', 'SIGQUIT', 'closing the page']) {
   test('the session ends cleanly on ' + how + ' and saves the drawing', async ({ page }) => {
     const dir = s.scratch('end');
     const dxf = path.join(dir, 'saved.dxf');
@@ -41,8 +42,8 @@ for (const how of ['Ctrl+C', 'closing the page']) {
       await s.typeLine(page, 'LINE', 'point');
       await s.typeLine(page, '0,0', 'point');
       await s.typeLine(page, '30,40', 'point');  // a point still waits
-      if (how === 'Ctrl+C') {
-        session.child.kill('SIGINT');
+      if (how.startsWith('SIG')) {
+        session.child.kill(how);
         await expect(page.locator('#notice')).toHaveText('The session has ended.');
       } else {
         await page.close();

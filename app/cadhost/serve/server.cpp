@@ -1,16 +1,18 @@
 #include "app/cadhost/serve/server.h"
 
-#include <boost/asio.hpp>
-#include <boost/beast.hpp>
+#include <csignal>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
+
 #include <utility>
+
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
 
 #include "app/cadhost/serve/token.h"
 
@@ -94,8 +96,9 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   void Run(http::request<http::string_body> request) {
     ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     ws_.read_message_max(kMaxWebSocketMessage);
-    ws_.async_accept(request,
-                     [self = shared_from_this()](beast::error_code ec) { self->OnAccept(ec); });
+    ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
+      self->OnAccept(ec);
+    });
   }
 
   void Queue(std::string message) {
@@ -156,9 +159,10 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   void Write() {
     if (!accepted_) return;
     ws_.text(true);
-    ws_.async_write(
-        net::buffer(queue_.front()),
-        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+    ws_.async_write(net::buffer(queue_.front()),
+                    [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                      self->OnWrite(ec);
+                    });
   }
 
   void OnWrite(beast::error_code ec) {
@@ -198,9 +202,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     parser_.emplace();
     parser_->body_limit(kMaxRequestBody);
     stream_.expires_after(kHttpTimeout);
-    http::async_read(
-        stream_, buffer_, *parser_,
-        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                       self->OnRead(ec);
+                     });
   }
 
   void Close() {
@@ -235,8 +240,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     bool keep = request.keep_alive();
     std::string_view target = View(request.target());
     if (!state_->HostIsOurs(View(request[http::field::host])))
-      return Respond(http::status::forbidden, "text/plain", "forbidden: wrong Host\n", version,
-                     false);
+      return Respond(http::status::forbidden, "text/plain", "forbidden: wrong Host\n", version, false);
     if (!TokenMatches(QueryValue(target, "t"), state_->token))
       return Respond(http::status::forbidden, "text/plain", "forbidden: no valid session token\n",
                      version, false);
@@ -260,8 +264,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       ws->Run(std::move(request));
       return Done();
     }
-    if (path == "/")
-      return Respond(http::status::ok, "text/html; charset=utf-8", state_->page, version, keep);
+    if (path == "/") return Respond(http::status::ok, "text/html; charset=utf-8", state_->page, version, keep);
     if (path == "/drawing.dxf" || path == "/drawing.svg" || path == "/session.scr") {
       std::string name(path.substr(1));
       auto self = shared_from_this();
@@ -269,8 +272,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       state_->handlers.download(name, [self, state, version, keep, name](Download d) {
         net::post(state->ioc, [self, d = std::move(d), version, keep, name] {
           if (!d.ok) {
-            self->Respond(http::status::service_unavailable, "text/plain", d.body + "\n", version,
-                          false);
+            self->Respond(http::status::service_unavailable, "text/plain", d.body + "\n", version, false);
             return;
           }
           self->Respond(http::status::ok, d.content_type, d.body, version, keep,
@@ -303,15 +305,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     response->body() = std::move(body);
     response->keep_alive(keep);
     response->prepare_payload();
-    http::async_write(
-        stream_, *response,
-        [self = shared_from_this(), response, keep](beast::error_code ec, std::size_t) {
-          if (ec || !keep) {
-            self->Close();
-            return self->Done();
-          }
-          self->Read();
-        });
+    http::async_write(stream_, *response,
+                      [self = shared_from_this(), response, keep](beast::error_code ec, std::size_t) {
+                        if (ec || !keep) {
+                          self->Close();
+                          return self->Done();
+                        }
+                        self->Read();
+                      });
   }
 
   beast::tcp_stream stream_;
@@ -343,8 +344,8 @@ Server::~Server() {
   Stop();
 }
 
-bool Server::Start(int port, const std::string& token, const std::string& nonce, std::string page,
-                   ServerHandlers handlers, std::string* error) {
+bool Server::Start(int port, const std::string& token, const std::string& nonce,
+                   std::string page, ServerHandlers handlers, std::string* error) {
   ServerState& s = *state_;
   s.token = token;
   s.nonce = nonce;

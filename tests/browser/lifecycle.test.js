@@ -31,7 +31,7 @@ test('a message box is shown and answered on the page', async ({ page }) => {
   }
 });
 
-for (const how of ['SIGINT', 'SIGTERM', 'SIGHUP', 'SIGQUIT', 'closing the page']) {
+for (const how of ['SIGINT', 'SIGTERM', 'SIGHUP', 'SIGQUIT', 'QUIT', 'End session', 'closing the page']) {
   test('the session ends cleanly on ' + how + ' and saves the drawing', async ({ page }) => {
     const dir = s.scratch('end');
     const dxf = path.join(dir, 'saved.dxf');
@@ -42,14 +42,31 @@ for (const how of ['SIGINT', 'SIGTERM', 'SIGHUP', 'SIGQUIT', 'closing the page']
       await s.typeLine(page, 'LINE', 'point');
       await s.typeLine(page, '0,0', 'point');
       await s.typeLine(page, '30,40', 'point');  // a point still waits
-      if (how.startsWith('SIG')) {
-        session.child.kill(how);
-        await expect(page.locator('#notice')).toHaveText('The session has ended.');
-      } else {
+      if (how === 'closing the page') {
         await page.close();
+      } else {
+        if (how.startsWith('SIG')) {
+          session.child.kill(how);
+        } else if (how === 'QUIT') {
+          await page.locator('#cmd').fill('quit');
+          await page.locator('#cmd').press('Enter');
+        } else {
+          // Asked first: a "no" keeps the session, a "yes" ends it.
+          page.once('dialog', (dialog) => dialog.dismiss());
+          await page.locator('#end').click();
+          await s.typeLine(page, '30,40', 'point');
+          page.once('dialog', (dialog) => dialog.accept());
+          await page.locator('#end').click();
+        }
+        await expect(page.locator('#notice'))
+          .toHaveText('The session has ended. Run cadhost --serve again for a new session.');
+        // Nothing on the ended page works any more.
+        await expect(page.locator('#end')).toBeDisabled();
+        await expect(page.locator('#dxf')).not.toHaveAttribute('href', /./);
       }
       expect(await session.exited).toBe(0);
-      expect(s.entities(dxf)).toBe('LINE 0\n');
+      // After the "no" to End session one more line was drawn.
+      expect(s.entities(dxf)).toBe(how === 'End session' ? 'LINE 0\nLINE 0\n' : 'LINE 0\n');
     } finally {
       s.stop(session);
     }

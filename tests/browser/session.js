@@ -196,6 +196,8 @@ function runScript(script, dxf, args = []) {
 
 // Ends the session from the page and waits for cadhost to exit.
 async function endSession(page, session) {
+  // "End session" asks first.
+  page.once('dialog', (dialog) => dialog.accept());
   await page.locator('#end').click();
   const code = await session.exited;
   expect(code, session.stderr()).toBe(0);

@@ -14,6 +14,7 @@
 #include "app/cadhost/serve/json_text.h"
 #include "app/cadhost/serve/page/page.h"
 #include "app/cadhost/serve/token.h"
+#include "app/cadhost/session_input.h"
 #include "app/cadhost/svg_writer.h"
 #include "platform/host/zcad.h"
 #include "platform/win32/path.h"
@@ -362,6 +363,11 @@ bool ServeSession::NextLine(std::string& line) {
       continue;
     }
     script_.push_back(line);
+    // A typed QUIT ends the session there, as it ends a script.
+    if (message.kind == PageMessage::Kind::kLine && IsQuitLine(line)) {
+      ended_ = true;
+      return false;
+    }
     return true;
   }
 }

@@ -292,7 +292,13 @@ function wireDialog(img, d) {
     const r = img.getBoundingClientRect();
     return Math.round(d.x + e.clientX - r.left) + ' ' + Math.round(d.y + e.clientY - r.top);
   };
+  // Moves go to the dialog while a button is held, and once when the mouse
+  // comes to rest (that shows a control's tool tip); a button pressed or
+  // let go cancels a rest still to come, which would land after the dialog
+  // a click closes.
+  let rest = null;
   img.addEventListener('pointerdown', (e) => {
+    clearTimeout(rest);
     if (e.button !== 0) return;
     pressed = true;
     img.setPointerCapture(e.pointerId);
@@ -300,9 +306,6 @@ function wireDialog(img, d) {
     dialogsLayer.focus();
     e.preventDefault();
   });
-  // Moves go to the dialog while a button is held, and once when the mouse
-  // comes to rest (that shows a control's tool tip).
-  let rest = null;
   img.addEventListener('pointermove', (e) => {
     clearTimeout(rest);
     if (pressed) {
@@ -324,6 +327,7 @@ function wireDialog(img, d) {
     send('wheel ' + at(e) + ' ' + (e.deltaY < 0 ? notches : -notches));
   }, { passive: false });
   img.addEventListener('pointerup', (e) => {
+    clearTimeout(rest);
     if (!pressed) return;
     pressed = false;
     send('mouse up ' + at(e));
@@ -499,13 +503,25 @@ function handle(m) {
       break;
     case 'busy':
     case 'end':
-      ended = true;
-      cmd.disabled = true;
+      endPage(m.s, m.t === 'end');
       box.hidden = true;
       document.body.dataset.ask = m.t;
-      notice(m.s);
       break;
   }
+}
+
+// Once the session is over (or taken by another page) nothing on this page
+// works any more: its buttons and links are turned off, and the notice says
+// why and, when the session is over, how to go on.
+function endPage(text, over = true) {
+  if (!ended) notice(over ? text + ' Run cadhost --serve again for a new session.' : text);
+  ended = true;
+  cmd.disabled = true;
+  for (const id of ['dxf', 'svg']) {
+    $(id).removeAttribute('href');
+    $(id).setAttribute('aria-disabled', 'true');
+  }
+  $('end').disabled = true;
 }
 
 function connect() {
@@ -514,12 +530,12 @@ function connect() {
   $('svg').href = 'drawing.svg' + q;
   ws = new WebSocket('ws://' + location.host + '/ws' + q);
   ws.addEventListener('message', (e) => handle(JSON.parse(e.data)));
-  ws.addEventListener('close', () => {
-    if (!ended) notice('The connection to the session is closed.');
-    ended = true;
-    cmd.disabled = true;
-  });
+  ws.addEventListener('close', () => endPage('The connection to the session is closed.'));
 }
 
-$('end').addEventListener('click', () => send('close'));
+$('end').addEventListener('click', () => {
+  if (window.confirm('End the session? The drawing is saved to the files cadhost was given.')) {
+    send('close');
+  }
+});
 connect();

@@ -116,6 +116,11 @@ bool ParsePageMessage(std::string_view text, PageMessage* message, std::string* 
     if (args.size() != 1 || !KeyName(args[0])) return fail("'" + std::string(rest) + "' is no key");
     m.kind = PageMessage::Kind::kKey;
     m.text = std::string(args[0]);
+  } else if (verb == "list") {
+    if (rest.empty() || !PrintableText(rest))
+      return fail("list needs a folder without control characters or invalid UTF-8");
+    m.kind = PageMessage::Kind::kList;
+    m.text = std::string(rest);
   } else if (verb == "close") {
     if (!rest.empty()) return fail("close takes nothing");
     m.kind = PageMessage::Kind::kClose;

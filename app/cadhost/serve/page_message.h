@@ -11,6 +11,8 @@
 //                             (positive away from the user), screen pixels
 //   key NAME                  a key on a dialog (ENTER, SHIFT+TAB, CTRL+A, ...)
 //   type TEXT                 characters typed on a dialog
+//   list FOLDER               the listing of another folder, while a file
+//                             dialog waits (a folder entered, ".." gone up)
 //   close                     the page ends the session
 //
 // Anything else, a number that is no finite number in range, a text with
@@ -29,9 +31,11 @@ namespace cadhost::serve {
 inline constexpr std::size_t kMaxPageMessage = 4096;
 
 struct PageMessage {
-  enum class Kind { kLine, kPoint, kWindow, kMouse, kKey, kType, kClose };
+  enum class Kind { kLine, kPoint, kWindow, kMouse, kKey, kType, kList, kClose };
   Kind kind = Kind::kLine;
-  std::string text;  // kLine, kType: the text; kKey: the key's name; kMouse: the event
+  // kLine, kType: the text; kKey: the key's name; kMouse: the event; kList:
+  // the folder
+  std::string text;
   // kPoint, kWindow; kMouse: x1, y1 (and for "wheel" the notches in x2)
   double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
 };

@@ -33,6 +33,9 @@ TEST(PageMessageTest, TakesEachVerb) {
   EXPECT_EQ(m.text, "CTRL+SHIFT+TAB");
   ASSERT_TRUE(ParsePageMessage("type żółw", &m, &error)) << error;
   EXPECT_EQ(m.text, "żółw");
+  ASSERT_TRUE(ParsePageMessage("list /tmp/dane pomiarowe", &m, &error)) << error;
+  EXPECT_EQ(m.kind, PageMessage::Kind::kList);
+  EXPECT_EQ(m.text, "/tmp/dane pomiarowe");
   ASSERT_TRUE(ParsePageMessage("close", &m, &error)) << error;
   EXPECT_EQ(m.kind, PageMessage::Kind::kClose);
 }
@@ -56,6 +59,8 @@ TEST(PageMessageTest, RefusesMalformedMessagesWithAReason) {
       {"line \xc3", "invalid UTF-8"},
       {"line \xc0\xaf", "invalid UTF-8"},  // an overlong '/'
       {"type ", "type needs a text"},
+      {"list ", "list needs a folder"},
+      {"list a\tb\x01", "list needs a folder"},
       {"point 1", "point takes 2 numbers"},
       {"point 1 2 3", "point takes 2 numbers"},
       {"point 1 nan", "'nan' is no coordinate"},

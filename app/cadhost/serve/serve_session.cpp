@@ -95,28 +95,37 @@ std::string Palette() {
 }
 
 // The folder a file dialog shows: its sub-folders and the files matching
-// `pattern`, sorted, at most kMaxListed.
+// `pattern`, folders first, each sorted by name, the first kMaxListed of
+// them; "left" says how many more there are. At most kMaxRead entries are
+// read, so a folder of millions is no cost.
 std::string Listing(const std::string& folder, const std::string& pattern) {
+  constexpr std::size_t kMaxRead = 200000;
   std::error_code ec;
   fs::path dir = folder.empty() ? fs::current_path(ec) : fs::path(zcwin32::NativePath(folder));
+  dir = fs::weakly_canonical(fs::absolute(dir, ec), ec);
   std::vector<std::pair<std::string, bool>> entries;
-  bool more = false;
+  std::size_t left = 0;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     std::error_code kind_error;
     bool directory = it->is_directory(kind_error);
     if (!directory && !pattern.empty() && fnmatch(pattern.c_str(), name.c_str(), 0) != 0) continue;
-    if (entries.size() == kMaxListed) {
-      more = true;
-      break;
+    if (entries.size() == kMaxRead) {
+      ++left;
+      continue;
     }
-    entries.emplace_back(name, directory);
+    entries.emplace_back(std::move(name), directory);
   }
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return a.second != b.second ? a.second : a.first < b.first;
   });
+  if (entries.size() > kMaxListed) {
+    left += entries.size() - kMaxListed;
+    entries.resize(kMaxListed);
+  }
   std::string out = "{\"folder\":" + JsonString(dir.string()) +
-                    ",\"more\":" + (more ? "true" : "false") + ",\"entries\":[";
+                    ",\"parent\":" + (dir.has_relative_path() ? "true" : "false") +
+                    ",\"left\":" + std::to_string(left) + ",\"entries\":[";
   for (std::size_t i = 0; i < entries.size(); ++i) {
     out += (i > 0 ? "," : "") + std::string("[") + JsonString(entries[i].first) + "," +
            (entries[i].second ? "true" : "false") + "]";
@@ -275,6 +284,7 @@ bool ServeSession::LineFor(const PageMessage& m, const zchost::InputRequest& req
         *line = (m.kind == M::kKey ? "key " : "type ") + m.text;
       }
       return true;
+    case M::kList:
     case M::kClose:
       break;
   }
@@ -357,6 +367,15 @@ bool ServeSession::NextLine(std::string& line) {
     if (message.kind == PageMessage::Kind::kClose) {
       ended_ = true;
       return false;
+    }
+    if (message.kind == PageMessage::Kind::kList) {
+      if (request.kind != zchost::InputRequest::Kind::kFileDialog) {
+        SendError("no file dialog is open");
+      } else {
+        server_.Send("{\"t\":\"listing\",\"listing\":" + Listing(message.text, request.pattern) +
+                     "}");
+      }
+      continue;
     }
     if (!LineFor(message, request, &line, &error)) {
       SendError(error);

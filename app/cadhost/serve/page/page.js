@@ -396,26 +396,63 @@ function showMessageBox(m) {
   (first || buttons.firstChild).focus();
 }
 
+// The file dialog shows one folder at a time: a click on a folder (or on
+// "..") lists that folder, a click on a file takes its name, a double click
+// or OK answers with the file's full path in the folder shown; a name that
+// ends in "/" is a folder to list.
+let fileListing = null;  // shows a listing the session sends for the open file dialog
+
 function showFileDialog(m) {
   const { body, buttons } = windowBox(m.title);
   const folder = document.createElement('div');
-  folder.textContent = m.listing.folder + (m.pattern ? '  (' + m.pattern + ')' : '');
+  folder.id = 'filefolder';
   const files = document.createElement('div');
   files.className = 'files';
   const name = document.createElement('input');
   name.id = 'filename';
   name.value = m.name || '';
-  for (const [entry, dir] of m.listing.entries) {
-    const row = document.createElement('div');
-    row.textContent = entry;
-    if (dir) row.className = 'dir';
-    row.addEventListener('click', () => { name.value = dir ? entry + '/' : entry; name.focus(); });
-    row.addEventListener('dblclick', () => { if (!dir) send('line ' + entry); });
-    files.appendChild(row);
-  }
-  if (m.listing.more) files.appendChild(document.createTextNode('…'));
+  let here = m.listing.folder;
+  const inHere = (entry) => (entry.startsWith('/') ? entry : here.replace(/\/+$/, '') + '/' + entry);
+  const parent = () => here.replace(/\/+$/, '').replace(/\/[^/]*$/, '') || '/';
+  const row = (entry, dir) => {
+    const r = document.createElement('div');
+    r.textContent = entry;
+    if (dir) r.className = 'dir';
+    r.addEventListener('click', () => {
+      if (dir) {
+        send('list ' + (entry === '..' ? parent() : inHere(entry)));
+      } else {
+        name.value = entry;
+        name.focus();
+      }
+    });
+    r.addEventListener('dblclick', () => { if (!dir) send('line ' + inHere(entry)); });
+    files.appendChild(r);
+  };
+  fileListing = (listing) => {
+    here = listing.folder;
+    folder.textContent = listing.folder + (m.pattern ? '  (' + m.pattern + ')' : '');
+    files.textContent = '';
+    if (listing.parent) row('..', true);
+    for (const [entry, dir] of listing.entries) row(entry, dir);
+    if (listing.left > 0) {
+      const more = document.createElement('div');
+      more.className = 'more';
+      more.textContent = '… and ' + listing.left + ' more, not listed: type the name';
+      files.appendChild(more);
+    }
+  };
+  fileListing(m.listing);
   body.append(folder, files, name);
-  const ok = () => { if (name.value.trim() !== '') send('line ' + name.value); };
+  const ok = () => {
+    const typed = name.value.trim();
+    if (typed === '') return;
+    if (typed.endsWith('/')) {
+      send('list ' + inHere(typed));
+    } else {
+      send('line ' + inHere(typed));
+    }
+  };
   name.addEventListener('keydown', (e) => {
     if (e.key === 'Enter') ok();
     if (e.key === 'Escape') send('line ESC');
@@ -497,6 +534,9 @@ function handle(m) {
       break;
     case 'ask':
       setAsk(m);
+      break;
+    case 'listing':
+      if (fileListing) fileListing(m.listing);
       break;
     case 'error':
       showError(m.s);

@@ -9,7 +9,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
   Options result;
   bool script_given = false;
   bool options_ended = false;
-  bool port_given = false;
+  bool port_given = false, grace_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     // -h is the short form of --help, the one short option a person tries.
@@ -36,19 +36,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
       name.resize(eq);
       has_value = true;
     }
-    if (name == "--port") {
+    if (name == "--port" || name == "--grace") {
       if (!has_value && i + 1 < args.size()) {
         value = args[++i];
         has_value = true;
       }
+      const bool port = name == "--port";
+      const long most = port ? 65535 : 86400;
       char* end = nullptr;
-      long port = has_value && !value.empty() ? std::strtol(value.c_str(), &end, 10) : -1;
-      if (!has_value || value.empty() || *end != '\0' || port < 0 || port > 65535) {
-        *error = "option '--port' needs a port number from 0 to 65535";
+      long number = has_value && !value.empty() ? std::strtol(value.c_str(), &end, 10) : -1;
+      if (!has_value || value.empty() || *end != '\0' || number < 0 || number > most) {
+        *error = port ? "option '--port' needs a port number from 0 to 65535"
+                      : "option '--grace' needs a number of seconds from 0 to 86400";
         return false;
       }
-      result.port = static_cast<int>(port);
-      port_given = true;
+      (port ? result.port : result.grace) = static_cast<int>(number);
+      (port ? port_given : grace_given) = true;
       continue;
     }
     if (name == "--codepage") {
@@ -111,8 +114,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
       *target = value;
     }
   }
-  if (port_given && !result.serve) {
-    *error = "option '--port' needs '--serve'";
+  if ((port_given || grace_given) && !result.serve) {
+    *error = std::string("option '") + (port_given ? "--port" : "--grace") + "' needs '--serve'";
     return false;
   }
   if (result.serve && script_given) {
@@ -125,7 +128,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
 
 std::string UsageText() {
   return "Usage: cadhost [OPTION]... [SCRIPT]\n"
-         "   or: cadhost --serve [--port N] [OPTION]...\n"
+         "   or: cadhost --serve [--port N] [--grace SECONDS] [OPTION]...\n"
          "Loads CAD modules, runs the command lines of SCRIPT (standard input when\n"
          "none is given or SCRIPT is '-') and saves the drawing.\n"
          "\n"
@@ -142,6 +145,9 @@ std::string UsageText() {
          "                    Ctrl+C or another signal that ends a program ends\n"
          "                    the session and saves --out and --svg\n"
          "  --port N          the port of --serve (default 0: a free one)\n"
+         "  --grace SECONDS   how long a served session waits, once its page is\n"
+         "                    gone, for a page to take it over (a reload) before it\n"
+         "                    ends (default 30)\n"
          "  --codepage N      the Windows code page (1250 or 1252; default 1250) of\n"
          "                    data files and profiles that are not UTF-8, and of the\n"
          "                    names profiles are saved with\n"

@@ -16,6 +16,7 @@ struct Options {
   std::string script;                // empty or "-": standard input
   bool serve = false;                // --serve: the session is driven from a browser page
   int port = 0;                      // --port: the port of --serve (0: a free one)
+  int grace = 30;                    // --grace: seconds a served session waits for a page
   unsigned code_page = 1250;         // --codepage: of files not in UTF-8 (1250 or 1252)
   bool timing = false;
   bool strict = false;

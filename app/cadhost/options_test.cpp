@@ -32,6 +32,9 @@ TEST(Options, ServeTakesAPort) {
   EXPECT_EQ(o.port, 8080);
   ASSERT_TRUE(ParseOptions({"--serve"}, &o, &error)) << error;
   EXPECT_EQ(o.port, 0);
+  EXPECT_EQ(o.grace, 30);
+  ASSERT_TRUE(ParseOptions({"--serve", "--grace", "0"}, &o, &error)) << error;
+  EXPECT_EQ(o.grace, 0);
 }
 
 TEST(Options, TheCodePageIs1250UnlessGiven) {
@@ -77,6 +80,8 @@ TEST(Options, RejectsBadCommandLines) {
       {{"--svg", "a.svg", "--svg", "b.svg"}, "option '--svg' given twice"},
       {{"a.scr", "b.scr"}, "only one script may be given, got 'a.scr' and 'b.scr'"},
       {{"--port", "80"}, "option '--port' needs '--serve'"},
+      {{"--grace", "5"}, "option '--grace' needs '--serve'"},
+      {{"--serve", "--grace=-1"}, "option '--grace' needs a number of seconds from 0 to 86400"},
       {{"--codepage", "65001"}, "option '--codepage' needs the code page 1250 or 1252"},
       {{"--codepage"}, "option '--codepage' needs the code page 1250 or 1252"},
       {{"--serve", "--port", "65536"}, "option '--port' needs a port number from 0 to 65535"},

@@ -254,7 +254,7 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
   std::unique_ptr<serve::ServeSession> served;
   if (options.serve) {
     std::string error;
-    served = serve::ServeSession::Start(options.port, &error);
+    served = serve::ServeSession::Start(options.port, std::chrono::seconds(options.grace), &error);
     if (!served) {
       Report(error);
       return kExitFailed;

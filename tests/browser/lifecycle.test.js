@@ -35,7 +35,8 @@ for (const how of ['SIGINT', 'SIGTERM', 'SIGHUP', 'SIGQUIT', 'QUIT', 'End sessio
   test('the session ends cleanly on ' + how + ' and saves the drawing', async ({ page }) => {
     const dir = s.scratch('end');
     const dxf = path.join(dir, 'saved.dxf');
-    const session = await s.startSession(['--out', dxf]);
+    // A closed page ends the session once no page took it over for a second.
+    const session = await s.startSession(['--out', dxf, '--grace', '1']);
     try {
       await page.goto(session.url);
       await s.waitAsk(page, 'command');
@@ -72,6 +73,57 @@ for (const how of ['SIGINT', 'SIGTERM', 'SIGHUP', 'SIGQUIT', 'QUIT', 'End sessio
     }
   });
 }
+
+// A reload is no ending: the page comes back with the session as it was,
+// the chart dialog and the rows typed into its grid, and the work goes on
+// to a drawn chart and its download.
+test('a reload takes the session back with its dialog and typed rows', async ({ page }) => {
+  const dir = s.scratch('reload');
+  const dxf = path.join(dir, 'saved.dxf');
+  const session = await s.startSession(['--out', dxf]);
+  try {
+    await page.goto(session.url);
+    let n = await s.waitAsk(page, 'command');
+    n = await s.typeLine(page, 'Grafon', 'dialog');
+    const starBefore = await s.controlBox(page, 99);
+    await s.clickControl(page, 99);
+    await expect.poll(async () => (await s.controlBox(page, 99)).y).toBeGreaterThan(starBefore.y);
+    const row = (await s.controlBox(page, 99)).y - starBefore.y;
+    const grid = await s.controlBox(page, 8004);
+    await page.mouse.click(grid.x + 20 + 35, starBefore.y + row / 2);
+    await s.keys(page, '0', 'Tab', '1.5', 'Tab', '0', 'Tab', 'start', 'Tab',
+                 '10', 'Tab', '4', 'Tab', 'Tab', 'Tab',
+                 '20', 'Tab', '3.2', 'Tab', '0', 'Tab', 'koniec', 'Enter');
+    const texts = async () => (await s.dialogTexts(page)).map((t) => t.text);
+    await expect.poll(texts).toContain('koniec');
+    // Leaving the page with a dialog open asks first; here the answer is to go.
+    page.once('dialog', (dialog) => dialog.accept());
+    await page.reload();
+    await s.waitAsk(page, 'dialog');
+    await expect.poll(texts).toContain('koniec');
+    expect(await texts()).toEqual(expect.arrayContaining(['start', '1.5', '10', '4', '20', '3.2', 'koniec']));
+    await expect(page.locator('#transcript')).toContainText('Command: Grafon');
+    // The work goes on: the whole chart at a clicked point, then downloaded.
+    n = await s.step(page);
+    await s.clickControl(page, 8090);
+    n = await s.waitAsk(page, 'point', n);
+    await s.clickWorld(page, 60, 40, 'dialog');
+    await s.clickControl(page, 2);
+    await s.waitAsk(page, 'command');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#dxf').click()]);
+    const got = path.join(dir, 'downloaded.dxf');
+    await download.saveAs(got);
+    const drawn = s.entities(got);
+    // The series of the rows, with the descriptions typed before the reload.
+    expect(drawn).toContain('POLYLINE');
+    expect(drawn).toMatch(/^MTEXT .*start$/m);
+    expect(drawn).toMatch(/^MTEXT .*koniec$/m);
+    await s.endSession(page, session);
+    expect(s.entities(dxf)).toBe(drawn);
+  } finally {
+    s.stop(session);
+  }
+});
 
 test('the command line: Enter, Escape, Up and Down', async ({ page }) => {
   const session = await s.startSession();

@@ -57,17 +57,17 @@ test('requests without the token, foreign origins and bad messages are refused',
     await s.typeLine(page, '5', 'command');
     await expect(page.locator('#transcript')).toContainText('TEXTSIZE');
 
-    // A second page gets no control.
+    // A second page with the token takes the session over, with what it
+    // showed; the first is told so and does nothing more.
     const second = await browser.newPage();
     await second.goto(session.url);
-    await expect(second.locator('#notice')).toHaveText('The session is in use elsewhere.');
-    await expect(second.locator('#cmd')).toBeDisabled();
-    await s.shot(second, 'refusals-2-second-page');
-    await second.close();
-    // And the first still has it.
-    await s.typeLine(page, 'TEXTSIZE', 'text');
-    await s.typeLine(page, '', 'command');
-    await s.endSession(page, session);
+    await expect(page.locator('#notice')).toHaveText('The session was taken over by another page.');
+    await expect(page.locator('#cmd')).toBeDisabled();
+    await expect(second.locator('#transcript')).toContainText('TEXTSIZE');
+    await s.shot(page, 'refusals-2-taken-over');
+    await s.typeLine(second, 'TEXTSIZE', 'text');
+    await s.typeLine(second, '', 'command');
+    await s.endSession(second, session);
   } finally {
     s.stop(session);
   }

@@ -135,7 +135,8 @@ std::string Listing(const std::string& folder, const std::string& pattern) {
 
 }  // namespace
 
-std::unique_ptr<ServeSession> ServeSession::Start(int port, std::string* error) {
+std::unique_ptr<ServeSession> ServeSession::Start(int port, std::chrono::milliseconds grace,
+                                                 std::string* error) {
   std::unique_ptr<ServeSession> session(new ServeSession());
   session->token_ = NewSessionToken();
   if (session->token_.empty()) {
@@ -154,7 +155,7 @@ std::unique_ptr<ServeSession> ServeSession::Start(int port, std::string* error) 
   };
   std::string nonce = NewSessionToken();
   if (!session->server_.Start(port, session->token_, nonce, Page(nonce), std::move(handlers),
-                              error))
+                              grace, error))
     return nullptr;
   return session;
 }

@@ -15,6 +15,7 @@
 #ifndef RIRUDIR_APP_CADHOST_SERVE_SERVE_SESSION_H_
 #define RIRUDIR_APP_CADHOST_SERVE_SERVE_SESSION_H_
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -31,9 +32,12 @@ namespace cadhost::serve {
 
 class ServeSession : public zchost::InputSource {
  public:
-  // Starts the server on 127.0.0.1:`port` (0: a free one) with a new token.
-  // Returns the session, or null with "what: why" in *error.
-  static std::unique_ptr<ServeSession> Start(int port, std::string* error);
+  // Starts the server on 127.0.0.1:`port` (0: a free one) with a new token;
+  // once its page is gone the session waits `grace` for another to take it
+  // over before it ends. Returns the session, or null with "what: why" in
+  // *error.
+  static std::unique_ptr<ServeSession> Start(int port, std::chrono::milliseconds grace,
+                                             std::string* error);
   ~ServeSession() override;
 
   // The address to open, token included.
@@ -74,14 +78,14 @@ class ServeSession : public zchost::InputSource {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Event> events_;
-  bool ended_ = false;       // session thread: the input has ended
-  bool sink_set_ = false;    // session thread: the transcript goes to the page
-  bool connected_ = false;   // session thread: a page has connected
+  bool ended_ = false;      // session thread: the input has ended
+  bool sink_set_ = false;   // session thread: the transcript goes to the page
+  bool connected_ = false;  // session thread: a page has connected
   DrawingView view_;
-  std::string dialogs_;      // the dialogs message last sent
-  std::string history_;      // the transcript so far (its last part), for a page that connects
+  std::string dialogs_;  // the dialogs message last sent
+  std::string history_;  // the transcript so far (its last part), for a page that connects
   std::vector<std::string> script_;  // the lines handed to the host
-  unsigned long steps_ = 0;  // how often the host has asked
+  unsigned long steps_ = 0;          // how often the host has asked
 };
 
 }  // namespace cadhost::serve

@@ -73,8 +73,11 @@ struct ServerState {
   std::string page;
   ServerHandlers handlers;
   int port = 0;
-  bool taken = false;  // a page has taken control (no later one may)
-  std::weak_ptr<WsSession> controller;
+  std::weak_ptr<WsSession> controller;  // the page in control, while it is connected
+  // Once the page in control is gone the session waits this long for a
+  // page to take it over (a reload, a new tab) before it ends.
+  std::chrono::milliseconds grace{30000};
+  net::steady_timer orphaned{ioc};
   std::set<std::shared_ptr<HttpSession>> connections;
   std::vector<std::weak_ptr<WsSession>> sockets;  // every WebSocket, the refused ones too
 
@@ -90,8 +93,8 @@ struct ServerState {
 
 class WsSession : public std::enable_shared_from_this<WsSession> {
  public:
-  WsSession(tcp::socket socket, std::shared_ptr<ServerState> state, bool controller)
-      : ws_(std::move(socket)), state_(std::move(state)), controller_(controller) {}
+  WsSession(tcp::socket socket, std::shared_ptr<ServerState> state)
+      : ws_(std::move(socket)), state_(std::move(state)) {}
 
   void Run(http::request<http::string_body> request) {
     ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
@@ -115,6 +118,14 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 
   bool closed() const { return closed_; }
 
+  // Another page took the session over: this one is told so and closed,
+  // and what it still sends goes nowhere.
+  void Demote() {
+    controller_ = false;
+    Queue(R"({"t":"busy","s":"The session was taken over by another page."})");
+    CloseWhenSent();
+  }
+
   // Closes the socket at once, ending every pending operation.
   void Abort() {
     closing_ = true;
@@ -125,14 +136,17 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   void OnAccept(beast::error_code ec) {
     if (ec) return;
     accepted_ = true;
-    if (!controller_) {
-      Queue(R"({"t":"busy","s":"The session is in use elsewhere."})");
-      CloseWhenSent();
-      return;
+    // A page taken over before its handshake ended only hears so.
+    if (controller_) {
+      state_->orphaned.cancel();
+      state_->handlers.connected();
+      Read();
     }
-    state_->handlers.connected();
-    Read();
-    if (!queue_.empty()) Write();
+    if (!queue_.empty()) {
+      Write();
+    } else if (close_after_) {
+      Close();
+    }
   }
 
   void Read() {
@@ -144,10 +158,20 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   void OnRead(beast::error_code ec) {
     if (ec) {
       closed_ = true;
-      if (controller_) state_->handlers.ended();
+      // The page in control is gone: a reload or another page may take the
+      // session over within the grace period; else the session ends.
+      if (controller_) {
+        controller_ = false;
+        state_->orphaned.expires_after(state_->grace);
+        state_->orphaned.async_wait([state = state_](beast::error_code e) {
+          if (!e && state->controller.expired()) state->handlers.ended();
+        });
+      }
       return;
     }
-    if (!ws_.got_text()) {
+    if (!controller_) {
+      // A page that was taken over: nothing it sends counts.
+    } else if (!ws_.got_text()) {
       Queue(R"({"t":"error","s":"binary message refused"})");
     } else {
       state_->handlers.message(beast::buffers_to_string(buffer_.data()));
@@ -187,7 +211,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 
   websocket::stream<beast::tcp_stream> ws_;
   std::shared_ptr<ServerState> state_;
-  bool controller_;
+  bool controller_ = true;  // until the page is gone or taken over
   beast::flat_buffer buffer_;
   std::deque<std::string> queue_;
   bool accepted_ = false, close_after_ = false, closing_ = false, closed_ = false;
@@ -255,10 +279,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       if (!state_->OriginIsOurs(View(request[http::field::origin])))
         return Respond(http::status::forbidden, "text/plain", "forbidden: foreign Origin\n",
                        version, false);
-      bool controller = !state_->taken;
-      state_->taken = true;
-      auto ws = std::make_shared<WsSession>(stream_.release_socket(), state_, controller);
-      if (controller) state_->controller = ws;
+      // A new page with the token takes the session over (a reload, a new
+      // tab); the page in control until then is told so.
+      if (auto old = state_->controller.lock()) old->Demote();
+      auto ws = std::make_shared<WsSession>(stream_.release_socket(), state_);
+      state_->controller = ws;
       std::erase_if(state_->sockets, [](const std::weak_ptr<WsSession>& w) { return w.expired(); });
       state_->sockets.push_back(ws);
       ws->Run(std::move(request));
@@ -345,8 +370,10 @@ Server::~Server() {
 }
 
 bool Server::Start(int port, const std::string& token, const std::string& nonce,
-                   std::string page, ServerHandlers handlers, std::string* error) {
+                   std::string page, ServerHandlers handlers, std::chrono::milliseconds grace,
+                   std::string* error) {
   ServerState& s = *state_;
+  s.grace = grace;
   s.token = token;
   s.nonce = nonce;
   s.page = std::move(page);

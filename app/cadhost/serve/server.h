@@ -6,8 +6,10 @@
 // another name cannot talk to it; every request must carry the session token
 // (`?t=TOKEN`); only GET is served. A WebSocket upgrade must also come from
 // the page itself (Origin http://127.0.0.1:PORT or http://localhost:PORT).
-// The first WebSocket that passes takes control of the session; a later one
-// is told that the session is in use elsewhere and closed. Nothing is read
+// A WebSocket that passes takes control of the session; the page in control
+// until then is told that the session was taken over and closed. Once the
+// page in control is gone, the session ends when no page has taken it over
+// within the grace period. Nothing is read
 // from disk: the page is built in, downloads are made by the session.
 //
 //   GET /?t=TOKEN               the page
@@ -18,6 +20,7 @@
 #ifndef RIRUDIR_APP_CADHOST_SERVE_SERVER_H_
 #define RIRUDIR_APP_CADHOST_SERVE_SERVER_H_
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +42,7 @@ using DownloadReply = std::function<void(Download)>;
 struct ServerHandlers {
   std::function<void(std::string message)> message;  // a text message of the controlling page
   std::function<void()> connected;                    // a page took control
-  std::function<void()> ended;                        // the page closed, or SIGINT / SIGTERM
+  std::function<void()> ended;  // no page took over within the grace period, or a signal
   // A download of `name` ("drawing.dxf", ...): `reply` is called once, from
   // any thread.
   std::function<void(const std::string& name, DownloadReply reply)> download;
@@ -57,7 +60,7 @@ class Server {
   // carry `nonce`, the only ones its content security policy allows.
   // Returns true, or false with "what: why" in *error.
   bool Start(int port, const std::string& token, const std::string& nonce, std::string page,
-             ServerHandlers handlers, std::string* error);
+             ServerHandlers handlers, std::chrono::milliseconds grace, std::string* error);
   // The port listened on.
   int port() const;
   // Sends a text message to the controlling page, if any. Any thread.

@@ -518,9 +518,15 @@ function setAsk(m) {
 function handle(m) {
   switch (m.t) {
     case 'hello':
+      // The session as it stands, on a first connection, a reload or a
+      // connection made again: the drawing, the prompt and the dialogs
+      // follow.
       palette = m.palette;
       text = '';
       appendText(m.text);
+      if (reconnects > 0) notice('');
+      reconnects = 0;
+      synced = false;
       break;
     case 'text':
       appendText(m.s);
@@ -528,6 +534,7 @@ function handle(m) {
       break;
     case 'draw':
       applyDraw(m);
+      if (!m.reset && (m.add.length > 0 || m.del.length > 0)) unsaved = true;
       break;
     case 'dialogs':
       showDialogs(m.list);
@@ -570,8 +577,33 @@ function connect() {
   $('svg').href = 'drawing.svg' + q;
   ws = new WebSocket('ws://' + location.host + '/ws' + q);
   ws.addEventListener('message', (e) => handle(JSON.parse(e.data)));
-  ws.addEventListener('close', () => endPage('The connection to the session is closed.'));
+  // A connection lost while the session goes on is made again (the session
+  // waits for its page); only when that keeps failing is the page over.
+  ws.addEventListener('close', () => {
+    if (ended) return;
+    if (reconnects < kReconnects) {
+      ++reconnects;
+      notice('The connection to the session was lost; connecting again…');
+      setTimeout(connect, 1000);
+    } else {
+      endPage('The connection to the session is closed.');
+    }
+  });
 }
+
+const kReconnects = 10;
+let reconnects = 0;
+// Whether the drawing changed since it was last downloaded as DXF: leaving
+// the page then, or with a dialog open, asks first (the session itself
+// waits for a reload, but a closed tab loses what it showed).
+let unsaved = false;
+$('dxf').addEventListener('click', () => { unsaved = false; });
+window.addEventListener('beforeunload', (e) => {
+  if (!ended && (unsaved || dialogs.length > 0)) {
+    e.preventDefault();
+    e.returnValue = '';
+  }
+});
 
 $('end').addEventListener('click', () => {
   if (window.confirm('End the session? The drawing is saved to the files cadhost was given.')) {

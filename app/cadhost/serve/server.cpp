@@ -163,8 +163,11 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
       if (controller_) {
         controller_ = false;
         state_->orphaned.expires_after(state_->grace);
-        state_->orphaned.async_wait([state = state_](beast::error_code e) {
-          if (!e && state->controller.expired()) state->handlers.ended();
+        // The wait holds the state weakly: a pending wait must not keep
+        // alive the state that owns its timer.
+        state_->orphaned.async_wait([weak = std::weak_ptr<ServerState>(state_)](beast::error_code e) {
+          auto state = weak.lock();
+          if (!e && state && state->controller.expired()) state->handlers.ended();
         });
       }
       return;
@@ -445,6 +448,7 @@ void Server::Stop() {
         beast::error_code ec;
         state->acceptor.close(ec);
         state->signals.cancel(ec);
+        state->orphaned.cancel();
         for (const auto& c : std::set<std::shared_ptr<HttpSession>>(state->connections)) c->Close();
         state->connections.clear();
         for (const auto& w : state->sockets) {

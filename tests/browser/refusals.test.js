@@ -52,6 +52,20 @@ test('requests without the token, foreign origins and bad messages are refused',
       await expect(page.locator('#error')).toHaveText(error);
     }
     await s.shot(page, 'refusals-1-error-shown');
+    // A paste over the limit is refused on the page itself and kept to edit.
+    await page.locator('#cmd').fill('x'.repeat(100000));
+    await page.locator('#cmd').press('Enter');
+    await expect(page.locator('#error')).toContainText('holds 100000 bytes; at most 4091 are taken');
+    await expect.poll(async () => (await page.locator('#cmd').inputValue()).length).toBe(100000);
+    await page.locator('#cmd').fill('');
+    // A frame beyond what the connection takes closes it: the page connects
+    // again, and the session goes on.
+    await page.evaluate(() => {
+      ws.closedByTest = true;
+      ws.send('line ' + 'y'.repeat(2 * 1024 * 1024));
+    });
+    await expect.poll(() => page.evaluate(() => !ws.closedByTest && ws.readyState === 1)).toBe(true);
+    await expect(page.locator('#notice')).toHaveText('');
     // The session goes on: a typed command still runs.
     n = await s.typeLine(page, 'TEXTSIZE', 'text');
     await s.typeLine(page, '5', 'command');

@@ -52,9 +52,20 @@ function currentPrompt() {
   return lastLine.trim() === '' ? (ask.prompt || '').trim() : lastLine;
 }
 
+// The most bytes a message to the session may hold (its limit, 4096), less
+// the verb before a typed line.
+const kMaxLineBytes = 4096 - 'line '.length;
+
 cmd.addEventListener('keydown', (e) => {
   if (e.key === 'Enter') {
     const line = cmd.value;
+    // A line over the limit (a paste) is refused here and kept for editing.
+    const bytes = new TextEncoder().encode(line).length;
+    if (bytes > kMaxLineBytes) {
+      showError('The line holds ' + bytes + ' bytes; at most ' + kMaxLineBytes + ' are taken. It was not sent.');
+      e.preventDefault();
+      return;
+    }
     if (line !== '' && history[history.length - 1] !== line) history.push(line);
     historyAt = history.length;
     cmd.value = '';

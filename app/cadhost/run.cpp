@@ -1,5 +1,7 @@
 #include "app/cadhost/run.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "app/cadhost/svg_writer.h"
 #include "platform/host/zcad.h"
 #include "platform/win32/input_file.h"
+#include "platform/win32/path.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/unicode.h"
 
@@ -154,15 +157,40 @@ void ReportTime(const Options& options, const std::string& step, double ms) {
   if (options.timing) std::fprintf(stderr, "cadhost: timing: %s %.3f ms\n", step.c_str(), ms);
 }
 
-bool Save(const Options& options) {
+// Where a drawing that could not be saved to `target` is kept instead: a
+// new file beside it, else in the temporary folder; "" when neither takes
+// it.
+std::string SaveRecovery(ZcDbDatabase& db, const std::string& target) {
+  namespace fs = std::filesystem;
+  const fs::path path(zcwin32::NativePath(target));
+  const std::string name = path.stem().string() + ".recovered-" + std::to_string(::getpid()) +
+                           path.extension().string();
+  std::error_code ec;
+  for (const fs::path& folder : {path.parent_path(), fs::temp_directory_path(ec)}) {
+    const std::string recovery = (folder.empty() ? fs::path(name) : folder / name).string();
+    std::string error, warning;
+    if (!fs::exists(recovery, ec) && WriteDxf(db, recovery, &error, &warning)) return recovery;
+  }
+  return std::string();
+}
+
+// Saves --out and --svg; false when one failed, *problem then saying what
+// (and where the drawing was kept instead) for a page to show.
+bool Save(const Options& options, std::string* problem) {
   bool ok = true;
   std::string error, warning;
   ZcDbDatabase* db = zcdbHostApplicationServices()->workingDatabase();
+  auto failed = [&](const std::string& what) {
+    Report(what);
+    *problem += (problem->empty() ? "" : " ") + what;
+    ok = false;
+  };
   if (!options.out.empty()) {
     auto start = std::chrono::steady_clock::now();
     if (!WriteDxf(*db, options.out, &error, &warning)) {
-      Report(error);
-      ok = false;
+      const std::string kept = SaveRecovery(*db, options.out);
+      failed(error + (kept.empty() ? "; the drawing could not be kept anywhere else"
+                                   : "; the drawing is kept in " + kept));
     } else if (!warning.empty()) {
       Report(warning);
     }
@@ -170,10 +198,7 @@ bool Save(const Options& options) {
   }
   if (!options.svg.empty()) {
     auto start = std::chrono::steady_clock::now();
-    if (!WriteSvg(*db, options.svg, &error)) {
-      Report(error);
-      ok = false;
-    }
+    if (!WriteSvg(*db, options.svg, &error)) failed(error);
     ReportTime(options, "saving the SVG picture", MillisecondsSince(start));
   }
   return ok;
@@ -349,8 +374,9 @@ int Run(const Options& options, const std::string& program_dir, std::istream& st
     zchost::WriteTranscript("\n");
   }
 
-  bool saved = Save(options);
-  if (served) served->Finish();
+  std::string save_problem;
+  bool saved = Save(options, &save_problem);
+  if (served) served->Finish(save_problem);
   zcrxDynamicLinker->unloadAll();
   zchost::SetInputSource(nullptr);
   terminal_transcript.reset();

@@ -74,6 +74,32 @@ for (const how of ['SIGINT', 'SIGTERM', 'SIGHUP', 'SIGQUIT', 'QUIT', 'End sessio
   });
 }
 
+// A save that fails at the end (the target became a folder meanwhile) is
+// shown on the page, and the drawing is kept in a recovery file beside it.
+test('a failed save at the end is shown and the drawing kept beside it', async ({ page }) => {
+  const dir = s.scratch('failed-save');
+  const dxf = path.join(dir, 'saved.dxf');
+  const session = await s.startSession(['--out', dxf]);
+  try {
+    await page.goto(session.url);
+    await s.waitAsk(page, 'command');
+    await s.typeLine(page, 'LINE', 'point');
+    await s.typeLine(page, '0,0', 'point');
+    await s.typeLine(page, '30,40', 'point');
+    await s.typeLine(page, '', 'command');
+    fs.mkdirSync(dxf);
+    page.once('dialog', (dialog) => dialog.accept());
+    await page.locator('#end').click();
+    const kept = path.join(dir, 'saved.recovered-' + session.child.pid + '.dxf');
+    await expect(page.locator('#notice')).toContainText('The save failed: ' + dxf + ': not a regular file');
+    await expect(page.locator('#notice')).toContainText('the drawing is kept in ' + kept);
+    expect(await session.exited).toBe(1);
+    expect(s.entities(kept)).toBe('LINE 0\n');
+  } finally {
+    s.stop(session);
+  }
+});
+
 // A reload is no ending: the page comes back with the session as it was,
 // the chart dialog and the rows typed into its grid, and the work goes on
 // to a drawn chart and its download.

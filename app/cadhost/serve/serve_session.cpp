@@ -392,10 +392,13 @@ bool ServeSession::NextLine(std::string& line) {
   }
 }
 
-void ServeSession::Finish() {
+void ServeSession::Finish(const std::string& problem) {
   if (!sink_set_) return;
   if (connected_) Publish(false);
-  server_.Send(R"({"t":"end","s":"The session has ended."})");
+  server_.Send("{\"t\":\"end\",\"s\":" +
+               JsonString("The session has ended." +
+                          (problem.empty() ? "" : " The save failed: " + problem + ".")) +
+               "}");
   zchost::SetTranscriptSink({});
   sink_set_ = false;
   server_.Stop();

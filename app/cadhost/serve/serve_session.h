@@ -46,9 +46,10 @@ class ServeSession : public zchost::InputSource {
   // Called by the host on the session thread.
   bool NextLine(std::string& line) override;
 
-  // Sends the page what changed and that the session has ended, then stops
-  // the server. Called on the session thread after the host's last command.
-  void Finish();
+  // Sends the page what changed and that the session has ended (with
+  // `problem`, a save that failed, when there is one), then stops the
+  // server. Called on the session thread after the host's last command.
+  void Finish(const std::string& problem = std::string());
 
  private:
   struct Event {

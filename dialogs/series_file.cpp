@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/host/progress.h"
+#include "platform/win32/cores.h"
 #include "platform/win32/input_file.h"
 #include "platform/win32/path.h"
 #include "platform/window/boxes.h"
@@ -285,7 +286,7 @@ bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators
           static_cast<int>(std::min<std::uintmax_t>(parser.SeenBytes() * 1000 / bytes, 1000)));
     }
   };
-  const unsigned readers = std::min(kMaxReaders, std::thread::hardware_concurrency());
+  const unsigned readers = std::min(kMaxReaders, zcwin32::UsableCores());
   bool read;
   if (!error && readers > 1 && bytes >= 2 * blockBytes) {
     read = ReadInBlocks(path, parser, sink, readers, show);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/cadhost/dxf_scan.h"
+#include "platform/win32/cores.h"
 
 namespace cadhost {
 namespace {
@@ -64,7 +65,7 @@ std::size_t FindCut(std::string_view text, std::size_t floor) {
 unsigned WorkerCount() {
   // Splitting is a small part of opening a drawing: two cores keep ahead
   // of the thread that builds it.
-  unsigned cores = std::thread::hardware_concurrency();
+  unsigned cores = zcwin32::UsableCores();
   return std::clamp(cores / 2, 1u, 2u);
 }
 

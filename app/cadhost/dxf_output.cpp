@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/host/progress.h"
+#include "platform/win32/cores.h"
 
 namespace cadhost {
 namespace {
@@ -120,7 +121,7 @@ unsigned DxfWriterThreads() {
   if (unsigned set = g_writer_threads; set > 0) return set;
   // The formatting is a small part of a machine's work: a few cores are
   // plenty, and leave the rest to others.
-  unsigned cores = std::thread::hardware_concurrency();
+  unsigned cores = zcwin32::UsableCores();
   return cores < 2 ? 1 : cores > 8 ? 8 : cores;
 }
 

@@ -41,15 +41,16 @@ from shapely.geometry import LineString, Polygon
 from shapely.ops import split
 xy = np.fromfile(sys.argv[1], dtype=np.float64).reshape(-1, 2)
 start = time.perf_counter()
-pts = [tuple(p) for p in xy]
+# The array goes to shapely as it is, and each piece comes back as an
+# array: no Python object per vertex, so the peer does no work we do not.
 axis = LineString([(xy[0, 0] - 1.0, 0.0), (xy[-1, 0] + 1.0, 0.0)])
 areas = []
-for part in split(LineString(pts), axis).geoms:
-    c = list(part.coords)
-    ring = [(c[0][0], 0.0)] + c + [(c[-1][0], 0.0)]
+for part in split(LineString(xy), axis).geoms:
+    c = np.asarray(part.coords)
+    ring = np.vstack(([c[0, 0], 0.0], c, [c[-1, 0], 0.0]))
     area = Polygon(ring).area
-    peak = max(c, key=lambda q: abs(q[1]))
-    areas.append(area if peak[1] > 0 else -area)
+    peak = c[np.argmax(np.abs(c[:, 1])), 1]
+    areas.append(area if peak > 0 else -area)
 seconds = time.perf_counter() - start
 print(json.dumps({"seconds": seconds, "areas": areas}))
 """

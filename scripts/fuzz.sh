@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for SECONDS seconds:
 #   bash scripts/fuzz.sh TARGET SECONDS     (TARGET: profile, series, ...)
+# or merges what runs found into the corpus kept in the repository:
+#   bash scripts/fuzz.sh --merge TARGET
 # Builds the tree with clang, coverage, AddressSanitizer and
-# UndefinedBehaviorSanitizer in FUZZ_DIR (default build-fuzz), starts from
-# the target's seed corpus and dictionary and keeps what it finds in
-# FUZZ_DIR/fuzz/TARGET_corpus. A crash leaves its input in
-# FUZZ_DIR/fuzz/TARGET_crashes/ and fails the run. JOBS sets the build's
-# parallel jobs (default 4). SEED fixes the fuzzer's random seed, so that a
-# run can be repeated input for input (CI sets it).
+# UndefinedBehaviorSanitizer in FUZZ_DIR (default build-fuzz). A run starts
+# from the kept corpus (fuzz/corpus/TARGET), the target's seeds and its
+# dictionary, and keeps what it finds in FUZZ_DIR/fuzz/TARGET_corpus. A
+# crash leaves its input in FUZZ_DIR/fuzz/TARGET_crashes/ and fails the run.
+# --merge makes fuzz/corpus/TARGET the smallest set of inputs that covers
+# what the kept corpus and the runs' finds cover, and refuses one over 1 MB
+# (commit it then, so that CI and later runs start where this one left
+# off). JOBS sets the build's parallel jobs (default 4). SEED fixes the
+# fuzzer's random seed, so that a run can be repeated input for input (CI
+# sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ $# -ne 2 ]; then
-  echo "usage: bash scripts/fuzz.sh TARGET SECONDS" >&2
+merge=false
+if [ "${1:-}" = --merge ] && [ $# -eq 2 ]; then
+  merge=true
+  target=$2
+elif [ $# -eq 2 ]; then
+  target=$1 seconds=$2
+else
+  echo "usage: bash scripts/fuzz.sh TARGET SECONDS | bash scripts/fuzz.sh --merge TARGET" >&2
   exit 2
 fi
-target=$1 seconds=$2
 FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
 san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -25,13 +36,31 @@ cmake -S . -B "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_MODULE_LINKER_FLAGS=$san" >/dev/null
 cmake --build "$FUZZ_DIR" -j "${JOBS:-4}" --target "${target}_fuzz"
 dir=$FUZZ_DIR/fuzz
-mkdir -p "$dir/${target}_corpus" "$dir/${target}_crashes"
+kept=fuzz/corpus/$target
+mkdir -p "$dir/${target}_corpus" "$dir/${target}_crashes" "$kept"
 dict=()
 [ -f "$dir/$target.dict" ] && dict=("-dict=$dir/$target.dict")
 seed=()
 [ -n "${SEED:-}" ] && seed=("-seed=$SEED")
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+if $merge; then
+  merged=$(mktemp -d)
+  trap 'rm -rf "$merged"' EXIT
+  "$FUZZ_DIR/bin/${target}_fuzz" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    "$merged" "$kept" "$dir/${target}_corpus" "$dir/${target}_seeds"
+  bytes=$(du -sb "$merged" | cut -f1)
+  if [ "$bytes" -gt $((1024 * 1024)) ]; then
+    echo "fuzz.sh: the merged $target corpus holds $bytes bytes, over 1 MB; $kept left as it was" >&2
+    exit 1
+  fi
+  rm -rf "$kept"
+  mkdir -p "$kept"
+  cp "$merged"/* "$kept"/ 2>/dev/null || true
+  echo "fuzz.sh: $kept: $(ls "$kept" | wc -l) inputs, $bytes bytes"
+  exit 0
+fi
+# The kept corpus is read, never written: new finds go to the build's.
 exec "$FUZZ_DIR/bin/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -max_len=65536 -artifact_prefix="$dir/${target}_crashes/" -print_final_stats=1 "${dict[@]}" "${seed[@]}" \
-  "$dir/${target}_corpus" "$dir/${target}_seeds"
+  "$dir/${target}_corpus" "$kept" "$dir/${target}_seeds"

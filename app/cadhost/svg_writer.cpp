@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/cadhost/atomic_file.h"
+#include "app/cadhost/dxf_kept.h"
 #include "app/cadhost/dxf_text.h"
 #include "app/cadhost/entity_kinds.h"
+#include "app/cadhost/kept_shapes.h"
 #include "platform/host/mtext_format.h"
 #include "platform/host/zcad.h"
 
@@ -93,6 +95,15 @@ class Picture {
       ZcDbExtents box;
       if (!Hidden(e) && e.getGeomExtents(box) == Zcad::eOk && Finite(box)) extents.addExt(box);
     });
+    // What the drawing kept as read that the picture can show.
+    std::vector<KeptShape> kept;
+    if (const DxfKept* k = FindKept(db_)) kept = KeptShapes(*k);
+    std::erase_if(kept, [this](const KeptShape& shape) { return LayerNamed(shape.layer).hidden; });
+    for (const KeptShape& shape : kept) {
+      for (const ZcGePoint2d& p : shape.points) {
+        if (std::isfinite(p.x) && std::isfinite(p.y)) extents.addPoint(ZcGePoint3d(p.x, p.y, 0));
+      }
+    }
     if (extents.isEmpty()) extents.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 1, 0));
     // Halves of the spans: a drawing from -1e308 to 1e308 has a span beyond
     // the largest double, but half of it is a number, and so is every size
@@ -129,6 +140,7 @@ class Picture {
     zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
       if (!Hidden(e)) Entity(e);
     });
+    for (const KeptShape& shape : kept) Draw(shape);
     out_ += "</g>\n</svg>\n";
     return std::move(out_);
   }
@@ -181,10 +193,22 @@ class Picture {
     table->close();
   }
 
-  const LayerStyle& Layer(const ZcDbEntity& e) {
+  const LayerStyle& Layer(const ZcDbEntity& e) { return LayerNamed(e.layer()); }
+  const LayerStyle& LayerNamed(const std::string& name) {
     static const LayerStyle kDefault;
-    auto found = layers_.find(UpperAscii(e.layer()));
+    auto found = layers_.find(UpperAscii(name));
     return found == layers_.end() ? kDefault : found->second;
+  }
+
+  // A kept entity's outline, a hairline in its colour.
+  void Draw(const KeptShape& shape) {
+    std::string d;
+    for (const ZcGePoint2d& p : shape.points) d += (d.empty() ? "M" : " L") + P(p.x, p.y);
+    if (shape.closed) d += " Z";
+    const std::string color = shape.color == 256 ? LayerNamed(shape.layer).color
+                              : shape.color <= 0 ? "#000000"
+                                                 : IndexColor(shape.color);
+    out_ += "<path d=\"" + d + "\" stroke=\"" + color + "\"/>\n";
   }
 
   bool Hidden(const ZcDbEntity& e) { return Layer(e).hidden; }

@@ -4,7 +4,9 @@
 // the linetype scales, polyline widths and lineweights. Multiline texts are
 // placed by the host's text metric model with their attachment, rotation and
 // formatting codes; hatches show their pattern lines (solid ones are
-// filled); leaders get their arrowheads; points a dot. Entities on layers
+// filled); leaders get their arrowheads; points a dot; ellipses and splines
+// the drawing keeps as read are drawn as fine paths in their colour (the
+// picture file only). Entities on layers
 // that are off or frozen are not drawn. A comment after the svg element
 // names the drawing point at the top left corner and the pixels per drawing
 // unit, so that a tool can crop the picture to a part of the drawing (none

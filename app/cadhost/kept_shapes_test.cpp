@@ -1,0 +1,88 @@
+#include "app/cadhost/kept_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "app/cadhost/dxf_reader.h"
+#include "app/cadhost/svg_writer.h"
+
+namespace cadhost {
+namespace {
+
+DxfKept::Entity Kept(const std::string& text) {
+  DxfKept::Entity e;
+  e.text = text;
+  return e;
+}
+
+// An ellipse of centre (50,50), major axis 30 along x and half as long a
+// minor one; a cubic spline from (0,0) to (100,50) on two inner control
+// points; the same spline in paper space; a spline given by fit points only.
+const char kEllipse[] =
+    "  0\nELLIPSE\n  8\nOsie\n 62\n1\n 10\n50\n 20\n50\n 11\n30\n 21\n0\n 40\n0.5\n 41\n0\n"
+    " 42\n6.283185307179586\n";
+const char kSpline[] =
+    "  0\nSPLINE\n  8\n0\n 70\n8\n 71\n3\n 40\n0\n 40\n0\n 40\n0\n 40\n0\n 40\n1\n 40\n1\n 40\n1\n"
+    " 40\n1\n 10\n0\n 20\n0\n 10\n30\n 20\n80\n 10\n70\n 20\n-20\n 10\n100\n 20\n50\n";
+
+TEST(KeptShapes, EllipsesAndSplinesOfModelSpaceGiveTheirCurves) {
+  DxfKept kept;
+  kept.entities = {Kept(kEllipse), Kept(kSpline), Kept(std::string(kSpline) + " 67\n1\n"),
+                   Kept("  0\nSPLINE\n  8\n0\n 71\n3\n 11\n1\n 21\n2\n 11\n3\n 21\n4\n"),
+                   Kept("  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 40\n5\n")};
+  const std::vector<KeptShape> shapes = KeptShapes(kept);
+  ASSERT_EQ(shapes.size(), 3u);
+  const KeptShape& ellipse = shapes[0];
+  EXPECT_EQ(ellipse.layer, "Osie");
+  EXPECT_EQ(ellipse.color, 1);
+  ASSERT_EQ(ellipse.points.size(), 97u);
+  EXPECT_NEAR(ellipse.points[0].x, 80, 1e-9);   // centre + major axis
+  EXPECT_NEAR(ellipse.points[24].y, 65, 1e-9);  // a quarter on: centre + minor axis
+  EXPECT_NEAR(ellipse.points[48].x, 20, 1e-9);
+  const KeptShape& spline = shapes[1];
+  ASSERT_EQ(spline.points.size(), 65u);
+  EXPECT_NEAR(spline.points.front().x, 0, 1e-9);
+  EXPECT_NEAR(spline.points.back().x, 100, 1e-9);
+  EXPECT_NEAR(spline.points.back().y, 50, 1e-9);
+  // Halfway the cubic is (P0 + 3 P1 + 3 P2 + P3) / 8.
+  EXPECT_NEAR(spline.points[32].x, 50, 1e-9);
+  EXPECT_NEAR(spline.points[32].y, 28.75, 1e-9);
+  const KeptShape& fit = shapes[2];
+  ASSERT_EQ(fit.points.size(), 2u);
+  EXPECT_EQ(fit.points[1], ZcGePoint2d(3, 4));
+}
+
+// The picture of a drawing that keeps them draws them, in their colours,
+// and its extents hold them.
+TEST(KeptShapes, ThePictureDrawsThem) {
+  const std::string path = ::testing::TempDir() + "/kept_shapes.dxf";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "  0\nSECTION\n  2\nENTITIES\n"
+        << kEllipse << kSpline
+        << "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n  0\nENDSEC\n  0\nEOF\n";
+  }
+  zchost::NewDrawing();
+  std::string error, warning;
+  ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+  std::remove(path.c_str());
+  const std::string svg = SvgPicture(*zcdbHostApplicationServices()->workingDatabase());
+  EXPECT_NE(svg.find("stroke=\"#ff0000\"/>"), std::string::npos) << svg.substr(0, 2000);
+  EXPECT_GT(std::count(svg.begin(), svg.end(), 'L'), 150);  // both curves as fine paths
+  // The plan view's top left corner lies above the ellipse's top (y 65).
+  double x = 0, y = 0, scale = 0;
+  const std::size_t at = svg.find("<!-- plan view: ");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(std::sscanf(svg.c_str() + at, "<!-- plan view: top left %lf %lf, pixels per unit %lf",
+                        &x, &y, &scale),
+            3);
+  EXPECT_GT(y, 65);
+}
+
+}  // namespace
+}  // namespace cadhost

@@ -135,18 +135,32 @@ TEST_F(EditorsTest, NoticeProtocol) {
       {"combo: Enter", Kind::kCombo, {}, {"click 99", "key ENTER"}, nullptr, {"COMBO_KILL_FOCUS"}},
       {"combo: Tab", Kind::kCombo, {}, {"click 99", "key TAB"}, nullptr, {"COMBO_KILL_FOCUS"}},
       {"combo: Escape", Kind::kCombo, {}, {"click 99", "key ESC"}, nullptr, {"COMBO_VK_ESCAPE"}},
-      {"combo: loss of focus sends nothing", Kind::kCombo, {}, {"click 99", "click 30"},
-       endByOwner, {}},
-      {"check: clicked, then loss of focus", Kind::kCheck, {}, {"click 99", "click 30"}, nullptr,
+      {"combo: loss of focus sends nothing",
+       Kind::kCombo,
+       {},
+       {"click 99", "click 30"},
+       endByOwner,
+       {}},
+      {"check: clicked, then loss of focus",
+       Kind::kCheck,
+       {},
+       {"click 99", "click 30"},
+       nullptr,
        {"Check_KILL"}},
       {"check: never focused, ended by its owner", Kind::kCheck, {}, {}, endByOwner, {}},
-      {"colour: picked, then loss of focus", Kind::kColour, {"5"}, {"click 99", "click 30"},
+      {"colour: picked, then loss of focus",
+       Kind::kColour,
+       {"5"},
+       {"click 99", "click 30"},
        [](EditorsTest& t, CWnd* e) {
          EXPECT_EQ(static_cast<UI_ColSel_btn*>(e)->colour, 5);
          t.owners_[0].EndEditor();
        },
        {"ColSel_SelChanged"}},
-      {"colour: dialog cancelled", Kind::kColour, {"ESC"}, {"click 99"},
+      {"colour: dialog cancelled",
+       Kind::kColour,
+       {"ESC"},
+       {"click 99"},
        [](EditorsTest& t, CWnd* e) {
          EXPECT_EQ(static_cast<UI_ColSel_btn*>(e)->colour, 7);
          t.owners_[0].EndEditor();
@@ -154,7 +168,10 @@ TEST_F(EditorsTest, NoticeProtocol) {
        {"ColSel_SelChanged"}},
       // A press on the swatch released beside it is no click: the focus
       // stays, and its loss commits.
-      {"colour: loss of focus without a pick", Kind::kColour, {}, {},
+      {"colour: loss of focus without a pick",
+       Kind::kColour,
+       {},
+       {},
        [](EditorsTest& t, CWnd* e) {
          zcwin::InputMouse(WM_LBUTTONDOWN, ScreenCentre(e));
          zcwin::InputMouse(WM_LBUTTONUP, ScreenCentre(t.dialog_.GetDlgItem(kOther)));
@@ -179,6 +196,39 @@ TEST_F(EditorsTest, NoticeProtocol) {
     EXPECT_EQ(owner.notices, s.notices);
     EXPECT_EQ(input.Remaining(), 0u);
   }
+}
+
+// The colour dialog of a real host takes the focus while it is open: the
+// swatch's loss of focus then is no ending, and the pick's own notice is the
+// one its owner gets (the stand-in dialog of the other tests never takes
+// the focus, so they cannot tell).
+TEST_F(EditorsTest, TheColourDialogTakingTheFocusSendsOnlyThePicksNotice) {
+  // The answer is given by a dialog that has taken the focus first.
+  class FocusTakingAnswer : public zchost::InputSource {
+   public:
+    explicit FocusTakingAnswer(CWnd* other) : other_(other) {}
+    bool NextLine(std::string& line) override {
+      if (answered_) return false;
+      answered_ = true;
+      other_->SetFocus();
+      line = "5";
+      return true;
+    }
+
+   private:
+    CWnd* other_;
+    bool answered_ = false;
+  } answer(dialog_.GetDlgItem(kOther));
+  NoticeOwner& owner = owners_[0];
+  owner.notices.clear();
+  CWnd* editor = OpenEditor(Kind::kColour, owner, &owner);
+  ASSERT_NE(editor, nullptr);
+  zchost::SetInputSource(&answer);
+  Act({"click 99"});
+  zchost::SetInputSource(&input);
+  EXPECT_EQ(static_cast<UI_ColSel_btn*>(editor)->colour, 5);
+  EXPECT_EQ(owner.notices, std::vector<std::string>{"ColSel_SelChanged"});
+  owner.EndEditor();
 }
 
 TEST_F(EditorsTest, AnEditorWhoseOwnerIsGoneSendsNothingAndSetsItsFlag) {
@@ -241,8 +291,8 @@ TEST_F(EditorsTest, ChoiceEditorGrowsByOneFieldPerChoiceUpToTen) {
     EXPECT_NE(CWnd::GetFocus(), &combo);  // the choice editor does not take the focus
   }
   UI_Combo typing(&owners_[0], "z");
-  ASSERT_TRUE(typing.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 100, 30),
-                            &owners_[0], kEditorId));
+  ASSERT_TRUE(typing.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 100, 30), &owners_[0],
+                            kEditorId));
   EXPECT_EQ(typing.GetWindowText(), "z");
 }
 
@@ -281,8 +331,8 @@ TEST_F(EditorsTest, BoundColourButtonPicksWithoutNoticesAndShowsASwatch) {
 
 TEST_F(EditorsTest, MoveToPlacesAndRepaintsAtOnce) {
   UI_ColSel_btn button(&owners_[0]);
-  ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 10, 10),
-                            &dialog_, kEditorId));
+  ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 10, 10), &dialog_,
+                            kEditorId));
   button.colour = 5;
   button.MoveTo(40, 50, 65, 68);
   CRect r;

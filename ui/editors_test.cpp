@@ -135,32 +135,18 @@ TEST_F(EditorsTest, NoticeProtocol) {
       {"combo: Enter", Kind::kCombo, {}, {"click 99", "key ENTER"}, nullptr, {"COMBO_KILL_FOCUS"}},
       {"combo: Tab", Kind::kCombo, {}, {"click 99", "key TAB"}, nullptr, {"COMBO_KILL_FOCUS"}},
       {"combo: Escape", Kind::kCombo, {}, {"click 99", "key ESC"}, nullptr, {"COMBO_VK_ESCAPE"}},
-      {"combo: loss of focus sends nothing",
-       Kind::kCombo,
-       {},
-       {"click 99", "click 30"},
-       endByOwner,
-       {}},
-      {"check: clicked, then loss of focus",
-       Kind::kCheck,
-       {},
-       {"click 99", "click 30"},
-       nullptr,
+      {"combo: loss of focus sends nothing", Kind::kCombo, {}, {"click 99", "click 30"},
+       endByOwner, {}},
+      {"check: clicked, then loss of focus", Kind::kCheck, {}, {"click 99", "click 30"}, nullptr,
        {"Check_KILL"}},
       {"check: never focused, ended by its owner", Kind::kCheck, {}, {}, endByOwner, {}},
-      {"colour: picked, then loss of focus",
-       Kind::kColour,
-       {"5"},
-       {"click 99", "click 30"},
+      {"colour: picked, then loss of focus", Kind::kColour, {"5"}, {"click 99", "click 30"},
        [](EditorsTest& t, CWnd* e) {
          EXPECT_EQ(static_cast<UI_ColSel_btn*>(e)->colour, 5);
          t.owners_[0].EndEditor();
        },
        {"ColSel_SelChanged"}},
-      {"colour: dialog cancelled",
-       Kind::kColour,
-       {"ESC"},
-       {"click 99"},
+      {"colour: dialog cancelled", Kind::kColour, {"ESC"}, {"click 99"},
        [](EditorsTest& t, CWnd* e) {
          EXPECT_EQ(static_cast<UI_ColSel_btn*>(e)->colour, 7);
          t.owners_[0].EndEditor();
@@ -168,10 +154,7 @@ TEST_F(EditorsTest, NoticeProtocol) {
        {"ColSel_SelChanged"}},
       // A press on the swatch released beside it is no click: the focus
       // stays, and its loss commits.
-      {"colour: loss of focus without a pick",
-       Kind::kColour,
-       {},
-       {},
+      {"colour: loss of focus without a pick", Kind::kColour, {}, {},
        [](EditorsTest& t, CWnd* e) {
          zcwin::InputMouse(WM_LBUTTONDOWN, ScreenCentre(e));
          zcwin::InputMouse(WM_LBUTTONUP, ScreenCentre(t.dialog_.GetDlgItem(kOther)));
@@ -291,8 +274,8 @@ TEST_F(EditorsTest, ChoiceEditorGrowsByOneFieldPerChoiceUpToTen) {
     EXPECT_NE(CWnd::GetFocus(), &combo);  // the choice editor does not take the focus
   }
   UI_Combo typing(&owners_[0], "z");
-  ASSERT_TRUE(typing.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 100, 30), &owners_[0],
-                            kEditorId));
+  ASSERT_TRUE(typing.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 100, 30),
+                            &owners_[0], kEditorId));
   EXPECT_EQ(typing.GetWindowText(), "z");
 }
 
@@ -331,8 +314,8 @@ TEST_F(EditorsTest, BoundColourButtonPicksWithoutNoticesAndShowsASwatch) {
 
 TEST_F(EditorsTest, MoveToPlacesAndRepaintsAtOnce) {
   UI_ColSel_btn button(&owners_[0]);
-  ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 10, 10), &dialog_,
-                            kEditorId));
+  ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 10, 10),
+                            &dialog_, kEditorId));
   button.colour = 5;
   button.MoveTo(40, 50, 65, 68);
   CRect r;

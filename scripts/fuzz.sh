@@ -47,9 +47,20 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 if $merge; then
   merged=$(mktemp -d)
   trap 'rm -rf "$merged"' EXIT
-  "$FUZZ_DIR/bin/${target}_fuzz" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    "$merged" "$kept" "$dir/${target}_corpus" "$dir/${target}_seeds"
-  bytes=$(du -sb "$merged" | cut -f1)
+  # The seeds go in first, so that they are the coverage to add to and are
+  # not kept a second time: only inputs that reach beyond them stay. Inputs
+  # are cut shorter and shorter until the corpus fits in 1 MB.
+  for len in 65536 16384 4096 1024; do
+    rm -rf "${merged:?}"/*
+    for seed in "$dir/${target}_seeds"/*; do
+      [ -f "$seed" ] && cp "$seed" "$merged/seed-$(basename "$seed")"
+    done
+    "$FUZZ_DIR/bin/${target}_fuzz" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=$len \
+      "$merged" "$kept" "$dir/${target}_corpus" 2>/dev/null
+    rm -f "$merged"/seed-*
+    bytes=$(cat "$merged"/* 2>/dev/null | wc -c)
+    [ "$bytes" -le $((1024 * 1024)) ] && break
+  done
   if [ "$bytes" -gt $((1024 * 1024)) ]; then
     echo "fuzz.sh: the merged $target corpus holds $bytes bytes, over 1 MB; $kept left as it was" >&2
     exit 1

@@ -122,6 +122,12 @@ test('a reload takes the session back with its dialog and typed rows', async ({ 
                  '20', 'Tab', '3.2', 'Tab', '0', 'Tab', 'koniec', 'Enter');
     const texts = async () => (await s.dialogTexts(page)).map((t) => t.text);
     await expect.poll(texts).toContain('koniec');
+    // Characters typed in a row are one action, as a script writes it: one
+    // transcript line and one line of session.scr.
+    await expect(page.locator('#transcript')).toContainText('Dialog 8000 (Grafon): type koniec');
+    const script = await (await page.request.get(session.url.replace('/?t=', '/session.scr?t='))).text();
+    expect(script).toContain('\ntype 1.5\nkey TAB\n');
+    expect(script).not.toContain('\ntype k\n');
     // Leaving the page with a dialog open asks first; here the answer is to go.
     page.once('dialog', (dialog) => dialog.accept());
     await page.reload();

@@ -24,8 +24,37 @@ let text = '';               // the transcript shown
 const kMaxTranscript = 200000;
 const kDragPixels = 4;
 
-function send(message) {
+function sendNow(message) {
   if (ws && ws.readyState === WebSocket.OPEN && !ended) ws.send(message);
+}
+
+// Characters typed on a dialog in a row go as one "type" message, as a
+// script would write them ("type 610"): one action, one transcript line
+// and one line of session.scr, not one per key. They are sent once typing
+// rests, and before anything else is sent, so the order stays.
+const kTypingRestMs = 100;
+let typed = '';
+let typedTimer = null;
+function flushTyped() {
+  clearTimeout(typedTimer);
+  if (typed === '') return;
+  const text = typed;
+  typed = '';
+  sendNow('type ' + text);
+}
+function typeOnDialog(text) {
+  typed += text;
+  clearTimeout(typedTimer);
+  if (typed.length >= 1000) {
+    flushTyped();
+  } else {
+    typedTimer = setTimeout(flushTyped, kTypingRestMs);
+  }
+}
+
+function send(message) {
+  flushTyped();
+  sendNow(message);
 }
 
 function notice(message) {
@@ -358,7 +387,7 @@ document.addEventListener('keydown', (e) => {
   if (name) {
     send('key ' + (e.ctrlKey ? 'CTRL+' : '') + (e.shiftKey ? 'SHIFT+' : '') + name);
   } else if (e.key.length === 1 || [...e.key].length === 1) {
-    send('type ' + e.key);
+    typeOnDialog(e.key);
   } else {
     return;
   }

@@ -1,7 +1,9 @@
 #include "platform/host/dbcore.h"
 
+#include <atomic>
 #include <cstdio>
 
+#include "platform/host/session.h"
 #include "platform/host/store.h"
 #include "platform/host/tables.h"
 
@@ -129,6 +131,8 @@ Zcad::ErrorStatus ZcDbObject::close() {
   if (slot_ == nullptr) return Zcad::eOk;
   if (slot_->writer) {
     slot_->writer = false;
+    // What was changed while the object was open counts from its close.
+    zchost::detail::NoteDrawingWrite();
   } else if (slot_->readers > 0) {
     --slot_->readers;
   } else if (slot_->notify) {
@@ -146,6 +150,7 @@ Zcad::ErrorStatus ZcDbObject::upgradeOpen() {
   if (slot_->notify) return Zcad::eWasOpenForNotify;
   slot_->readers = 0;
   slot_->writer = true;
+  zchost::detail::NoteDrawingWrite();
   return Zcad::eOk;
 }
 
@@ -197,6 +202,18 @@ const ZcDbObjectIdArray& ZcDbObject::getPersistentReactors() const {
   return reactors_ ? *reactors_ : kNone;
 }
 
+namespace {
+std::atomic<std::uint64_t> g_drawing_writes{0};
+}  // namespace
+
+void zchost::detail::NoteDrawingWrite() {
+  g_drawing_writes.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t zchost::DrawingWrites() {
+  return g_drawing_writes.load(std::memory_order_relaxed);
+}
+
 Zcad::ErrorStatus zcdbOpenObject(ZcDbObject*& object, ZcDbObjectId id, ZcDb::OpenMode mode,
                                  bool openErased) {
   object = nullptr;
@@ -213,6 +230,7 @@ Zcad::ErrorStatus zcdbOpenObject(ZcDbObject*& object, ZcDbObjectId id, ZcDb::Ope
       if (s->readers > 0) return Zcad::eWasOpenForRead;
       if (s->notify) return Zcad::eWasOpenForNotify;
       s->writer = true;
+      zchost::detail::NoteDrawingWrite();
       break;
     case ZcDb::kForNotify:
       if (s->notify) return Zcad::eWasOpenForNotify;
@@ -238,6 +256,7 @@ ZcDbObjectId Store::Add(ZcDbObject* object, const ZcDbObjectId& owner) {
   s.database = db_;
   s.handle = slots_.size();
   s.writer = true;
+  NoteDrawingWrite();
   object->setSlot(&s);
   object->setOwnerId(owner);
   return ZcDbObjectId(&s);

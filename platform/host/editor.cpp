@@ -788,6 +788,7 @@ int zcedSetVar(const char* name, const resbuf* value) {
   ZcDbDatabase* db = WorkingDb();
   SysVar* v = db->store().vars().FindMutable(name);
   if (v == nullptr || v->readOnly) return RTERROR;
+  zchost::detail::NoteDrawingWrite();
   std::string upper = ToUpper(name);
   switch (v->type) {
     case SysVar::kReal: {

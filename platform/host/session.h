@@ -5,6 +5,7 @@
 #ifndef RIRUDIR_PLATFORM_HOST_SESSION_H_
 #define RIRUDIR_PLATFORM_HOST_SESSION_H_
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ const std::string& CommandFailure();
 // The command of the last command line: a module command by its global
 // name, a host command as typed; "" before the first.
 const std::string& RunningCommand();
+
+// A number that grows whenever the drawing may have changed: an object
+// made or opened for write, a system variable set. Equal numbers mean a
+// picture of the drawing made at the first still holds.
+std::uint64_t DrawingWrites();
 
 // One object found open by CheckOpenObjects.
 struct OpenObject {

@@ -24,6 +24,9 @@
 
 namespace zchost::detail {
 
+// Counts what may change the drawing (see zchost::DrawingWrites).
+void NoteDrawingWrite();
+
 struct ObjectSlot {
   std::unique_ptr<ZcDbObject> object;
   ZcDbDatabase* database = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/host/sysvars.h"
 
+#include "platform/host/store.h"
+
 namespace zchost::detail {
 
 std::string ToUpper(std::string text) {
@@ -138,7 +140,10 @@ std::string SysVars::Text(const std::string& name) const {
   return v != nullptr ? v->text : std::string();
 }
 void SysVars::SetText(const std::string& name, const std::string& value) {
-  if (SysVar* v = FindMutable(name)) v->text = value;
+  if (SysVar* v = FindMutable(name)) {
+    v->text = value;
+    NoteDrawingWrite();
+  }
 }
 
 }  // namespace zchost::detail

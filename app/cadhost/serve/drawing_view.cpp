@@ -34,6 +34,13 @@ std::string KeyedFragment(const std::string& handle, const std::string& svg) {
 
 void DrawingView::Update(ZcDbDatabase& db, bool full,
                          const std::function<void(std::string)>& send) {
+  // Nothing written since the last update (a dialog action, a prompt
+  // answered without a change): the page already shows the drawing, and
+  // finding that out costs nothing, whatever the drawing's size.
+  const std::uint64_t writes = zchost::DrawingWrites();
+  if (!full && updated_ && writes == writes_) return;
+  updated_ = true;
+  writes_ = writes;
   if (full) shown_.clear();
   ++generation_;
   std::size_t sent = 0;

@@ -34,7 +34,8 @@ class DrawingView {
   // "reset" (first message of a full update only) clears the page's drawing
   // first, "add" replaces an entity of the same handle, "ext" holds the
   // drawing extents and "last" marks the final message of the update. No
-  // message when nothing changed (unless `full`).
+  // message when nothing changed (unless `full`); nothing is even looked at
+  // when nothing was written to the drawing since the last update.
   // Each message goes to `send` as soon as it is complete, so that the page
   // draws the first pieces while the rest are made.
   void Update(ZcDbDatabase& db, bool full, const std::function<void(std::string)>& send);
@@ -49,6 +50,8 @@ class DrawingView {
   };
   std::unordered_map<std::string, Shown> shown_;
   std::uint64_t generation_ = 0;
+  bool updated_ = false;
+  std::uint64_t writes_ = 0;  // zchost::DrawingWrites() at the last update
 };
 
 }  // namespace cadhost::serve

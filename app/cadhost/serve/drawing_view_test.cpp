@@ -71,6 +71,39 @@ TEST_F(DrawingViewTest, SendsEverythingFirstThenOnlyWhatChanged) {
   EXPECT_EQ(view.size(), 2u);
 }
 
+// What may change the picture counts as a write: an object opened for
+// write (and closed), a system variable set. Reading counts nothing, so an
+// update after reads looks at nothing; one after a change brings it.
+TEST_F(DrawingViewTest, OnlyWritesMakeAnUpdateLookAtTheDrawing) {
+  DrawingView view;
+  ZcDbObjectId a = Add(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(10, 0, 0)));
+  ASSERT_FALSE(Update(view, true).empty());
+  const std::uint64_t before = zchost::DrawingWrites();
+  ZcDbLine* line = nullptr;
+  ASSERT_EQ(zcdbOpenObject(line, a, ZcDb::kForRead), Zcad::eOk);
+  line->close();
+  resbuf rb;
+  ASSERT_EQ(zcedGetVar("LTSCALE", &rb), RTNORM);
+  EXPECT_EQ(zchost::DrawingWrites(), before);
+  EXPECT_TRUE(Update(view, false).empty());
+  ASSERT_EQ(zcdbOpenObject(line, a, ZcDb::kForWrite), Zcad::eOk);
+  EXPECT_GT(zchost::DrawingWrites(), before);
+  line->close();
+  EXPECT_TRUE(Update(view, false).empty()) << "opened for write, nothing changed";
+  const std::uint64_t opened = zchost::DrawingWrites();
+  rb.restype = RTREAL;
+  rb.resval.rreal = 4.0;
+  ASSERT_EQ(zcedSetVar("LTSCALE", &rb), RTNORM);
+  EXPECT_GT(zchost::DrawingWrites(), opened);
+  // A change made under a write is sent.
+  ASSERT_EQ(zcdbOpenObject(line, a, ZcDb::kForWrite), Zcad::eOk);
+  line->setEndPoint(ZcGePoint3d(30, 0, 0));
+  line->close();
+  const std::vector<std::string> moved = Update(view, false);
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_NE(moved[0].find("x2=\\\"30\\\""), std::string::npos) << moved[0];
+}
+
 TEST(KeyedFragmentTest, OneElementTakesTheKeyAndSeveralGetAGroup) {
   struct Case {
     std::string svg, keyed;

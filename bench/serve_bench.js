@@ -7,7 +7,9 @@
 //     the page's navigation to the frame after the last piece was drawn
 //     (target: <= 2 s at 10^5), with the size of what was sent;
 //   - pan: the frame interval while the drawing is dragged (target: <= 50 ms
-//     at 10^5) and the time to redraw it at its new place after the drag.
+//     at 10^5) and the time to redraw it at its new place after the drag;
+//   - a dialog key on such a drawing: from sending it to the session asking
+//     for the next action, median and 95th percentile over 100 keys.
 // Each drawing is made by cadhost itself (the MANYLINES command of the test
 // module entity_kinds) and the page is checked to show all its entities.
 //
@@ -137,12 +139,45 @@ async function paintAndPan(browser, n) {
   fs.rmSync(dxf);
 }
 
+// A dialog action on a drawing of N lines: the chart dialog open, TAB
+// sent 100 times on the page's WebSocket, each timed until the session
+// asks for the next action (the dialog repainted; the drawing unchanged).
+async function dialogKeys(browser, n) {
+  const dxf = makeDrawing(n);
+  const session = await start(['--in', dxf]);
+  const page = await browser.newPage({ viewport: { width: 1280, height: 860 } });
+  await page.goto(session.url, { timeout: 600000 });
+  await page.waitForFunction((count) => Number(document.body.dataset.entities) === count, n,
+                             { timeout: 600000, polling: 100 });
+  await page.evaluate(() => ws.send('line Grafon'));
+  await page.waitForFunction(() => document.body.dataset.ask === 'dialog', null, { timeout: 60000 });
+  const times = await page.evaluate(async (count) => {
+    const out = [];
+    for (let i = 0; i < count; ++i) {
+      const before = Number(document.body.dataset.step);
+      const t0 = performance.now();
+      ws.send('key TAB');
+      while (Number(document.body.dataset.step) <= before) await new Promise((r) => setTimeout(r, 0));
+      out.push(performance.now() - t0);
+    }
+    return out;
+  }, 100);
+  await page.close();
+  session.child.kill('SIGTERM');
+  await session.exited;
+  fs.rmSync(dxf);
+  times.sort((a, b) => a - b);
+  console.log('%s entities: a dialog key, over %d keys: median %s ms, p95 %s ms', n, times.length,
+              quantile(times, 0.5).toFixed(2), quantile(times, 0.95).toFixed(2));
+}
+
 (async () => {
   const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
                                           args: ['--no-sandbox', '--enable-precise-memory-info'] });
   try {
     await roundTrip(browser);
     for (const n of sizes) await paintAndPan(browser, n);
+    for (const n of sizes) await dialogKeys(browser, n);
   } finally {
     await browser.close();
     fs.rmSync(tmp, { recursive: true, force: true });

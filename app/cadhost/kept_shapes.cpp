@@ -61,17 +61,17 @@ void Ellipse(const Groups& g, KeptShape& shape) {
   }
   if (mx == 0 && my == 0) return;
   while (t1 <= t0) t1 += 2 * std::numbers::pi;
-  // The minor axis a quarter turn on from the major one; an ellipse whose
-  // plane faces down is seen mirrored.
-  const double sx = -my * ratio, sy = mx * ratio;
+  // Centre and major axis are world coordinates; the minor axis is the
+  // normal times the major one, a quarter turn on from it seen from above,
+  // or back from it for a plane that faces down.
+  const double turn = nz < 0 ? -1.0 : 1.0;
+  const double sx = -my * ratio * turn, sy = mx * ratio * turn;
   const int steps =
       std::max(8, static_cast<int>(std::ceil((t1 - t0) / (2 * std::numbers::pi) * 96)));
   for (int i = 0; i <= steps; ++i) {
     const double t = t0 + (t1 - t0) * i / steps;
-    double x = cx + mx * std::cos(t) + sx * std::sin(t),
-           y = cy + my * std::cos(t) + sy * std::sin(t);
-    if (nz < 0) x = -x;
-    shape.points.emplace_back(x, y);
+    shape.points.emplace_back(cx + mx * std::cos(t) + sx * std::sin(t),
+                              cy + my * std::cos(t) + sy * std::sin(t));
   }
 }
 

@@ -52,6 +52,11 @@ TEST(KeptShapes, EllipsesAndSplinesOfModelSpaceGiveTheirCurves) {
   // Halfway the cubic is (P0 + 3 P1 + 3 P2 + P3) / 8.
   EXPECT_NEAR(spline.points[32].x, 50, 1e-9);
   EXPECT_NEAR(spline.points[32].y, 28.75, 1e-9);
+  // Seen from below (normal -Z) the half from parameter 0 to pi runs
+  // below the major axis.
+  DxfKept below;
+  below.entities = {Kept(std::string(kEllipse) + "230\n-1\n")};
+  EXPECT_NEAR(KeptShapes(below)[0].points[24].y, 35, 1e-9);
   const KeptShape& fit = shapes[2];
   ASSERT_EQ(fit.points.size(), 2u);
   EXPECT_EQ(fit.points[1], ZcGePoint2d(3, 4));

@@ -16,6 +16,7 @@
 #include "platform/win32/cores.h"
 #include "platform/win32/input_file.h"
 #include "platform/win32/path.h"
+#include "platform/win32/unicode.h"
 #include "platform/window/boxes.h"
 #include "platform/window/resources.h"
 #include "resources/resource.h"
@@ -86,8 +87,22 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
   return lines;
 }
 
-bool WriteLines(const std::vector<std::string>& lines, const std::string& path) {
+bool WriteLines(const std::vector<std::string>& lines, const std::string& path, bool codePage) {
   namespace fs = std::filesystem;
+  // The lines in the code page, when every one of them goes into it.
+  std::vector<std::string> encoded;
+  if (codePage) {
+    encoded.reserve(lines.size());
+    for (const std::string& line : lines) {
+      std::string bytes;
+      if (!zcwin32::Utf8ToCodePage(line, zcwin32::AnsiCodePage(), &bytes)) {
+        encoded.clear();
+        break;
+      }
+      encoded.push_back(std::move(bytes));
+    }
+  }
+  const std::vector<std::string>& written = encoded.empty() ? lines : encoded;
   const fs::path target(zcwin32::NativePath(path));
   // A temporary name of our own beside the target (the rename stays on one
   // file system); "x" creates it only when no such file exists yet.
@@ -103,7 +118,7 @@ bool WriteLines(const std::vector<std::string>& lines, const std::string& path) 
   char buffer[4096];
   std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
   bool ok = true;
-  for (const std::string& line : lines) {
+  for (const std::string& line : written) {
     if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
         std::fputc('\n', file) == EOF) {
       ok = false;
@@ -151,6 +166,7 @@ struct BlockRows {
   std::uintmax_t bytes = 0;       // the lines' bytes, one per line end
   std::uintmax_t lines = 0;
   std::uintmax_t outOfRange = 0, firstOutOfRange = 0;  // lines refused; the first's in the block
+  bool codePage = false;                               // a text read in the code page
 };
 
 // The lines of `text` (each up to a line feed, a carriage return before it
@@ -173,7 +189,7 @@ BlockRows ReadBlock(const SeriesLineParser& parser, const std::string& text) {
       continue;
     }
     rows.points.push_back(point);
-    AppendSeriesText(rows.descriptions, description);
+    if (AppendSeriesText(rows.descriptions, description)) rows.codePage = true;
     rows.ends.push_back(rows.descriptions.size());
   }
   return rows;
@@ -192,6 +208,7 @@ bool ReadInBlocks(const std::string& path, SeriesLineParser& parser, SeriesRowSi
     pending.pop_front();
     if (rows.outOfRange > 0)
       parser.NoteOutOfRange(parser.SeenLines() + rows.firstOutOfRange, rows.outOfRange);
+    if (rows.codePage) parser.NoteCodePageText();
     parser.CountRead(rows.bytes, rows.lines);
     const std::string_view descriptions(rows.descriptions);
     std::size_t from = 0;
@@ -302,6 +319,7 @@ bool ReadSeriesRows(const std::string& path, const std::string& columnSeparators
     report->problem = read ? std::string() : FileReadProblem(path);
     report->outOfRangeRows = parser.OutOfRangeRows();
     report->firstOutOfRangeLine = parser.FirstOutOfRangeLine();
+    report->codePage = parser.CodePageText();
   }
   return read;
 }

@@ -30,12 +30,15 @@ std::string NoRowsMessage(const CStringArray& captions, const std::string& colum
 // folder, a device, a pipe) or is larger than 1 GiB.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
 
-// Writes every line followed by a single line feed to the file at `path`.
+// Writes every line followed by a single line feed to the file at `path`;
+// with `codePage` in the system code page, as a file read so is written
+// back (in UTF-8 after all when a text holds a character it lacks).
 // The lines go to a temporary file beside it, which then replaces `path`,
 // so that a failed write never leaves a half-written file and an existing
 // file survives it unchanged. True on success; false (the temporary file
 // removed) when the file cannot be created, written or put in place.
-bool WriteLines(const std::vector<std::string>& lines, const std::string& path);
+bool WriteLines(const std::vector<std::string>& lines, const std::string& path,
+                bool codePage = false);
 
 // The system file dialog for one data file: open mode (the file must exist)
 // or save mode (an existing file asks before it is replaced), with the
@@ -50,6 +53,7 @@ struct SeriesReadReport {
   std::string problem;                // why the file could not be read
   std::uintmax_t outOfRangeRows = 0;  // lines refused for a number beyond a double's range
   std::uintmax_t firstOutOfRangeLine = 0;
+  bool codePage = false;  // a text was read in the code page: write the file back so
 };
 
 // Why the file at `path` cannot be read, for a message: not there, no

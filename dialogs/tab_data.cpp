@@ -214,7 +214,7 @@ void TabData::SaveToFile() {
   if (!PromptFileName(kDataFileExtension, title, false, kDataFileFilter, path)) return;
   std::vector<std::string> lines;
   points.ExportRows(decimal, columns, lines);
-  if (!WriteLines(lines, path)) ShowFileMessage(IDS_DATA_FILE_CANNOT_WRITE, path);
+  if (!WriteLines(lines, path, fileInCodePage_)) ShowFileMessage(IDS_DATA_FILE_CANNOT_WRITE, path);
 }
 
 void TabData::LoadFromFile() {
@@ -240,6 +240,7 @@ void TabData::LoadFromFile() {
     return;
   }
   if (report.outOfRangeRows > 0) PrintMessage(OutOfRangeMessage(report));
+  fileInCodePage_ = report.codePage;
   if (table.header) points.ImportTable(table.table);
   if (table.table.rows.empty()) {
     PrintMessage(NoRowsMessage(table.table.captions, columns));

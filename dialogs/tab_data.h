@@ -71,6 +71,9 @@ class TabData : public CZdUiDialog {
   UI_ColSel_btn colorButton;
   CButton loadFromDrawingButton;
   UI_Combo_Layer layerCombo;
+  // The last data file loaded held texts in the system code page (a file
+  // from a Windows program): "Zapisz dane do pliku" writes back so.
+  bool fileInCodePage_ = false;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -236,6 +236,23 @@ TEST_F(GrafonDialogE2eTest, EveryTextFitsItsControlOnEveryPage) {
   EXPECT_NE(run.out.find("Dialog 8006 (Oznacz): snapshot"), std::string::npos) << run.out;
 }
 
+// A data file from a Windows program (texts in code page 1250) is written
+// back in it by "Zapisz dane do pliku"; a UTF-8 file stays UTF-8.
+TEST_F(GrafonDialogE2eTest, ADataFileIsWrittenBackInTheEncodingItWasReadIn) {
+  WriteFile(Scratch("windows.csv"), "X;Y;Z;Opis\n1;2;0;Gda\xF1sk\n");
+  WriteFile(Scratch("utf8.csv"), "X;Y;Z;Opis\n1;2;0;Gda\xC5\x84sk\n");
+  for (const std::string name : {"windows", "utf8"}) {
+    SCOPED_TRACE(name);
+    const std::string out = Scratch(name + "-out.csv");
+    const auto run = RunCadhost({"--strict"}, "Grafon\nclick 8043\n" + Scratch(name + ".csv") +
+                                                  "\nclick 8055\n" + out + "\nclick 2\n");
+    ASSERT_EQ(run.exit_code, 0) << Describe(run);
+    const std::string bytes = ReadFile(out);
+    EXPECT_NE(bytes.find(name == "windows" ? "Gda\xF1sk" : "Gda\xC5\x84sk"), std::string::npos)
+        << bytes;
+  }
+}
+
 // A command typed while the chart dialog is open is told how to close it,
 // naming only what works: its "Zamknij" button, not Escape, which the chart
 // dialog ignores.

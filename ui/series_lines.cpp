@@ -121,7 +121,9 @@ void SeriesLineParser::Add(std::string_view line) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
       line.remove_prefix(kByteOrderMark.size());
-    sink_.Captions(SplitString(zcwin32::FileTextToUtf8(line), columns_));
+    bool utf8 = true;
+    sink_.Captions(SplitString(zcwin32::FileTextToUtf8(line, &utf8), columns_));
+    if (!utf8) codePageText_ = true;
     first_ = false;
     return;
   }
@@ -135,16 +137,18 @@ void SeriesLineParser::Add(std::string_view line) {
   if (zcwin32::IsUtf8(description)) {
     sink_.Row(point, description);
   } else {
+    codePageText_ = true;
     sink_.Row(point, zcwin32::FileTextToUtf8(description));
   }
 }
 
-void AppendSeriesText(std::string& out, std::string_view text) {
+bool AppendSeriesText(std::string& out, std::string_view text) {
   if (zcwin32::IsUtf8(text)) {
     out.append(text);
-  } else {
-    out += zcwin32::FileTextToUtf8(text);
+    return false;
   }
+  out += zcwin32::FileTextToUtf8(text);
+  return true;
 }
 
 size_t CountSeriesRows(const std::vector<std::string>& lines, const std::string& columnSeparators,

@@ -101,6 +101,10 @@ class SeriesLineParser {
   void NoteOutOfRange(std::uintmax_t line, std::uintmax_t count = 1);
   std::uintmax_t OutOfRangeRows() const { return outOfRange_; }
   std::uintmax_t FirstOutOfRangeLine() const { return firstOutOfRange_; }
+  // Whether a text of the input was read in the code page (not UTF-8), so
+  // that the file is written back so; Add notes its own.
+  void NoteCodePageText() { codePageText_ = true; }
+  bool CodePageText() const { return codePageText_; }
 
  private:
   const std::string& columns_;
@@ -112,12 +116,14 @@ class SeriesLineParser {
   std::uintmax_t seenBytes_ = 0;
   std::uintmax_t seenLines_ = 0;
   std::uintmax_t outOfRange_ = 0, firstOutOfRange_ = 0;
+  bool codePageText_ = false;
 };
 
 // Appends a text of a data file (a row's description) to `out` as UTF-8:
 // as it is when it is UTF-8, else read in the system code page, as a file
 // saved by a Windows program holds it.
-void AppendSeriesText(std::string& out, std::string_view text);
+// True when the text was read in the code page.
+bool AppendSeriesText(std::string& out, std::string_view text);
 
 // How many rows SeriesLineParser gives for `lines`: the lines after the
 // first with at least two fields, their numbers within a double's range.

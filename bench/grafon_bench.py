@@ -66,18 +66,19 @@ def write_data(folder, n, labels):
 
 
 def run_timed(argv, stdin_text, folder):
-    """Seconds from start to exit and peak resident MB of one process."""
+    """Seconds from start to exit, peak resident MB and CPU seconds (user
+    and system, every thread) of one process."""
     rss_file = os.path.join(folder, "rss.txt")
     start = time.perf_counter()
-    done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss_file] + argv,
+    done = subprocess.run(["/usr/bin/time", "-f", "%M %U %S", "-o", rss_file] + argv,
                           input=stdin_text, capture_output=True, text=True)
     elapsed = time.perf_counter() - start
     if done.returncode != 0:
         sys.exit("failed: %s\n%s\n%s" % (" ".join(argv), done.stdout[-2000:],
                                          done.stderr[-2000:]))
     with open(rss_file) as f:
-        rss_mb = int(f.read().split()[-1]) / 1024.0
-    return elapsed, rss_mb
+        rss_kb, user, system = f.read().split()[-3:]
+    return elapsed, int(rss_kb) / 1024.0, float(user) + float(system)
 
 
 def count_records(path, names):
@@ -156,13 +157,20 @@ def main():
             m_theirs = summary([r[1][1] for r in runs])
             t_ratio = summary([r[0][0] / r[1][0] for r in runs])
             m_ratio = summary([r[0][1] / r[1][1] for r in runs])
-            results[(n, labels)] = (t_ratio, m_ratio)
+            c_ours = summary([r[0][2] for r in runs])
+            c_theirs = summary([r[1][2] for r in runs])
+            # CPU seconds are counted in hundredths: a run too short to
+            # show any counts as one hundredth.
+            c_ratio = summary([max(r[0][2], 0.01) / max(r[1][2], 0.01) for r in runs])
+            results[(n, labels)] = (t_ratio, m_ratio, c_ratio)
             print("%9d %-6s | %6.3f (%.3f..%.3f) %7.1f | %6.3f (%.3f..%.3f) %7.1f | "
                   "%.2f (%.2f..%.2f) %.2f (%.2f..%.2f) | %.0f ns, %.0f B" % (
                       n, "yes" if labels else "no", t_ours[0], t_ours[1], t_ours[2], m_ours[0],
                       t_theirs[0], t_theirs[1], t_theirs[2], m_theirs[0],
                       t_ratio[0], t_ratio[1], t_ratio[2], m_ratio[0], m_ratio[1], m_ratio[2],
                       t_ours[0] / n * 1e9, m_ours[0] * 1024 * 1024 / n))
+            print("%9s %-6s   CPU (user+sys) %.2f s against %.2f s: ratio %.2f (%.2f..%.2f)" % (
+                "", "", c_ours[0], c_theirs[0], c_ratio[0], c_ratio[1], c_ratio[2]))
             sys.stdout.flush()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -174,9 +182,9 @@ def main():
     for key, name, time_target, memory_target in rows:
         if key not in results:
             continue
-        (t, _, _), (m, _, _) = results[key]
-        line = "%-34s time %.2f of gnuplot, target <= %.2f: %s (%.2f of the target)" % (
-            name, t, time_target, "met" if t <= time_target else "NOT met", t / time_target)
+        (t, _, _), (m, _, _), (c, _, _) = results[key]
+        line = "%-34s time %.2f of gnuplot, target <= %.2f: %s (%.2f of the target); CPU %.2f" % (
+            name, t, time_target, "met" if t <= time_target else "NOT met", t / time_target, c)
         if memory_target is not None:
             line += "; memory %.2f, target <= %.2f: %s" % (
                 m, memory_target, "met" if m <= memory_target else "NOT met")

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/host/progress.h"
+#include "platform/win32/atomic_file.h"
 #include "platform/win32/cores.h"
 #include "platform/win32/input_file.h"
 #include "platform/win32/path.h"
@@ -88,7 +89,6 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
 }
 
 bool WriteLines(const std::vector<std::string>& lines, const std::string& path, bool codePage) {
-  namespace fs = std::filesystem;
   // The lines in the code page, when every one of them goes into it.
   std::vector<std::string> encoded;
   if (codePage) {
@@ -103,36 +103,18 @@ bool WriteLines(const std::vector<std::string>& lines, const std::string& path, 
     }
   }
   const std::vector<std::string>& written = encoded.empty() ? lines : encoded;
-  const fs::path target(zcwin32::NativePath(path));
-  // A temporary name of our own beside the target (the rename stays on one
-  // file system); "x" creates it only when no such file exists yet.
-  std::FILE* file = nullptr;
-  fs::path temporary;
-  for (int n = 0; n < 100 && file == nullptr; ++n) {
-    temporary = target;
-    temporary += ".~" + std::to_string(n) + ".tmp";
-    file = std::fopen(temporary.c_str(), "wbx");
-    if (file == nullptr && errno != EEXIST) return false;
-  }
+  // Written as every save of the program is: beside the target under a
+  // temporary name, put in place when whole.
+  zcwin32::AtomicFile out(path);
+  std::string error;
+  std::FILE* file = out.Open(&error);
   if (file == nullptr) return false;
-  char buffer[4096];
-  std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
-  bool ok = true;
   for (const std::string& line : written) {
     if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
-        std::fputc('\n', file) == EOF) {
-      ok = false;
-      break;
-    }
+        std::fputc('\n', file) == EOF)
+      return false;
   }
-  ok = std::fclose(file) == 0 && ok;
-  std::error_code error;
-  if (ok) {
-    fs::rename(temporary, target, error);
-    ok = !error;
-  }
-  if (!ok) fs::remove(temporary, error);
-  return ok;
+  return out.Commit(&error);
 }
 
 bool PromptFileName(const std::string& defaultExt, const std::string& title, bool open,
@@ -266,15 +248,17 @@ void SetSeriesReadBlockBytes(std::size_t bytes) {
 }
 
 std::string FileReadProblem(const std::string& path) {
-  namespace fs = std::filesystem;
-  const fs::path native(zcwin32::NativePath(path));
-  std::error_code error;
-  const fs::file_status status = fs::status(native, error);
-  if (!fs::exists(status)) return LoadResString(IDS_FILE_NOT_FOUND);
-  if (!fs::is_regular_file(status)) return LoadResString(IDS_FILE_NOT_REGULAR);
-  if (fs::file_size(native, error) > zcwin32::kSeriesFileLimit)
-    return LoadResString(IDS_FILE_TOO_LARGE);
-  if (std::FILE* file = std::fopen(native.c_str(), "rb")) {
+  switch (zcwin32::CheckInputFileKind(path, zcwin32::kSeriesFileLimit)) {
+    case zcwin32::InputFileProblem::kMissing:
+      return LoadResString(IDS_FILE_NOT_FOUND);
+    case zcwin32::InputFileProblem::kNotRegular:
+      return LoadResString(IDS_FILE_NOT_REGULAR);
+    case zcwin32::InputFileProblem::kTooLarge:
+      return LoadResString(IDS_FILE_TOO_LARGE);
+    default:
+      break;
+  }
+  if (std::FILE* file = std::fopen(zcwin32::NativePath(path).c_str(), "rb")) {
     std::fclose(file);
   } else if (errno == EACCES || errno == EPERM) {
     return LoadResString(IDS_FILE_NO_PERMISSION);

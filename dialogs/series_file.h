@@ -35,8 +35,10 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path);
 // back (in UTF-8 after all when a text holds a character it lacks).
 // The lines go to a temporary file beside it, which then replaces `path`,
 // so that a failed write never leaves a half-written file and an existing
-// file survives it unchanged. True on success; false (the temporary file
-// removed) when the file cannot be created, written or put in place.
+// file survives it unchanged (zcwin32::AtomicFile: a link is followed, an
+// existing file keeps its mode, a read-only one is refused). True on
+// success; false (the temporary file removed) when the file cannot be
+// created, written or put in place.
 bool WriteLines(const std::vector<std::string>& lines, const std::string& path,
                 bool codePage = false);
 

@@ -33,24 +33,6 @@ bool IsDefinition(int code) {
   return code == 5 || code == 105;
 }
 
-// Calls `visit(code, value)` for each group of group lines `text`.
-template <typename Visit>
-void ForEachGroup(std::string_view text, Visit visit) {
-  while (!text.empty()) {
-    std::size_t code_end = text.find('\n');
-    if (code_end == std::string_view::npos) return;
-    std::string_view code_text = text.substr(0, code_end);
-    text.remove_prefix(code_end + 1);
-    std::size_t value_end = text.find('\n');
-    std::string_view value = text.substr(0, value_end);
-    text.remove_prefix(value_end == std::string_view::npos ? text.size() : value_end + 1);
-    while (!code_text.empty() && code_text.front() == ' ') code_text.remove_prefix(1);
-    int code = 0;
-    std::from_chars(code_text.data(), code_text.data() + code_text.size(), code);
-    visit(code, value);
-  }
-}
-
 bool HasHighByte(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return true;

@@ -13,6 +13,7 @@
 #ifndef RIRUDIR_APP_CADHOST_DXF_KEPT_H_
 #define RIRUDIR_APP_CADHOST_DXF_KEPT_H_
 
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -68,6 +69,24 @@ struct DxfKept {
   std::string Note() const;
   bool empty() const { return counts.empty(); }
 };
+
+// Calls `visit(code, value)` for each group of group lines `text`.
+template <typename Visit>
+void ForEachGroup(std::string_view text, Visit visit) {
+  while (!text.empty()) {
+    std::size_t code_end = text.find('\n');
+    if (code_end == std::string_view::npos) return;
+    std::string_view code_text = text.substr(0, code_end);
+    text.remove_prefix(code_end + 1);
+    std::size_t value_end = text.find('\n');
+    std::string_view value = text.substr(0, value_end);
+    text.remove_prefix(value_end == std::string_view::npos ? text.size() : value_end + 1);
+    while (!code_text.empty() && code_text.front() == ' ') code_text.remove_prefix(1);
+    int code = 0;
+    std::from_chars(code_text.data(), code_text.data() + code_text.size(), code);
+    visit(code, value);
+  }
+}
 
 // The kept part of `db`, or null when it has none (a drawing not opened
 // from a file, or one whose file held nothing to keep).

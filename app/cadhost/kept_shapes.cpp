@@ -1,12 +1,12 @@
 #include "app/cadhost/kept_shapes.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string_view>
 #include <utility>
 
+#include "app/cadhost/dxf_scan.h"
 #include "app/cadhost/dxf_text.h"
 
 namespace cadhost {
@@ -18,29 +18,17 @@ using Groups = std::vector<std::pair<int, std::string_view>>;
 
 Groups Parse(std::string_view text) {
   Groups groups;
-  while (!text.empty()) {
-    const std::size_t a = text.find('\n');
-    if (a == std::string_view::npos) break;
-    std::string_view code = text.substr(0, a);
-    text.remove_prefix(a + 1);
-    const std::size_t b = text.find('\n');
-    std::string_view value = text.substr(0, b);
-    text.remove_prefix(b == std::string_view::npos ? text.size() : b + 1);
-    while (!code.empty() && code.front() == ' ') code.remove_prefix(1);
+  ForEachGroup(text, [&](int code, std::string_view value) {
     if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-    int n = 0;
-    if (std::from_chars(code.data(), code.data() + code.size(), n).ec == std::errc())
-      groups.emplace_back(n, value);
-  }
+    groups.emplace_back(code, value);
+  });
   return groups;
 }
 
+// A real group's value; 0 for one that does not read.
 double Real(std::string_view value) {
-  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-  if (!value.empty() && value.front() == '+') value.remove_prefix(1);
   double v = 0;
-  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-  return ec == std::errc() && std::isfinite(v) ? v : 0.0;
+  return ParseDxfReal(value, &v) ? v : 0.0;
 }
 
 // No shape takes more points than this, whatever its file says.

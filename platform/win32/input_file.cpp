@@ -11,19 +11,39 @@ namespace zcwin32 {
 
 namespace fs = std::filesystem;
 
-bool CheckInputFile(const std::string& path, std::uintmax_t limit, std::string* problem) {
-  auto fail = [&](const std::string& what) {
-    if (problem != nullptr) *problem = what;
-    return false;
-  };
+InputFileProblem CheckInputFileKind(const std::string& path, std::uintmax_t limit) {
   std::error_code ec;
   const fs::file_status status = fs::status(NativePath(path), ec);
-  if (!fs::exists(status)) return fail("no such file");
-  if (!fs::is_regular_file(status)) return fail("not a regular file");
+  if (!fs::exists(status)) return InputFileProblem::kMissing;
+  if (!fs::is_regular_file(status)) return InputFileProblem::kNotRegular;
   const std::uintmax_t size = fs::file_size(NativePath(path), ec);
-  if (ec) return fail("cannot read: " + ec.message());
-  if (size > limit) return fail("larger than " + std::to_string(limit) + " bytes");
-  return true;
+  if (ec) return InputFileProblem::kUnreadable;
+  if (size > limit) return InputFileProblem::kTooLarge;
+  return InputFileProblem::kNone;
+}
+
+bool CheckInputFile(const std::string& path, std::uintmax_t limit, std::string* problem) {
+  const InputFileProblem kind = CheckInputFileKind(path, limit);
+  if (kind == InputFileProblem::kNone) return true;
+  if (problem != nullptr) {
+    std::error_code ec;
+    switch (kind) {
+      case InputFileProblem::kMissing:
+        *problem = "no such file";
+        break;
+      case InputFileProblem::kNotRegular:
+        *problem = "not a regular file";
+        break;
+      case InputFileProblem::kUnreadable:
+        static_cast<void>(fs::file_size(NativePath(path), ec));
+        *problem = "cannot read: " + ec.message();
+        break;
+      default:
+        *problem = "larger than " + std::to_string(limit) + " bytes";
+        break;
+    }
+  }
+  return false;
 }
 
 bool ReadInputFile(const std::string& path, std::uintmax_t limit, std::string* text,

@@ -25,6 +25,11 @@ inline constexpr std::uintmax_t kMenuFileLimit = std::uintmax_t{16} << 20;      
 // "larger than N bytes".
 bool CheckInputFile(const std::string& path, std::uintmax_t limit, std::string* problem);
 
+// What CheckInputFile finds wrong with the file at `path`, for a caller
+// that words it itself.
+enum class InputFileProblem { kNone, kMissing, kNotRegular, kUnreadable, kTooLarge };
+InputFileProblem CheckInputFileKind(const std::string& path, std::uintmax_t limit);
+
 // Reads the whole file after CheckInputFile. Returns true with the bytes in
 // *text; false with what is wrong in *problem, *text unchanged.
 bool ReadInputFile(const std::string& path, std::uintmax_t limit, std::string* text,

@@ -298,18 +298,21 @@ TEST(CadhostTest, ADrawingOfAnotherProgramOpens) {
             "layer Wyniki color=2 ltype=KRESKI\n"
             "linetype DASHDOT pattern=25.4,12.7,-6.35,0,-6.35\n"
             "linetype KRESKI pattern=15,10,-5\n"
-            "LINE layer=Wyniki color=256 ltype=ByLayer ltscale=1 (0,0,0)-(10,5,0)\n"
+            // Entities no command changed come back as the file had them,
+            // the text a single-line text, the linetypes spelt as there...
+            "LINE layer=Wyniki color=256 ltype=BYLAYER ltscale=1 (0,0,0)-(10,5,0)\n"
             "ARC layer=0 color=1 ltype=KRESKI ltscale=0.25 c=(5,5,0) r=3 30..120\n"
-            "LWPOLYLINE layer=0 color=256 ltype=ByLayer ltscale=1 closed=1 (0,10,0.2,0.4,0.5) "
+            "LWPOLYLINE layer=0 color=256 ltype=BYLAYER ltscale=1 closed=1 (0,10,0.2,0.4,0.5) "
             "(10,10,0,0,0) (10,20,0,0,0)\n"
-            "POLYLINE layer=0 color=256 ltype=ByLayer ltscale=1 3d=1 (0,0,0) (1,2,3) (4,5,6)\n"
-            "MTEXT layer=0 color=256 ltype=ByLayer ltscale=1 at=(30,30,0) h=2.5 attach=5 rot=30 "
+            "POLYLINE layer=0 color=256 ltype=BYLAYER ltscale=1 3d=1 (0,0,0) (1,2,3) (4,5,6)\n"
+            "MTEXT layer=0 color=256 ltype=BYLAYER ltscale=1 at=(30,30,0) h=2.5 attach=5 rot=30 "
             "text=\xC5\x81\xC3\xB3"
             "d\xC5\xBA\\Pza\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\n"
-            "MTEXT layer=0 color=256 ltype=ByLayer ltscale=1 at=(40,40,0) h=3 attach=7 rot=45 "
-            "text=Tekst\n"
+            "TEXT layer=0 color=256 ltype=BYLAYER ltscale=1\n"
             "SPLINE layer=0 color=256 ltype=BYLAYER ltscale=1\n"
             "LINE layer=0 color=256 ltype=DASHDOT ltscale=1 (0,0,0)-(0,9,0)\n"
+            // ...but for the one whose linetype the file never defined,
+            // which the host draws by layer and writes so.
             "LINE layer=0 color=256 ltype=ByLayer ltscale=1 (0,0,0)-(9,0,0)\n");
 }
 

@@ -131,11 +131,13 @@ TEST(DxfRoundTripTest, ARealDrawingComesBackWhole) {
             "CIRCLE c=(-4,3,0)\n"
             "ARC c=(-4,3,0) from (-6,3,0) to (-4,5,0)\n"
             "LWPOLYLINE (-1,1,0)/0-0 (-3,1,0)/0-0\n"
-            "LWPOLYLINE (-1,5,0)/0.25-0.25 (-3,5,0)/0.5-0.75 (-3,7,0)/0.25-0.25\n"
-            "MTEXT Lustro at (-6,2,0)\n"
+            // What no command changed comes back as it was: the 2D
+            // polyline, the single-line text, the hatches' curved edges.
+            "POLYLINE\n"
+            "TEXT Lustro at (-6,2,0)\n"
             "HATCH normal=(0,0,-1) paths=1 3 vertices box=(-12,0,0)-(-10,2,0)\n"
-            "HATCH normal=(0,0,1) paths=1 64 vertices box=(18,-1,0)-(22,1,0)\n"
-            "HATCH normal=(0,0,1) paths=1 17 vertices box=(30,0,0)-(31.5,2,0)\n"
+            "HATCH normal=(0,0,1) paths=1 EllipseEdge box=(18,-1,0)-(22,1,0)\n"
+            "HATCH normal=(0,0,1) paths=1 SplineEdge,LineEdge box=(30,0,0)-(31.5,2,0)\n"
             "INSERT ZNAK attribs=7\n"
             "ELLIPSE\n"
             "SPLINE\n"

@@ -7,6 +7,7 @@
 
 #include "app/cadhost/dxf_angle.h"
 #include "app/cadhost/dxf_ocs.h"
+#include "app/cadhost/dxf_scan.h"
 #include "app/cadhost/hatch_edges.h"
 
 namespace cadhost {
@@ -56,6 +57,23 @@ std::size_t DxfBuilder::Name(std::string_view name) {
 
 std::string DxfBuilder::Finish() {
   FlushPending();
+  // The file's handles of the entities, for the writer: in host order, and
+  // none of a file handle that two entities (or two runs) claim.
+  std::vector<Run> runs = by_handle_;
+  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.file < b.file; });
+  std::vector<bool> shared(runs.size(), false);
+  std::uint64_t end = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i > 0 && runs[i].file < end) shared[i] = shared[i - 1] = true;
+    end = std::max(end, runs[i].file + runs[i].length);
+  }
+  kept_.handle_runs.clear();
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (!shared[i]) kept_.handle_runs.push_back({runs[i].host, runs[i].file, runs[i].length});
+  }
+  std::sort(
+      kept_.handle_runs.begin(), kept_.handle_runs.end(),
+      [](const DxfKept::HandleRun& a, const DxfKept::HandleRun& b) { return a.host < b.host; });
   std::string warning;
   for (const std::string& problem : problems_) {
     warning += (warning.empty() ? "" : "; ") + problem;
@@ -158,6 +176,28 @@ void DxfBuilder::addPolyline(const DL_PolylineData& d) {
   polyline_.attributes = getAttributes();
   polyline_.facts = std::move(facts);
   pending_ = Pending::kPolyline;
+}
+
+bool DxfBuilder::NamesAsRead(const ZcDbObjectId& id, std::string_view record) const {
+  std::string layer = "0", linetype = "BYLAYER";
+  int records = 0;
+  ForEachGroup(record, [&](int code, std::string_view value) {
+    // Only the entity's own record: a polyline's vertices follow it.
+    if (code == 0) ++records;
+    if (records > 1) return;
+    if (code == 8) layer = UpperAscii(DecodeDxfText(TrimDxfLine(value), page_));
+    if (code == 6) linetype = UpperAscii(DecodeDxfText(TrimDxfLine(value), page_));
+  });
+  ZcDbEntity* entity = nullptr;
+  if (zcdbOpenZcDbEntity(entity, id, ZcDb::kForRead) != Zcad::eOk) return false;
+  bool same = UpperAscii(entity->layer()) == (layer.empty() ? "0" : layer) &&
+              UpperAscii(entity->linetype()) == (linetype.empty() ? "BYLAYER" : linetype);
+  entity->close();
+  return same;
+}
+
+void DxfBuilder::AddFollowerRecord(std::string_view record) {
+  if (pending_ == Pending::kPolyline) polyline_.facts.record += record;
 }
 
 void DxfBuilder::addVertex(const DL_VertexData& d) {
@@ -445,7 +485,7 @@ void DxfBuilder::AddSimple(const DxfSimple& s) {
     }
   }
   ApplySimple(*entity, s);
-  Added(zchost::AppendEntity(entity), s.has_handle, s.handle, s.xdata);
+  Added(zchost::AppendEntity(entity), s.has_handle, s.handle, s.xdata, s.record);
 }
 
 // The id of the layer named by name number `index`, made when missing;
@@ -530,17 +570,26 @@ void DxfBuilder::ApplySimple(ZcDbEntity& entity, const DxfSimple& s) {
 void DxfBuilder::Add(ZcDbEntity* entity, const DL_Attributes& attributes,
                      const DxfEntityFacts& facts) {
   Apply(*entity, attributes);
-  Added(zchost::AppendEntity(entity), facts.has_handle, facts.handle, facts.xdata);
+  Added(zchost::AppendEntity(entity), facts.has_handle, facts.handle, facts.xdata, facts.record);
 }
 
 void DxfBuilder::Added(const ZcDbObjectId& id, bool has_handle, std::uint64_t handle,
-                       const std::string& xdata) {
+                       const std::string& xdata, std::string record) {
   if (id.isNull()) {
-    ++refused_;
+    // What the host cannot model is kept as read, in its place.
+    if (!record.empty()) {
+      // The type is the record's second line ("  0\nARC\n...").
+      std::size_t from = record.find('\n') + 1, to = record.find('\n', from);
+      ++kept_.counts[record.substr(from, to - from)];
+      kept_.entities.push_back({last_handle_, std::move(record)});
+    } else {
+      ++refused_;
+    }
     return;
   }
   last_handle_ = id.handle().value();
-  if (has_handle) {
+  if (!record.empty() && NamesAsRead(id, record)) kept_.records[id] = std::move(record);
+  if (has_handle && handle != 0) {
     std::uint64_t host = last_handle_;
     if (!by_handle_.empty()) {
       Run& run = by_handle_.back();

@@ -47,6 +47,10 @@ struct DxfEntityFacts {
   // A 2D polyline's default widths, or a vertex's widths.
   double start_width = 0.0, end_width = 0.0;
   std::string xdata;  // extended data, as group lines
+  // The record as read (with a polyline's vertices and end marker), kept
+  // for the entity (DxfKept::records), or as a kept entity when the host
+  // cannot make one of it.
+  std::string record;
 };
 
 // A simple entity as read.
@@ -68,6 +72,9 @@ struct DxfSimple {
   double elevation = 0.0;
   std::vector<Vertex> vertices;
   std::string xdata;
+  // The record as read, when the host's model does not hold all of it
+  // (see DxfKept::records); empty when it does.
+  std::string record;
 };
 
 class DxfBuilder : public DL_CreationAdapter {
@@ -88,6 +95,8 @@ class DxfBuilder : public DL_CreationAdapter {
   std::string LongValue(std::string_view value);
   // Adds a simple entity, after what is pending.
   void AddSimple(const DxfSimple& s);
+  // Appends a vertex's or end marker's record to the polyline waiting.
+  void AddFollowerRecord(std::string_view record);
   // Adds the entity the library reported last, when it is still waiting
   // for more (a hatch, a leader, a polyline).
   void FlushPending();
@@ -179,7 +188,11 @@ class DxfBuilder : public DL_CreationAdapter {
   // Records the id of a new entity: by its handle in the file (for the
   // hatches that name it) and with its extended data.
   void Added(const ZcDbObjectId& id, bool has_handle, std::uint64_t handle,
-             const std::string& xdata);
+             const std::string& xdata, std::string record);
+  // Whether the entity `id` has the layer and linetype its record names
+  // (not those put in the place of a name refused or not defined): else
+  // the record is not kept, and the entity is written as the host has it.
+  bool NamesAsRead(const ZcDbObjectId& id, std::string_view record) const;
   // Keeps the extended data read with the entity `id`.
   void Kept(const ZcDbObjectId& id, const std::string& xdata);
   void FlushPolyline();

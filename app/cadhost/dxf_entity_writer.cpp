@@ -167,6 +167,14 @@ class DxfEntityWriter::Impl {
     if (sources_ != nullptr && !sources_->empty()) {
       if (unsigned long* handle = sources_->Find(id)) *handle = dw_.getNextHandle();
     }
+    // An entity no command changed is written back as it was read, when
+    // the host's model does not hold all of its record.
+    if (kept_ != nullptr) {
+      if (const std::string* record = kept_->RecordOf(id)) {
+        kept_->WriteRecord(*record);
+        return;
+      }
+    }
     current_ = id;
     linked_ = reactor_handles_ != nullptr && !reactor_handles_->empty() && HasReactors(e) ? &e
                                                                                          : nullptr;

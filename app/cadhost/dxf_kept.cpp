@@ -7,6 +7,8 @@
 #include <unordered_set>
 
 #include "app/cadhost/dxf_output.h"
+#include "app/cadhost/dxf_scan.h"
+#include "platform/host/session.h"
 #include "platform/host/store.h"
 
 namespace cadhost {
@@ -61,6 +63,49 @@ std::string DxfKept::Note() const {
     note += (note.empty() ? "" : ", ") + std::to_string(count) + " " + what;
   }
   return note.empty() ? note : "kept untouched: " + note;
+}
+
+std::uint64_t DxfKept::FileHandle(const ZcDbObjectId& id) const {
+  const std::uint64_t host = id.handle().value();
+  auto after = std::upper_bound(handle_runs.begin(), handle_runs.end(), host,
+                                [](std::uint64_t h, const HandleRun& run) { return h < run.host; });
+  if (after == handle_runs.begin()) return 0;
+  const HandleRun& run = *(after - 1);
+  return host < run.host + run.length ? run.file + (host - run.host) : 0;
+}
+
+bool SameGroups(std::string_view a, std::string_view b) {
+  auto groups = [](std::string_view text) {
+    std::vector<std::pair<int, std::string_view>> out;
+    ForEachGroup(text, [&](int code, std::string_view value) {
+      if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+      if (!IsDefinition(code)) out.emplace_back(code, value);
+    });
+    return out;
+  };
+  const auto x = groups(a), y = groups(b);
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const int code = x[i].first;
+    if (code != y[i].first) return false;
+    if (x[i].second == y[i].second) continue;
+    double u = 0.0, v = 0.0;
+    long long m = 0, n = 0;
+    switch (ValueKindOf(code)) {
+      case DxfValueKind::kReal:
+        if (!ParseDxfReal(x[i].second, &u) || !ParseDxfReal(y[i].second, &v) || u != v)
+          return false;
+        break;
+      case DxfValueKind::kInteger:
+        if (!ParseDxfInteger(code, x[i].second, &m) || !ParseDxfInteger(code, y[i].second, &n) ||
+            m != n)
+          return false;
+        break;
+      case DxfValueKind::kText:
+        return false;
+    }
+  }
+  return true;
 }
 
 DxfKept* FindKept(const ZcDbDatabase& db) {
@@ -184,8 +229,7 @@ void SettleKeptObjects(DxfKept& kept) {
   }
 }
 
-KeptWriter::KeptWriter(const DxfKept* kept, DxfOutput& out, unsigned long first_handle)
-    : kept_(kept), out_(out) {
+KeptWriter::KeptWriter(const DxfKept* kept, DxfOutput& out) : kept_(kept), out_(out) {
   if (kept_ == nullptr) return;
   // Every record kept gets a handle of its own, even one whose handle in
   // the file names a record the writer makes (a table record kept among
@@ -198,7 +242,7 @@ KeptWriter::KeptWriter(const DxfKept* kept, DxfOutput& out, unsigned long first_
           fresh_.count(handle) > 0) {
         return;
       }
-      fresh_[handle] = first_handle + defined_++;
+      fresh_[handle] = defined_++;
     });
   };
   define(kept_->header);
@@ -206,6 +250,10 @@ KeptWriter::KeptWriter(const DxfKept* kept, DxfOutput& out, unsigned long first_
   define(kept_->blocks);
   for (const DxfKept::Entity& e : kept_->entities) define(e.text);
   for (const std::string& object : kept_->objects) define(object);
+}
+
+void KeptWriter::Start(unsigned long first_handle) {
+  for (auto& [original, handle] : fresh_) handle += first_handle;
 }
 
 void KeptWriter::Map(const std::string& role, unsigned long handle) {
@@ -279,6 +327,51 @@ void KeptWriter::Xdata(const ZcDbObjectId& id) {
   if (kept_ == nullptr || kept_->xdata.empty()) return;
   auto found = kept_->xdata.find(id);
   if (found != kept_->xdata.end()) Write(found->second);
+}
+
+const std::string* KeptWriter::RecordOf(const ZcDbObjectId& id) const {
+  if (kept_ == nullptr || kept_->records.empty()) return nullptr;
+  auto found = kept_->records.find(id);
+  if (found == kept_->records.end() || zchost::WasChanged(id) || !Resolves(found->second))
+    return nullptr;
+  return &found->second;
+}
+
+bool KeptWriter::Resolves(std::string_view text) const {
+  bool all = true;
+  ForEachGroup(text, [&](int code, std::string_view value) {
+    std::uint64_t handle = 0;
+    if (all && IsReference(code) && ParseHandle(value, &handle) && handle != 0)
+      all = fresh_.count(handle) > 0 || kept_->roles.count(handle) > 0;
+  });
+  return all;
+}
+
+unsigned long KeptWriter::RecordHandles(std::string_view record) {
+  unsigned long count = 0;
+  ForEachGroup(record, [&](int code, std::string_view) {
+    if (code == 0) ++count;
+  });
+  return count;
+}
+
+void KeptWriter::WriteRecord(std::string_view record) {
+  ForEachGroup(record, [&](int code, std::string_view value) {
+    if (code == 0) {
+      out_.Group(0, value);
+      out_.Hex(5, out_.TakeHandle());
+      return;
+    }
+    std::uint64_t handle = 0;
+    if (IsDefinition(code)) return;  // given above
+    if (IsReference(code) && ParseHandle(value, &handle)) {
+      out_.Hex(code, Lookup(code, handle));
+    } else if (HasHighByte(value)) {
+      out_.String(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
+    } else {
+      out_.Group(code, value);
+    }
+  });
 }
 
 std::vector<std::pair<std::string, unsigned long>> KeptWriter::DictionaryEntries(

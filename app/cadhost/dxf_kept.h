@@ -51,6 +51,28 @@ struct DxfKept {
   std::vector<Entity> entities;
   // The extended data of entities the host models, by the entity's id.
   std::unordered_map<ZcDbObjectId, std::string> xdata;
+  // The records of entities the host models whose groups its model does not
+  // hold whole (anything beyond what the writer writes for the entity, in
+  // its order), as group lines, by the entity's id: an entity that no
+  // command changed (zchost::WasChanged) is written back from its record,
+  // so that nothing of it is lost. (An entity whose record the model holds
+  // whole is written from the model, to the same groups.)
+  std::unordered_map<ZcDbObjectId, std::string> records;
+  // The file's handles of the objects the host models: runs of host
+  // handles whose file handles rise with them, in ascending host handles;
+  // no two runs share a file handle (an object whose handle the file gives
+  // twice has none here).
+  struct HandleRun {
+    std::uint64_t host = 0, file = 0, length = 0;
+  };
+  std::vector<HandleRun> handle_runs;
+  // The file's handle of the object `id` (0: none), which it is written
+  // with again.
+  std::uint64_t FileHandle(const ZcDbObjectId& id) const;
+  // Above every handle of the file: its $HANDSEED, or above its largest
+  // handle when that is larger. The writer's own records that the file did
+  // not have, and the objects made since, take handles from here up.
+  std::uint64_t handseed = 0;
   std::vector<std::string> objects;  // each object record
   // The entries the kept objects add to the writer's dictionaries, by the
   // dictionary's role ("ROOT", "ACAD_GROUP"...): name and the file's
@@ -67,6 +89,7 @@ struct DxfKept {
   // What was kept, for the note after opening: "3 SPLINE", "2 blocks"...
   std::map<std::string, long> counts;
   std::string Note() const;
+  // True when nothing was kept (a note would be empty).
   bool empty() const { return counts.empty(); }
 };
 
@@ -88,6 +111,11 @@ void ForEachGroup(std::string_view text, Visit visit) {
   }
 }
 
+// Whether the group lines `a` and `b` hold the same groups in the same
+// order: the same codes, numbers of the same value however spelt, the same
+// texts. Handle definitions (groups 5 and 105) are not compared.
+bool SameGroups(std::string_view a, std::string_view b);
+
 // The kept part of `db`, or null when it has none (a drawing not opened
 // from a file, or one whose file held nothing to keep).
 DxfKept* FindKept(const ZcDbDatabase& db);
@@ -108,10 +136,13 @@ bool ParseHandle(std::string_view text, std::uint64_t* handle);
 // Writes kept records through `out`, giving handles anew.
 class KeptWriter {
  public:
-  // `kept` may be null (nothing to write). The kept records' new handles
-  // start at `first_handle`; HandleCount() of them are taken.
-  KeptWriter(const DxfKept* kept, DxfOutput& out, unsigned long first_handle);
+  // `kept` may be null (nothing to write). The kept records take
+  // HandleCount() handles, given from Start on.
+  KeptWriter(const DxfKept* kept, DxfOutput& out);
   unsigned long HandleCount() const { return defined_; }
+  // The kept records' new handles start at `first_handle`. REQUIRES: once,
+  // before anything is written or looked up.
+  void Start(unsigned long first_handle);
 
   // The writer's own handle for the record of `role` (see DxfKept::roles),
   // so that kept references to it follow.
@@ -128,6 +159,19 @@ class KeptWriter {
   // that are left, for 0).
   void EntitiesBefore(std::uint64_t handle);
   void Xdata(const ZcDbObjectId& id);
+  // The record kept of the entity `id` (DxfKept::records) when it is to be
+  // written instead of the model: the entity is unchanged since it was
+  // read, and every handle its record names is that of a record written
+  // (a kept one or one of the writer's own); null otherwise. (Links to
+  // what the host models, a hatch's boundary or a chart's record, are
+  // written from the model.) Any thread may ask.
+  const std::string* RecordOf(const ZcDbObjectId& id) const;
+  // The handles a record written by WriteRecord takes: one per record in
+  // it (a polyline's vertices and end marker have theirs).
+  static unsigned long RecordHandles(std::string_view record);
+  // Writes the kept record of an entity, each of its records with a handle
+  // from the output's counter and every handle it names translated.
+  void WriteRecord(std::string_view record);
   // Names and (new) handles of the entries the kept objects add to the
   // writer's dictionary of `role` ("ROOT", "ACAD_GROUP", ...).
   std::vector<std::pair<std::string, unsigned long>> DictionaryEntries(const std::string& role);
@@ -138,6 +182,9 @@ class KeptWriter {
   // Writes the group lines of `text`, handles translated (a value of a
   // handle group that is no handle stays as read).
   void Write(std::string_view text);
+  // Whether every handle that `text` names (not defines) is that of a
+  // record written: a kept one, or one of the writer's own.
+  bool Resolves(std::string_view text) const;
   // The new handle of a handle under group `code`: a definition (5, 105)
   // its record's own, a reference the writer's record of that role or the
   // kept record's; 0 for a handle of no record written.

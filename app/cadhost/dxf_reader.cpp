@@ -15,13 +15,16 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <sstream>
 #include <thread>
 
 #include "app/cadhost/dxf_angle.h"
 #include "app/cadhost/dxf_builder.h"
 #include "app/cadhost/dxf_dictionary_reader.h"
+#include "app/cadhost/dxf_entity_writer.h"
 #include "app/cadhost/dxf_kept.h"
+#include "app/cadhost/dxf_output.h"
 #include "app/cadhost/dxf_scan.h"
 #include "app/cadhost/dxf_text.h"
 #include "app/cadhost/hatch_edges.h"
@@ -333,6 +336,7 @@ class Reader {
     SettleKeptObjects(kept_);
     std::string problems = builder_.Finish();
     dictionaries_.Import(kept_, [this](std::uint64_t h) { return builder_.FindByHandle(h); });
+    DropRecordsTheModelHolds();
     std::vector<std::string> parts;
     if (!kept_.empty()) parts.push_back(kept_.Note());
     for (const auto& [name, count] : left_out_sections_) {
@@ -361,6 +365,35 @@ class Reader {
   }
 
   enum class Sequence { kNone, kForward, kKeep, kDrop };
+
+  // The record of an entity that the writer writes from the host's model
+  // to the same groups (handles aside) is not kept: the model holds it
+  // whole. (The simple kinds are told apart as they are read, see
+  // WrittenAsRead; this is for the others, which are few beside them.)
+  void DropRecordsTheModelHolds() {
+    DxfOutput out(DL_Codes::AC1015);
+    DxfEntityWriter writer(out, nullptr, nullptr);
+    for (auto it = kept_.records.begin(); it != kept_.records.end();) {
+      ZcDbEntity* entity = nullptr;
+      bool same = false;
+      if (!IsSimpleKind(RecordType(it->second)) &&
+          zcdbOpenZcDbEntity(entity, it->first, ZcDb::kForRead) == Zcad::eOk) {
+        out.Clear();
+        writer.Entity(it->first, *entity);
+        entity->close();
+        out.Flush();
+        same = SameGroups(out.Text(), it->second);
+      }
+      it = same ? kept_.records.erase(it) : std::next(it);
+    }
+  }
+
+  // The type of a record's group lines ("  0\nLINE\n..." gives "LINE").
+  static std::string_view RecordType(std::string_view text) {
+    std::size_t from = text.find('\n') + 1, to = text.find('\n', from);
+    return from == 0 || to == std::string_view::npos ? std::string_view()
+                                                     : TrimDxfLine(text.substr(from, to - from));
+  }
 
   // Refuses the numbers of `record` that do not fit their group, with a
   // warning each. Returns `record`, or its copy without those groups
@@ -598,6 +631,7 @@ class Reader {
       return;
     }
     facts_ = Facts(checked, normal == Normal::kMirrored);
+    facts_.record = checked.Text();
     builder_.SetFacts(&facts_);
     if (type == "HATCH") {
       Forward(&HatchHead(checked));
@@ -615,6 +649,7 @@ class Reader {
     if (sequence_ == Sequence::kKeep) {
       kept_.entities.back().text += checked.Text();
     } else if (sequence_ == Sequence::kForward) {
+      builder_.AddFollowerRecord(checked.Text());
       DxfEntityFacts facts;
       facts.type = std::string(checked.type());
       // A vertex without widths of its own has the polyline's (-1).
@@ -794,6 +829,7 @@ class Reader {
   Parsed Parse(const DxfRecord& record, DxfSimple& s, std::vector<std::string>& new_names) {
     s.vertices.clear();
     s.xdata.clear();
+    s.record.clear();
     std::string_view type = record.type();
     s.kind = type == "LINE"     ? DxfSimple::kLine
              : type == "POINT"  ? DxfSimple::kPoint
@@ -895,7 +931,78 @@ class Reader {
       s.mirrored = side == Normal::kMirrored;
     }
     if (xdata) s.xdata = Xdata(record);
+    if (!WrittenAsRead(record, s.kind)) s.record = record.Text();
     return Parsed::kRead;
+  }
+
+  // Whether the groups of a simple entity's record are those the writer
+  // writes for what the host makes of it, in the writer's order (each
+  // optional): then the host's model holds the record whole, and it is not
+  // kept (DxfKept::records). Anything else — a group the writer does not
+  // write (a thickness, reactors, an owner, extended data), another order,
+  // a value the host changes (a radius of 0, a normal not quite along Z,
+  // polyline flags beyond "closed") — keeps the record.
+  static bool WrittenAsRead(const DxfRecord& record, DxfSimple::Kind kind) {
+    struct Expected {
+      int code;
+      std::string_view marker;  // a subclass marker's text (group 100)
+    };
+    // clang-format off
+    static constexpr Expected kCommon[] = {
+        {5, {}}, {100, "AcDbEntity"}, {8, {}}, {62, {}}, {420, {}}, {6, {}}, {48, {}}, {370, {}}};
+    static constexpr Expected kLine[] = {
+        {100, "AcDbLine"}, {10, {}}, {20, {}}, {30, {}}, {11, {}}, {21, {}}, {31, {}}};
+    static constexpr Expected kPoint[] = {{100, "AcDbPoint"}, {10, {}}, {20, {}}, {30, {}}};
+    static constexpr Expected kCircle[] = {
+        {100, "AcDbCircle"}, {10, {}}, {20, {}}, {30, {}}, {40, {}},
+        {210, {}}, {220, {}}, {230, {}}};
+    static constexpr Expected kArc[] = {
+        {100, "AcDbCircle"}, {10, {}}, {20, {}}, {30, {}}, {40, {}},
+        {210, {}}, {220, {}}, {230, {}}, {100, "AcDbArc"}, {50, {}}, {51, {}}};
+    static constexpr Expected kPolyline[] = {
+        {100, "AcDbPolyline"}, {90, {}}, {70, {}}, {43, {}}, {38, {}},
+        {10, {}}, {20, {}}, {40, {}}, {41, {}}, {42, {}},
+        {210, {}}, {220, {}}, {230, {}}};
+    // clang-format on
+    constexpr std::size_t kVertexStart = 5;  // kPolyline's 10
+    std::span<const Expected> own =
+        kind == DxfSimple::kLine     ? std::span<const Expected>(kLine)
+        : kind == DxfSimple::kPoint  ? std::span<const Expected>(kPoint)
+        : kind == DxfSimple::kCircle ? std::span<const Expected>(kCircle)
+        : kind == DxfSimple::kArc    ? std::span<const Expected>(kArc)
+                                     : std::span<const Expected>(kPolyline);
+    const std::size_t common = std::size(kCommon);
+    auto at = [&](std::size_t q) -> const Expected& {
+      return q < common ? kCommon[q] : own[q - common];
+    };
+    const std::size_t total = common + own.size();
+    std::size_t next = 0;
+    for (std::size_t i = 1; i < record.size(); ++i) {
+      const int code = record.code(i);
+      std::string_view value = record.value(i);
+      auto matches = [&](std::size_t q) {
+        return at(q).code == code && (code != 100 || TrimDxfLine(value) == at(q).marker);
+      };
+      std::size_t q = next;
+      while (q < total && !matches(q)) ++q;
+      if (q == total && kind == DxfSimple::kLightPolyline && code == 10 &&
+          next > common + kVertexStart) {
+        q = common + kVertexStart;  // the next vertex
+      }
+      if (q == total) return false;
+      next = q + 1;
+      double real = 0.0;
+      long long n = 0;
+      if (code == 40 && kind != DxfSimple::kLightPolyline &&
+          !(record.Real(i, &real) && real > 0.0)) {
+        return false;
+      }
+      if ((code == 210 || code == 220) && !(record.Real(i, &real) && real == 0.0)) return false;
+      if (code == 230 && !(record.Real(i, &real) && (real == 1.0 || real == -1.0))) return false;
+      if (code == 70 && !(record.Integer(i, &n) && (n == 0 || n == 1))) return false;
+      if (code == 62 && !(record.Integer(i, &n) && n >= 0 && n <= 256)) return false;
+    }
+    return true;
   }
 
   // Leaves out an entity whose group `bad` holds a number that does not
@@ -997,6 +1104,11 @@ bool ReadDxf(const std::string& path, std::string* error, std::string* warning) 
   if (ok && std::ferror(file.get()) != 0) {
     *error = path + ": cannot read: " + std::strerror(errno);
     ok = false;
+  }
+  if (ok) {
+    // The entities are as read: what reading did to them (links made,
+    // reactors added) is no command's change.
+    for (const auto& [id, record] : kept.records) zchost::ClearChanged(id);
   }
   if (!ok) {
     // Nothing of a drawing that cannot be read is kept.

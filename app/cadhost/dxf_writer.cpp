@@ -136,12 +136,13 @@ class Writer {
     // records name note the handles they are written with.
     dictionaries_ = std::make_unique<DictionaryWriter>(db_);
     dictionaries_->NoteNamedEntities(sources_);
+    kept_ = std::make_unique<KeptWriter>(FindKept(db_), dw_);
     SurveyResult survey = Survey(ids);
     unsigned long handles =
         32 + tables.linetypes.size() + tables.layers.size() + tables.styles.size() + survey.handles;
     // What the drawing kept of the file it was opened from takes handles
     // above all of the writer's own.
-    kept_ = std::make_unique<KeptWriter>(FindKept(db_), dw_, kFirstFreeHandle + handles);
+    kept_->Start(kFirstFreeHandle + handles);
     MapFixedRecords();
     // The dictionaries and records take handles above the kept records'.
     dictionaries_->AssignHandles(kFirstFreeHandle + handles + kept_->HandleCount());
@@ -280,10 +281,16 @@ class Writer {
           f.extents.addExt(box);
           f.any = true;
         }
-        unsigned long records = RecordCount(*entity);
+        // An entity written back from its kept record is written with the
+        // kept records, on the calling thread.
+        const std::string* record = kept_->RecordOf(ids[i]);
+        unsigned long records =
+            record != nullptr ? KeptWriter::RecordHandles(*record) : RecordCount(*entity);
         part.handles += records;
         f.handles += std::max(records, 1ul);
-        if (!IsSelfContained(*entity, style_names_) || WritesInParts(*entity)) part.alone = true;
+        if (record != nullptr || !IsSelfContained(*entity, style_names_) ||
+            WritesInParts(*entity))
+          part.alone = true;
         if (auto* hatch = ZcDbHatch::cast(entity)) {
           for (int k = 0; k < hatch->numLoops(); ++k) {
             ZcDbObjectIdArray sources;

@@ -150,6 +150,7 @@ Zcad::ErrorStatus ZcDbObject::upgradeOpen() {
   if (slot_->notify) return Zcad::eWasOpenForNotify;
   slot_->readers = 0;
   slot_->writer = true;
+  slot_->changed = true;
   zchost::detail::NoteDrawingWrite();
   return Zcad::eOk;
 }
@@ -166,6 +167,7 @@ Zcad::ErrorStatus ZcDbObject::erase(bool erasing) {
   if (slot_ == nullptr) return Zcad::eNotInDatabase;
   if (!slot_->writer) return Zcad::eNotOpenForWrite;
   slot_->erased = erasing;
+  slot_->changed = true;
   // An erased record is no longer found by its name (an unerased one is).
   if (slot_->database != nullptr) slot_->database->store().NamesChanged();
   return Zcad::eOk;
@@ -214,6 +216,14 @@ std::uint64_t zchost::DrawingWrites() {
   return g_drawing_writes.load(std::memory_order_relaxed);
 }
 
+bool zchost::WasChanged(const ZcDbObjectId& id) {
+  return id.slot() == nullptr || id.slot()->changed;
+}
+
+void zchost::ClearChanged(const ZcDbObjectId& id) {
+  if (id.slot() != nullptr) id.slot()->changed = false;
+}
+
 Zcad::ErrorStatus zcdbOpenObject(ZcDbObject*& object, ZcDbObjectId id, ZcDb::OpenMode mode,
                                  bool openErased) {
   object = nullptr;
@@ -230,6 +240,7 @@ Zcad::ErrorStatus zcdbOpenObject(ZcDbObject*& object, ZcDbObjectId id, ZcDb::Ope
       if (s->readers > 0) return Zcad::eWasOpenForRead;
       if (s->notify) return Zcad::eWasOpenForNotify;
       s->writer = true;
+      s->changed = true;
       zchost::detail::NoteDrawingWrite();
       break;
     case ZcDb::kForNotify:

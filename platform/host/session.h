@@ -60,6 +60,13 @@ const std::string& RunningCommand();
 // picture of the drawing made at the first still holds.
 std::uint64_t DrawingWrites();
 
+// Whether the object may have changed since it was made or since
+// ClearChanged: opened for write or erased (true for a null id). A drawing
+// reader clears it on what it read, so that a save can tell the objects no
+// command touched and write them back as they were read.
+bool WasChanged(const ZcDbObjectId& id);
+void ClearChanged(const ZcDbObjectId& id);
+
 // One object found open by CheckOpenObjects.
 struct OpenObject {
   ZcDbObjectId id;

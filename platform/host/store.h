@@ -35,6 +35,8 @@ struct ObjectSlot {
   bool writer = false;
   bool notify = false;
   bool erased = false;
+  // Opened for write (or erased) since it was made or since ClearChanged.
+  bool changed = false;
   bool isOpen() const { return readers > 0 || writer || notify; }
 };
 

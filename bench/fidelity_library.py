@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Opens each drawing of a folder (LibreCAD's library by default) with
+cadhost --in and saves it with --out, then compares the entities of model
+space record for record: the same records in the same order, each with the
+same groups (codes in order, numbers of the same value, the same texts).
+Handles are not compared (the writer gives them anew), nor the values of
+the groups that hold them. Prints how many drawings come back whole and the
+first difference of the others.
+
+    bench/fidelity_library.py [BUILD_DIR] [FOLDER]
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+HANDLE_CODES = {5, 105, 1005} | set(range(320, 370)) | set(range(390, 400)) | {480, 481}
+
+
+def records(path):
+    with open(path, "rb") as f:
+        lines = f.read().decode("latin-1").replace("\r", "").split("\n")
+    out, in_entities, i = [], False, 0
+    while i + 1 < len(lines):
+        code, value = lines[i].strip(), lines[i + 1]
+        i += 2
+        try:
+            code = int(code)
+        except ValueError:
+            continue
+        if code == 0 and value.strip() == "ENDSEC":
+            in_entities = False
+        if in_entities:
+            if code == 0:
+                out.append([])
+            if out:
+                out[-1].append((code, value.strip()))
+        if code == 2 and value.strip() == "ENTITIES":
+            in_entities = True
+    return out
+
+
+def same_value(code, a, b):
+    if a == b or code in HANDLE_CODES:
+        return True
+    try:
+        return float(a) == float(b)
+    except ValueError:
+        return False
+
+
+def compare(a, b):
+    if len(a) != len(b):
+        return "%d entity records, %d written" % (len(a), len(b))
+    for n, (x, y) in enumerate(zip(a, b)):
+        if len(x) != len(y) or any(
+            p[0] != q[0] or not same_value(p[0], p[1], q[1]) for p, q in zip(x, y)
+        ):
+            return "record %d (%s) differs" % (n, x[0][1])
+    return None
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    folder = sys.argv[2] if len(sys.argv) > 2 else "/usr/share/librecad/library"
+    files = sorted(
+        os.path.join(d, f) for d, _, fs in os.walk(folder) for f in fs if f.lower().endswith(".dxf")
+    )
+    whole, differs, refused = 0, [], []
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "out.dxf")
+        for path in files:
+            run = subprocess.run(
+                [os.path.join(build, "bin", "cadhost"), "--in", path, "--out", out],
+                stdin=subprocess.DEVNULL, capture_output=True,
+            )
+            if run.returncode != 0:
+                refused.append(path)
+                continue
+            why = compare(records(path), records(out))
+            if why is None:
+                whole += 1
+            else:
+                differs.append((path, why))
+    print("%d drawings: %d whole, %d differ, %d not opened" % (len(files), whole, len(differs), len(refused)))
+    for path, why in differs[:20]:
+        print("  %s: %s" % (path, why))
+
+
+if __name__ == "__main__":
+    main()

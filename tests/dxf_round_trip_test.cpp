@@ -152,4 +152,64 @@ TEST(DxfRoundTripTest, ARealDrawingComesBackWhole) {
   EXPECT_TRUE(ReadFile(again) == ReadFile(out));
 }
 
+// A drawing whose records name entities by handle: a group of two lines,
+// a leader's text, extended data naming a line. Its handles, and what
+// each names, are printed by kLinks.
+const char kLinkedDrawing[] = R"PY(
+import sys, ezdxf
+doc = ezdxf.new("R2000")
+doc.appids.add("RIRUDIR_TEST")
+msp = doc.modelspace()
+a = msp.add_line((0, 0), (1, 0))
+b = msp.add_line((0, 1), (1, 1))
+doc.groups.new("PARA").extend([a, b])
+text = msp.add_mtext("opis", dxfattribs={"insert": (5, 5)})
+leader = msp.add_leader([(0, 0), (5, 5)])
+leader.dxf.annotation_handle = text.dxf.handle
+c = msp.add_circle((3, 3), 1)
+c.set_xdata("RIRUDIR_TEST", [(1005, a.dxf.handle)])
+doc.saveas(sys.argv[1])
+)PY";
+
+const char kLinks[] = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("audit errors=%d" % len(doc.audit().errors))
+print("entities " + " ".join("%s:%s" % (e.dxftype(), e.dxf.handle) for e in doc.modelspace()))
+group = doc.groups.get("PARA")
+print("group " + " ".join(sorted(e.dxf.handle for e in group)))
+for e in doc.modelspace():
+    if e.dxftype() == "LEADER":
+        print("leader names " + e.dxf.annotation_handle)
+    if e.dxftype() == "CIRCLE":
+        print("xdata names %s" % e.get_xdata("RIRUDIR_TEST")[0][1])
+if len(sys.argv) > 2:
+    doc.saveas(sys.argv[2])
+)PY";
+
+// Through the host, another program and the host again, every entity keeps
+// its handle and every record names what it named.
+TEST(DxfRoundTripTest, HandlesAndWhatTheyNameSurviveTheHostAndAnotherProgram) {
+  std::string dir = ScratchDir();
+  std::string in = dir + "/linked.dxf", host = dir + "/host.dxf", other = dir + "/other.dxf",
+              again = dir + "/again.dxf";
+  auto made = RunPython(kLinkedDrawing, {in});
+  ASSERT_EQ(made.exit_code, 0) << Describe(made);
+  auto original = RunPython(kLinks, {in});
+  ASSERT_EQ(original.exit_code, 0) << Describe(original);
+  EXPECT_NE(original.out.find("group "), std::string::npos) << original.out;
+
+  auto run = RunCadhost(Args({"--in", in, "--out", host}), "");
+  ASSERT_EQ(run.exit_code, 0) << Describe(run);
+  auto through_host = RunPython(kLinks, {host, other});
+  ASSERT_EQ(through_host.exit_code, 0) << Describe(through_host);
+  EXPECT_EQ(through_host.out, original.out);
+
+  auto back = RunCadhost(Args({"--in", other, "--out", again}), "");
+  ASSERT_EQ(back.exit_code, 0) << Describe(back);
+  auto through_both = RunPython(kLinks, {again});
+  ASSERT_EQ(through_both.exit_code, 0) << Describe(through_both);
+  EXPECT_EQ(through_both.out, original.out);
+}
+
 }  // namespace

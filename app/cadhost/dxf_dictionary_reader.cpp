@@ -1,5 +1,7 @@
 #include "app/cadhost/dxf_dictionary_reader.h"
 
+#include <algorithm>
+
 #include "app/cadhost/dxf_text.h"
 
 namespace cadhost {
@@ -219,6 +221,13 @@ void DictionaryReader::Import(DxfKept& kept,
     Make(name, handle, db->namedObjectsDictionaryId(), made);
   }
   if (made.empty()) return;
+  // The objects made keep their handles in the file.
+  for (const auto& [handle, id] : made) {
+    if (handle != 0) kept.handle_runs.push_back({id.handle().value(), handle, 1});
+  }
+  std::sort(
+      kept.handle_runs.begin(), kept.handle_runs.end(),
+      [](const DxfKept::HandleRun& a, const DxfKept::HandleRun& b) { return a.host < b.host; });
 
   // The records' values, their handles resolved.
   for (const auto& [handle, id] : made) {

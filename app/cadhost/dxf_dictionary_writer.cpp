@@ -94,8 +94,13 @@ DictionaryWriter::DictionaryWriter(ZcDbDatabase& db) {
   if (!named_objects_.isNull()) Collect(named_objects_, ZcDbObjectId(), 0);
 }
 
-void DictionaryWriter::AssignHandles(unsigned long first_handle) {
-  for (const Object& o : objects_) handles_[o.id] = first_handle++;
+unsigned long DictionaryWriter::AssignHandles(unsigned long first_handle, const KeptWriter* kept) {
+  unsigned long taken = 0;
+  for (const Object& o : objects_) {
+    const unsigned long file = kept != nullptr ? kept->HandleOf(o.id) : 0;
+    handles_[o.id] = file != 0 ? file : first_handle + taken++;
+  }
+  return taken;
 }
 
 void DictionaryWriter::Collect(const ZcDbObjectId& dictionary, const ZcDbObjectId& owner,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/cadhost/dxf_id_handles.h"
+#include "app/cadhost/dxf_kept.h"
 #include "app/cadhost/dxf_output.h"
 #include "platform/host/zcad.h"
 
@@ -26,9 +27,10 @@ class DictionaryWriter {
   // named objects dictionary. A drawing that never made its named objects
   // dictionary has none.
   explicit DictionaryWriter(ZcDbDatabase& db);
-  // Gives the objects their handles, from `first_handle` on. REQUIRES:
-  // called before any of the writing calls below.
-  void AssignHandles(unsigned long first_handle);
+  // Gives the objects their handles: the file's where `kept` (or null) has
+  // one for them, the others from `first_handle` on. Returns how many of
+  // those it took. REQUIRES: called before any of the writing calls below.
+  unsigned long AssignHandles(unsigned long first_handle, const KeptWriter* kept);
   unsigned long HandleCount() const { return static_cast<unsigned long>(objects_.size()); }
   // The handle each object is written with, by id.
   const std::unordered_map<ZcDbObjectId, unsigned long>& handles() const { return handles_; }

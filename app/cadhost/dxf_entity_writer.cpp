@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/cadhost/dxf_dictionary_writer.h"
@@ -141,7 +142,7 @@ class DxfEntityWriter::Impl {
   // gets "ByLayer" spelt as the host spells it.
   void Begin(std::string_view type, const Properties& p) {
     dw_.Group(0, type);
-    dw_.Hex(5, dw_.TakeHandle());
+    dw_.Hex(5, own_handle_ != 0 ? std::exchange(own_handle_, 0) : dw_.TakeHandle());
     // Only an entity's first record names its reactors.
     if (linked_ != nullptr) {
       WriteReactors(dw_, *linked_, *reactor_handles_);
@@ -164,17 +165,20 @@ class DxfEntityWriter::Impl {
   void Begin(std::string_view type, const ZcDbEntity& e) { Begin(type, PropertiesOf(e)); }
 
   void Entity(const ZcDbObjectId& id, const ZcDbEntity& e) {
+    // An entity read from a file keeps its handle there.
+    const unsigned long own = file_handles_ != nullptr ? file_handles_->HandleOf(id) : 0;
     if (sources_ != nullptr && !sources_->empty()) {
-      if (unsigned long* handle = sources_->Find(id)) *handle = dw_.getNextHandle();
+      if (unsigned long* handle = sources_->Find(id)) *handle = own != 0 ? own : dw_.getNextHandle();
     }
     // An entity no command changed is written back as it was read, when
     // the host's model does not hold all of its record.
     if (kept_ != nullptr) {
       if (const std::string* record = kept_->RecordOf(id)) {
-        kept_->WriteRecord(*record);
+        kept_->WriteRecord(*record, own);
         return;
       }
     }
+    own_handle_ = own;
     current_ = id;
     linked_ = reactor_handles_ != nullptr && !reactor_handles_->empty() && HasReactors(e) ? &e
                                                                                          : nullptr;
@@ -188,6 +192,8 @@ class DxfEntityWriter::Impl {
   }
 
   void SetTextStyleNames(const TextStyleNames* styles) { styles_ = styles; }
+
+  void SetFileHandles(const KeptWriter* handles) { file_handles_ = handles; }
 
   void SetAmongParts() { parallel_vertices_ = kAmongOthers; }
 
@@ -312,6 +318,11 @@ class DxfEntityWriter::Impl {
     const std::size_t bound = 2048 + properties.layer->size() + properties.linetype->size();
     const bool once = bound <= DxfOutput::kMaxCapture;
     const std::string common = once ? dw_.Capture(bound, commonGroups) : std::string();
+    // Vertices read with handles one after the other take those again.
+    const unsigned long counter = dw_.getNextHandle();
+    const unsigned long kept_vertices =
+        file_handles_ != nullptr ? file_handles_->VertexHandleOf(current_) : 0;
+    if (kept_vertices != 0) dw_.SetNextHandle(kept_vertices);
     auto vertex = [&](DxfOutput& out, const ZcGePoint3d& p) {
       out.Group(0, "VERTEX");
       out.Hex(5, out.TakeHandle());
@@ -349,6 +360,7 @@ class DxfEntityWriter::Impl {
       poly.forEachVertexPosition([&](const ZcGePoint3d& p) { vertex(dw_, p); });
     }
     Begin("SEQEND", properties);
+    if (kept_vertices != 0) dw_.SetNextHandle(counter);
   }
 
   // A multiline text's contents go in pieces of at most 250 bytes: the
@@ -494,6 +506,8 @@ class DxfEntityWriter::Impl {
   DxfOutput& dw_;
   KeptWriter* kept_;
   IdHandles* sources_;
+  const KeptWriter* file_handles_ = nullptr;
+  unsigned long own_handle_ = 0;  // for the entity's first record (0: a new one)
   NameCache layer_cache_, linetype_cache_;
   ZcDbObjectId current_;
   const std::unordered_map<ZcDbObjectId, unsigned long>* reactor_handles_ = nullptr;
@@ -507,6 +521,10 @@ DxfEntityWriter::DxfEntityWriter(DxfOutput& out, KeptWriter* kept,
     : impl_(std::make_unique<Impl>(out, kept, sources)) {}
 
 DxfEntityWriter::~DxfEntityWriter() = default;
+
+void DxfEntityWriter::SetFileHandles(const KeptWriter* handles) {
+  impl_->SetFileHandles(handles);
+}
 
 void DxfEntityWriter::SetReactorHandles(
     const std::unordered_map<ZcDbObjectId, unsigned long>* handles) {

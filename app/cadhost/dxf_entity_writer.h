@@ -43,8 +43,8 @@ bool IsSelfContained(const ZcDbEntity& e, const TextStyleNames& styles);
 // out those threads.
 bool WritesInParts(const ZcDbEntity& e);
 
-// The handles the records of `e` take: one, and a 3D polyline's vertices
-// and end marker.
+// The records of `e`: one, and a 3D polyline's vertices and end marker;
+// each takes a handle.
 unsigned long RecordCount(const ZcDbEntity& e);
 
 class DxfEntityWriter {
@@ -69,6 +69,10 @@ class DxfEntityWriter {
   // opened); `styles` must outlive the writer. A text whose style is not
   // among them has its record opened.
   void SetTextStyleNames(const TextStyleNames* styles);
+
+  // The handles the entities had in the file they were read from (null:
+  // every entity gets a new one); `handles` must outlive the writer.
+  void SetFileHandles(const KeptWriter* handles);
 
   // The entities are written in parts on several threads: a 3D polyline
   // that WritesInParts formats its vertices on several threads too, where

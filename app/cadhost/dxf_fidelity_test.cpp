@@ -107,12 +107,38 @@ TEST_F(DxfFidelityTest, WhatNoCommandChangedComesBackGroupForGroup) {
                                                  << written[i] << "read:\n"
                                                  << read[i];
   }
-  // The owner names the writer's model space record.
+  // Every record keeps its handle, the vertices' too, and the owner
+  // names the writer's model space record by the file's handle.
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const std::size_t at = read[i].find("\n  5\n") + 5;
+    const std::string handle = read[i].substr(at, read[i].find('\n', at) - at);
+    EXPECT_NE(written[i].find("\n  5\n" + handle + "\n"), std::string::npos) << written[i];
+  }
   EXPECT_NE(written[0].find("330\n1F\n"), std::string::npos) << written[0];
   // Only what the model does not hold whole is kept beside it: not the
   // plain line, nor the arc the host could not draw (kept as an entity
   // of its own).
   EXPECT_EQ(FindKept(*Db())->records.size(), 7u);
+}
+
+// A new entity takes a handle above every handle of the file, and the
+// header's seed follows; saved again, nothing changes.
+TEST_F(DxfFidelityTest, NewEntitiesTakeHandlesAboveTheFilesAndASecondSaveIsTheFirst) {
+  zchost::AppendEntity(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 1, 0)));
+  const std::string first = Save();
+  const std::vector<std::string> written = EntityRecords(first);
+  ASSERT_EQ(written.size(), 13u);
+  const std::string& added = written.back();
+  const std::size_t at = added.find("\n  5\n") + 5;
+  const unsigned long handle = std::stoul(added.substr(at, added.find('\n', at) - at), nullptr, 16);
+  EXPECT_GT(handle, 0x10Bul) << added;
+  const std::size_t seed_at = first.find("$HANDSEED\n  5\n") + 14;
+  EXPECT_GT(std::stoul(first.substr(seed_at, first.find('\n', seed_at) - seed_at), nullptr, 16),
+            handle);
+  zchost::NewDrawing();
+  std::string error, warning;
+  ASSERT_TRUE(ReadDxf(out_, &error, &warning)) << error;
+  EXPECT_EQ(Save(), first);
 }
 
 TEST_F(DxfFidelityTest, WhatACommandChangedIsWrittenFromTheModel) {

@@ -229,12 +229,22 @@ void SettleKeptObjects(DxfKept& kept) {
   }
 }
 
-KeptWriter::KeptWriter(const DxfKept* kept, DxfOutput& out) : kept_(kept), out_(out) {
+KeptWriter::KeptWriter(const DxfKept* kept, DxfOutput& out, ZcDbDatabase* db)
+    : kept_(kept), out_(out), db_(db) {
   if (kept_ == nullptr) return;
-  // Every record kept gets a handle of its own, even one whose handle in
-  // the file names a record the writer makes (a table record kept among
-  // the entities of a broken file): references to that handle name the
-  // writer's record, and no two records share one.
+  // Every record keeps its handle in the file, unless another record
+  // written takes it (a broken file): the writer's own records first, then
+  // the kept records, then the objects the host models. One that loses its
+  // handle gets a new one, and references to the handle name the record
+  // that kept it.
+  std::uint64_t highest = kept_->handseed > 0 ? kept_->handseed - 1 : 0;
+  for (const auto& [handle, role] : kept_->roles) {
+    highest = std::max(highest, handle);
+    auto [at, added] = role_handles_.emplace(role, handle);
+    if (!added && handle < at->second) at->second = handle;
+  }
+  std::unordered_set<std::uint64_t> own;
+  for (const auto& [role, handle] : role_handles_) own.insert(handle);
   auto define = [&](std::string_view text) {
     ForEachGroup(text, [&](int code, std::string_view value) {
       std::uint64_t handle = 0;
@@ -242,7 +252,9 @@ KeptWriter::KeptWriter(const DxfKept* kept, DxfOutput& out) : kept_(kept), out_(
           fresh_.count(handle) > 0) {
         return;
       }
-      fresh_[handle] = defined_++;
+      highest = std::max(highest, handle);
+      // 0 until Start: a new handle is due.
+      fresh_[handle] = own.count(handle) > 0 ? (++defined_, 0) : handle;
     });
   };
   define(kept_->header);
@@ -250,10 +262,79 @@ KeptWriter::KeptWriter(const DxfKept* kept, DxfOutput& out) : kept_(kept), out_(
   define(kept_->blocks);
   for (const DxfKept::Entity& e : kept_->entities) define(e.text);
   for (const std::string& object : kept_->objects) define(object);
+  // The records of modelled entities define their own handles and their
+  // vertices'; those are above no new handle either.
+  for (const auto& [id, record] : kept_->records) {
+    ForEachGroup(record, [&](int code, std::string_view value) {
+      std::uint64_t handle = 0;
+      if (IsDefinition(code) && ParseHandle(value, &handle)) highest = std::max(highest, handle);
+    });
+  }
+  by_file_ = kept_->handle_runs;
+  std::sort(
+      by_file_.begin(), by_file_.end(),
+      [](const DxfKept::HandleRun& a, const DxfKept::HandleRun& b) { return a.file < b.file; });
+  std::uint64_t end = 0;
+  for (const DxfKept::HandleRun& run : by_file_) {
+    highest = std::max(highest, run.file + run.length - 1);
+    // Runs that overlap the one before lose the handles they share.
+    for (std::uint64_t h = run.file; h < std::min(end, run.file + run.length); ++h)
+      lost_.insert(run.host + (h - run.file));
+    end = std::max(end, run.file + run.length);
+  }
+  for (const auto& [handle, given] : fresh_) {
+    if (const DxfKept::HandleRun* run = RunOf(handle))
+      lost_.insert(run->host + (handle - run->file));
+  }
+  for (std::uint64_t handle : own) {
+    if (const DxfKept::HandleRun* run = RunOf(handle))
+      lost_.insert(run->host + (handle - run->file));
+  }
+  first_new_ = static_cast<unsigned long>(highest + 1);
+}
+
+const DxfKept::HandleRun* KeptWriter::RunOf(std::uint64_t file) const {
+  auto after =
+      std::upper_bound(by_file_.begin(), by_file_.end(), file,
+                       [](std::uint64_t h, const DxfKept::HandleRun& run) { return h < run.file; });
+  if (after == by_file_.begin()) return nullptr;
+  const DxfKept::HandleRun& run = *(after - 1);
+  return file < run.file + run.length ? &run : nullptr;
+}
+
+unsigned long KeptWriter::RoleHandle(const std::string& role) const {
+  auto found = role_handles_.find(role);
+  return found != role_handles_.end() ? static_cast<unsigned long>(found->second) : 0;
+}
+
+unsigned long KeptWriter::HandleOf(const ZcDbObjectId& id) const {
+  if (kept_ == nullptr || kept_->handle_runs.empty()) return 0;
+  const std::uint64_t file = kept_->FileHandle(id);
+  if (file == 0 || (!lost_.empty() && lost_.count(id.handle().value()) > 0)) return 0;
+  return static_cast<unsigned long>(file);
+}
+
+unsigned long KeptWriter::VertexHandleOf(const ZcDbObjectId& id) const {
+  if (kept_ == nullptr || kept_->vertex_handles.empty() || zchost::WasChanged(id) ||
+      HandleOf(id) == 0)
+    return 0;
+  auto found = kept_->vertex_handles.find(id);
+  return found != kept_->vertex_handles.end() ? static_cast<unsigned long>(found->second) : 0;
+}
+
+bool KeptWriter::Written(std::uint64_t file) const {
+  const DxfKept::HandleRun* run = RunOf(file);
+  if (run == nullptr || db_ == nullptr) return false;
+  const std::uint64_t host = run->host + (file - run->file);
+  if (!lost_.empty() && lost_.count(host) > 0) return false;
+  ZcDbObjectId id;
+  return db_->getZcDbObjectId(id, ZcDbHandle(host)) == Zcad::eOk && !id.isNull() && !id.isErased();
 }
 
 void KeptWriter::Start(unsigned long first_handle) {
-  for (auto& [original, handle] : fresh_) handle += first_handle;
+  for (auto& [original, handle] : fresh_) {
+    if (handle == 0) handle = first_handle++;
+  }
 }
 
 void KeptWriter::Map(const std::string& role, unsigned long handle) {
@@ -269,7 +350,9 @@ unsigned long KeptWriter::Lookup(int code, std::uint64_t handle) const {
     if (found != handles_.end()) return found->second;
   }
   auto fresh = fresh_.find(handle);
-  return fresh != fresh_.end() ? fresh->second : 0;
+  if (fresh != fresh_.end()) return fresh->second;
+  // An object the host models keeps its handle while it is there.
+  return !IsDefinition(code) && Written(handle) ? static_cast<unsigned long>(handle) : 0;
 }
 
 void KeptWriter::Write(std::string_view text) {
@@ -342,30 +425,28 @@ bool KeptWriter::Resolves(std::string_view text) const {
   ForEachGroup(text, [&](int code, std::string_view value) {
     std::uint64_t handle = 0;
     if (all && IsReference(code) && ParseHandle(value, &handle) && handle != 0)
-      all = fresh_.count(handle) > 0 || kept_->roles.count(handle) > 0;
+      all = fresh_.count(handle) > 0 || kept_->roles.count(handle) > 0 || Written(handle);
   });
   return all;
 }
 
-unsigned long KeptWriter::RecordHandles(std::string_view record) {
-  unsigned long count = 0;
-  ForEachGroup(record, [&](int code, std::string_view) {
-    if (code == 0) ++count;
-  });
-  return count;
-}
-
-void KeptWriter::WriteRecord(std::string_view record) {
+void KeptWriter::WriteRecord(std::string_view record, unsigned long handle) {
+  int records = 0;
   ForEachGroup(record, [&](int code, std::string_view value) {
+    std::uint64_t h = 0;
     if (code == 0) {
       out_.Group(0, value);
-      out_.Hex(5, out_.TakeHandle());
+      // The entity's own record is written with `handle`, after its type;
+      // its vertices and end marker keep theirs, where they were.
+      if (records++ == 0) out_.Hex(5, handle != 0 ? handle : out_.TakeHandle());
       return;
     }
-    std::uint64_t handle = 0;
-    if (IsDefinition(code)) return;  // given above
-    if (IsReference(code) && ParseHandle(value, &handle)) {
-      out_.Hex(code, Lookup(code, handle));
+    if (IsDefinition(code)) {
+      if (records > 1 && ParseHandle(value, &h)) out_.Hex(code, static_cast<unsigned long>(h));
+      return;
+    }
+    if (IsReference(code) && ParseHandle(value, &h)) {
+      out_.Hex(code, Lookup(code, h));
     } else if (HasHighByte(value)) {
       out_.String(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
     } else {

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,10 @@ struct DxfKept {
   // The file's handle of the object `id` (0: none), which it is written
   // with again.
   std::uint64_t FileHandle(const ZcDbObjectId& id) const;
+  // The file's handle of the first vertex of a 3D polyline whose vertices
+  // and end marker had handles one after the other, by the polyline's id:
+  // written from the model, they take those handles again.
+  std::unordered_map<ZcDbObjectId, std::uint64_t> vertex_handles;
   // Above every handle of the file: its $HANDSEED, or above its largest
   // handle when that is larger. The writer's own records that the file did
   // not have, and the objects made since, take handles from here up.
@@ -136,13 +141,34 @@ bool ParseHandle(std::string_view text, std::uint64_t* handle);
 // Writes kept records through `out`, giving handles anew.
 class KeptWriter {
  public:
-  // `kept` may be null (nothing to write). The kept records take
-  // HandleCount() handles, given from Start on.
-  KeptWriter(const DxfKept* kept, DxfOutput& out);
+  // `kept` may be null (a drawing not opened from a file: nothing to write
+  // and no handles to keep). Every record read from the file is written
+  // with its handle in the file, unless another record written takes it
+  // (a broken file): the writer's own records first (RoleHandle), then the
+  // kept records, then the objects the host models (HandleOf). The kept
+  // records that lose their handle take HandleCount() new ones, given from
+  // Start on. `db` is the drawing written.
+  KeptWriter(const DxfKept* kept, DxfOutput& out, ZcDbDatabase* db);
   unsigned long HandleCount() const { return defined_; }
-  // The kept records' new handles start at `first_handle`. REQUIRES: once,
-  // before anything is written or looked up.
+  // Gives the kept records that lost their handle new ones from
+  // `first_handle` on. REQUIRES: once, before anything is written.
   void Start(unsigned long first_handle);
+  // True when the records keep the file's handles (a drawing opened from
+  // a file).
+  bool KeepsHandles() const { return kept_ != nullptr; }
+  // Above every handle of the file: new records take handles from here.
+  unsigned long FirstNewHandle() const { return first_new_; }
+  // The file's handle of the writer's own record of `role` (see
+  // DxfKept::roles), or 0 when the file had none.
+  unsigned long RoleHandle(const std::string& role) const;
+  // The file's handle of the object `id` the host models (an entity, a
+  // dictionary or record), or 0 when it has none to keep. Any thread may
+  // ask.
+  unsigned long HandleOf(const ZcDbObjectId& id) const;
+  // The file's handle of the first vertex of the 3D polyline `id` when no
+  // command changed it and its vertices and end marker take the file's
+  // handles again (DxfKept::vertex_handles), or 0. Any thread may ask.
+  unsigned long VertexHandleOf(const ZcDbObjectId& id) const;
 
   // The writer's own handle for the record of `role` (see DxfKept::roles),
   // so that kept references to it follow.
@@ -162,16 +188,13 @@ class KeptWriter {
   // The record kept of the entity `id` (DxfKept::records) when it is to be
   // written instead of the model: the entity is unchanged since it was
   // read, and every handle its record names is that of a record written
-  // (a kept one or one of the writer's own); null otherwise. (Links to
-  // what the host models, a hatch's boundary or a chart's record, are
-  // written from the model.) Any thread may ask.
+  // (a kept one, one of the writer's own, an object the host models that
+  // is still there); null otherwise. Any thread may ask.
   const std::string* RecordOf(const ZcDbObjectId& id) const;
-  // The handles a record written by WriteRecord takes: one per record in
-  // it (a polyline's vertices and end marker have theirs).
-  static unsigned long RecordHandles(std::string_view record);
-  // Writes the kept record of an entity, each of its records with a handle
-  // from the output's counter and every handle it names translated.
-  void WriteRecord(std::string_view record);
+  // Writes the kept record of an entity: its own record with `handle` (0:
+  // one from the output's counter), its vertices and end marker with
+  // theirs, every handle it names translated.
+  void WriteRecord(std::string_view record, unsigned long handle);
   // Names and (new) handles of the entries the kept objects add to the
   // writer's dictionary of `role` ("ROOT", "ACAD_GROUP", ...).
   std::vector<std::pair<std::string, unsigned long>> DictionaryEntries(const std::string& role);
@@ -183,18 +206,29 @@ class KeptWriter {
   // handle group that is no handle stays as read).
   void Write(std::string_view text);
   // Whether every handle that `text` names (not defines) is that of a
-  // record written: a kept one, or one of the writer's own.
+  // record written.
   bool Resolves(std::string_view text) const;
-  // The new handle of a handle under group `code`: a definition (5, 105)
-  // its record's own, a reference the writer's record of that role or the
-  // kept record's; 0 for a handle of no record written.
+  // The handle written for a handle under group `code`: a definition (5,
+  // 105) its record's own, a reference the writer's record of that role,
+  // the kept record's or the modelled object's; 0 for a handle of no
+  // record written.
   unsigned long Lookup(int code, std::uint64_t handle) const;
+  // The run of the modelled object with the file's handle `file`, or null.
+  const DxfKept::HandleRun* RunOf(std::uint64_t file) const;
+  // Whether the modelled object with the file's handle `file` is written
+  // with it.
+  bool Written(std::uint64_t file) const;
 
   const DxfKept* kept_;
   DxfOutput& out_;
+  ZcDbDatabase* db_;
   unsigned long defined_ = 0;
+  unsigned long first_new_ = 0;
   std::unordered_map<std::uint64_t, unsigned long> handles_;  // roles
   std::unordered_map<std::uint64_t, unsigned long> fresh_;    // kept records
+  std::unordered_map<std::string, std::uint64_t> role_handles_;
+  std::vector<DxfKept::HandleRun> by_file_;  // the handle runs by file handle
+  std::unordered_set<std::uint64_t> lost_;   // host handles of objects that lost theirs
   std::size_t next_entity_ = 0;
 };
 

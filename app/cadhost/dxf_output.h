@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace cadhost {
 
@@ -48,7 +50,9 @@ class DxfOutput : public DL_WriterA {
 
   void dxfReal(int gc, double value) const override { Real(gc, value); }
   void dxfInt(int gc, int value) const override { Int(gc, value); }
-  void dxfHex(int gc, int value) const override { Hex(gc, static_cast<unsigned>(value)); }
+  void dxfHex(int gc, int value) const override {
+    Hex(gc, Renumbered(static_cast<unsigned>(value)));
+  }
   void dxfString(int gc, const char* value) const override;
   void dxfString(int gc, const std::string& value) const override;
 
@@ -73,6 +77,14 @@ class DxfOutput : public DL_WriterA {
   void String(int gc, std::string_view value) const;
   // Whole group lines written as given ("100\nAcDbLine\n").
   void Lines(std::string_view lines) const;
+
+  // Handles the library writes (through dxfHex) that are to be written as
+  // others, `from` as `to` each: the library gives some records fixed
+  // handles, where a drawing opened from a file keeps the file's. Empty
+  // (the usual) writes what the library gives.
+  void SetRenumbering(std::vector<std::pair<unsigned long, unsigned long>> pairs) {
+    renumbering_ = std::move(pairs);
+  }
 
   // The next handle of the library's counter, taken.
   unsigned long TakeHandle() { return m_handle++; }
@@ -115,7 +127,15 @@ class DxfOutput : public DL_WriterA {
   void PutCode(int gc) const;
   void PutReal(double value) const;
 
+  unsigned long Renumbered(unsigned long handle) const {
+    for (const auto& [from, to] : renumbering_) {
+      if (from == handle) return to;
+    }
+    return handle;
+  }
+
   std::FILE* file_;
+  std::vector<std::pair<unsigned long, unsigned long>> renumbering_;
   mutable std::string memory_;  // what a memory output holds
   std::size_t capacity_;
   std::unique_ptr<char[]> data_;

@@ -382,10 +382,31 @@ class Reader {
         writer.Entity(it->first, *entity);
         entity->close();
         out.Flush();
-        same = SameGroups(out.Text(), it->second);
+        same = SameGroups(out.Text(), it->second) && VertexHandlesFollow(it->first, it->second);
       }
       it = same ? kept_.records.erase(it) : std::next(it);
     }
+  }
+
+  // Whether the records after the first of `record` (a 3D polyline's
+  // vertices and end marker) have handles one after the other, or none:
+  // the writer gives them those again (DxfKept::vertex_handles).
+  bool VertexHandlesFollow(const ZcDbObjectId& id, std::string_view record) {
+    int records = 0;
+    std::uint64_t first = 0, next = 0;
+    bool follow = true;
+    ForEachGroup(record, [&](int code, std::string_view value) {
+      if (code == 0) ++records;
+      std::uint64_t h = 0;
+      if (records < 2 || code != 5 || !follow) return;
+      follow = ParseHandle(value, &h) && (next == 0 || h == next) &&
+               next - first == static_cast<std::uint64_t>(records - 2);
+      if (next == 0) first = h;
+      next = h + 1;
+    });
+    if (!follow || records < 2) return follow;
+    if (first != 0) kept_.vertex_handles[id] = first;
+    return true;
   }
 
   // The type of a record's group lines ("  0\nLINE\n..." gives "LINE").
@@ -501,6 +522,9 @@ class Reader {
       }
       // From version 2007 on, text is UTF-8 whatever the code page says.
       if (version_ >= "AC1021") kept_.code_page = DxfCodePage::kUtf8;
+      std::uint64_t seed = 0;
+      if (name == "$HANDSEED" && ParseHandle(record.value(1), &seed))
+        kept_.handseed = std::max(kept_.handseed, seed);
       builder_.SetCodePage(kept_.code_page);
       dictionaries_.SetCodePage(kept_.code_page);
     }
@@ -524,6 +548,10 @@ class Reader {
       if (has_handle) kept_.roles[handle] = table_ + " " + name;
       bool refused = false;
       Forward(&Checked(record, &refused));
+      return;
+    }
+    if (table_ == "VPORT" && name == "*ACTIVE" && has_handle) {
+      kept_.roles.emplace(handle, "VPORT *ACTIVE");
       return;
     }
     bool written = (table_ == "APPID" && name == "ACAD") ||
@@ -553,6 +581,13 @@ class Reader {
                : name == "*PAPER_SPACE" ? Space::kPaper
                                         : Space::kBlock;
       if (block_ == Space::kBlock) ++kept_.counts["blocks"];
+    }
+    // The writer's own blocks keep the file's handles of their markers.
+    std::uint64_t handle = 0;
+    if ((type == "BLOCK" || type == "ENDBLK") && block_ != Space::kBlock &&
+        block_ != Space::kNone && ParseHandle(record.Find(5), &handle)) {
+      kept_.roles.emplace(handle, std::string(type) + (block_ == Space::kModel ? " *MODEL_SPACE"
+                                                                               : " *PAPER_SPACE"));
     }
     if (block_ == Space::kBlock) {
       bool refused = false;
@@ -1109,6 +1144,7 @@ bool ReadDxf(const std::string& path, std::string* error, std::string* warning) 
     // The entities are as read: what reading did to them (links made,
     // reactors added) is no command's change.
     for (const auto& [id, record] : kept.records) zchost::ClearChanged(id);
+    for (const auto& [id, first] : kept.vertex_handles) zchost::ClearChanged(id);
   }
   if (!ok) {
     // Nothing of a drawing that cannot be read is kept.

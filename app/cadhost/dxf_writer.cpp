@@ -35,10 +35,40 @@ constexpr int kModelLayout = 0x22;
 constexpr int kPaperLayout = 0x1E;
 constexpr unsigned long kFirstFreeHandle = 0x30;
 
+// Each record's handle: given beforehand for a drawing opened from a file
+// (the file's, or a new one), else 0 (the library's or the counter's).
+// The records the writer makes with fixed handles in a new drawing, by
+// their role (see DxfKept::roles).
+const std::pair<const char*, unsigned long> kFixedRecords[] = {
+    {"TABLE BLOCK_RECORD", 0x1},
+    {"TABLE LAYER", 0x2},
+    {"TABLE STYLE", 0x3},
+    {"TABLE LTYPE", 0x5},
+    {"TABLE VIEW", 0x6},
+    {"TABLE UCS", 0x7},
+    {"TABLE APPID", 0x9},
+    {"TABLE DIMSTYLE", 0xA},
+    {"APPID ACAD", 0x12},
+    {"DIMSTYLE STANDARD", 0x27},
+    {"*MODEL_SPACE", kModelSpaceRecord},
+    {"*PAPER_SPACE", kPaperSpaceRecord},
+    {"ROOT", 0xC},
+    {"ACAD_GROUP", 0xD},
+    {"ACAD_PLOTSTYLENAME", 0xE},
+    {"ACAD_PLOTSTYLENAME NORMAL", 0xF},
+    {"ACAD_MLINESTYLE", 0x17},
+    {"ACAD_MLINESTYLE STANDARD", 0x18},
+    {"ACAD_PLOTSETTINGS", 0x19},
+    {"ACAD_LAYOUT", 0x1A},
+    {"ACAD_LAYOUT MODEL", kModelLayout},
+    {"ACAD_LAYOUT PAPER", kPaperLayout},
+};
+
 struct LinetypeInfo {
   std::string name, comments;
   std::vector<double> dashes;
   double length = 0.0;
+  unsigned long handle = 0;
 };
 
 struct LayerInfo {
@@ -47,12 +77,14 @@ struct LayerInfo {
   int color24 = -1;
   int lineweight = -3;
   bool off = false, frozen = false, locked = false;
+  unsigned long handle = 0;
 };
 
 struct StyleInfo {
   ZcDbObjectId id;
   std::string name, file;
   double size = 0.0, xScale = 1.0, oblique = 0.0;
+  unsigned long handle = 0;
 };
 
 struct Tables {
@@ -96,7 +128,7 @@ Tables ReadTables(ZcDbDatabase& db) {
   });
   ForEachRecord<ZcDbTextStyleTableRecord>(db.textStyleTableId(), [&](const auto& r) {
     tables.styles.push_back(
-        {r.objectId(), r.name(), r.fileName(), r.textSize(), r.xScale(), r.obliquingAngle()});
+        {r.objectId(), r.name(), r.fileName(), r.textSize(), r.xScale(), r.obliquingAngle(), 0});
   });
   return tables;
 }
@@ -136,18 +168,31 @@ class Writer {
     // records name note the handles they are written with.
     dictionaries_ = std::make_unique<DictionaryWriter>(db_);
     dictionaries_->NoteNamedEntities(sources_);
-    kept_ = std::make_unique<KeptWriter>(FindKept(db_), dw_);
+    kept_ = std::make_unique<KeptWriter>(FindKept(db_), dw_, &db_);
     SurveyResult survey = Survey(ids);
-    unsigned long handles =
-        32 + tables.linetypes.size() + tables.layers.size() + tables.styles.size() + survey.handles;
-    // What the drawing kept of the file it was opened from takes handles
-    // above all of the writer's own.
-    kept_->Start(kFirstFreeHandle + handles);
-    MapFixedRecords();
-    // The dictionaries and records take handles above the kept records'.
-    dictionaries_->AssignHandles(kFirstFreeHandle + handles + kept_->HandleCount());
-    Header(kFirstFreeHandle + handles + kept_->HandleCount() + dictionaries_->HandleCount(),
-           survey.extents);
+    unsigned long handseed = 0, first_entity_handle = 0;
+    if (kept_->KeepsHandles()) {
+      // A drawing opened from a file: every record keeps its handle there;
+      // what the file did not have takes new handles above its own, as
+      // many as it needs, so that a drawing saved again unchanged takes
+      // none.
+      unsigned long next = kept_->FirstNewHandle();
+      GiveOwnHandles(tables, next);
+      kept_->Start(next);
+      next += kept_->HandleCount();
+      next += dictionaries_->AssignHandles(next, kept_.get());
+      first_entity_handle = next;
+      handseed = next + survey.handles;
+    } else {
+      unsigned long handles = 32 + tables.linetypes.size() + tables.layers.size() +
+                              tables.styles.size() + survey.handles;
+      for (const auto& [role, handle] : kFixedRecords) own_[role] = handle;
+      // The dictionaries and records take handles above the writer's own.
+      dictionaries_->AssignHandles(kFirstFreeHandle + handles, nullptr);
+      handseed = kFirstFreeHandle + handles + dictionaries_->HandleCount();
+    }
+    for (const auto& [role, handle] : own_) kept_->Map(role, handle);
+    Header(handseed, survey.extents);
     if (kept_->HasClasses()) {
       dw_.section("CLASSES");
       kept_->Classes();
@@ -157,6 +202,7 @@ class Writer {
     TablesSection(tables);
     BlocksSection();
     dw_.sectionEntities();
+    if (kept_->KeepsHandles()) dw_.SetNextHandle(first_entity_handle);
     // Progress in records written (their handles), shown on a terminal for
     // a large drawing.
     const unsigned long base = dw_.getNextHandle();
@@ -194,6 +240,7 @@ class Writer {
 
   void EntitiesSection(const std::vector<ZcDbObjectId>& ids, const SurveyResult& survey) {
     DxfEntityWriter entities(dw_, kept_.get(), &sources_);
+    entities.SetFileHandles(kept_.get());
     entities.SetReactorHandles(&dictionaries_->handles());
     entities.SetTextStyleNames(&style_names_);
     const DxfKept* kept = FindKept(db_);
@@ -239,6 +286,7 @@ class Writer {
           // they share is only read, but for the handles of the entities
           // that records name, each part setting its own entities'.
           DxfEntityWriter part(out, nullptr, &sources_);
+          part.SetFileHandles(kept_.get());
           part.SetReactorHandles(&dictionaries_->handles());
           part.SetTextStyleNames(&style_names_);
           for (std::size_t i = begin; i < end; ++i) {
@@ -284,10 +332,19 @@ class Writer {
         // An entity written back from its kept record is written with the
         // kept records, on the calling thread.
         const std::string* record = kept_->RecordOf(ids[i]);
-        unsigned long records =
-            record != nullptr ? KeptWriter::RecordHandles(*record) : RecordCount(*entity);
-        part.handles += records;
-        f.handles += std::max(records, 1ul);
+        if (kept_->KeepsHandles()) {
+          // New handles only for what has none in the file: the vertices
+          // of a kept record keep theirs.
+          unsigned long fresh = record != nullptr ? 1 : RecordCount(*entity);
+          if (fresh > 0 && kept_->HandleOf(ids[i]) != 0) --fresh;
+          if (kept_->VertexHandleOf(ids[i]) != 0) fresh = 0;
+          part.handles += fresh;
+          f.handles += fresh;
+        } else {
+          unsigned long records = RecordCount(*entity);
+          part.handles += records;
+          f.handles += std::max(records, 1ul);
+        }
         if (record != nullptr || !IsSelfContained(*entity, style_names_) ||
             WritesInParts(*entity))
           part.alone = true;
@@ -333,34 +390,55 @@ class Writer {
     return survey;
   }
 
-  // The records the writer makes with fixed handles, for the kept records
-  // that name them.
-  void MapFixedRecords() {
-    const std::pair<const char*, unsigned long> fixed[] = {
-        {"TABLE BLOCK_RECORD", 0x1},
-        {"TABLE LAYER", 0x2},
-        {"TABLE STYLE", 0x3},
-        {"TABLE LTYPE", 0x5},
-        {"TABLE VIEW", 0x6},
-        {"TABLE UCS", 0x7},
-        {"TABLE APPID", 0x9},
-        {"TABLE DIMSTYLE", 0xA},
-        {"APPID ACAD", 0x12},
-        {"DIMSTYLE STANDARD", 0x27},
-        {"*MODEL_SPACE", kModelSpaceRecord},
-        {"*PAPER_SPACE", kPaperSpaceRecord},
-        {"ROOT", 0xC},
-        {"ACAD_GROUP", 0xD},
-        {"ACAD_PLOTSTYLENAME", 0xE},
-        {"ACAD_PLOTSTYLENAME NORMAL", 0xF},
-        {"ACAD_MLINESTYLE", 0x17},
-        {"ACAD_MLINESTYLE STANDARD", 0x18},
-        {"ACAD_PLOTSETTINGS", 0x19},
-        {"ACAD_LAYOUT", 0x1A},
-        {"ACAD_LAYOUT MODEL", kModelLayout},
-        {"ACAD_LAYOUT PAPER", kPaperLayout},
+  // The writer's own record of `role` (see DxfKept::roles): its handle.
+  unsigned long Own(const std::string& role) const {
+    auto found = own_.find(role);
+    return found != own_.end() ? found->second : 0;
+  }
+
+  // Gives the writer's own records of a drawing opened from a file the
+  // file's handles of their roles, and a new one from `next` on to each
+  // the file did not have (two records never share one).
+  void GiveOwnHandles(Tables& tables, unsigned long& next) {
+    std::unordered_set<unsigned long> used;
+    auto give = [&](const std::string& role) {
+      unsigned long handle = kept_->RoleHandle(role);
+      if (handle == 0 || !used.insert(handle).second) handle = next++;
+      own_[role] = handle;
+      return handle;
     };
-    for (const auto& [role, handle] : fixed) kept_->Map(role, handle);
+    for (const auto& [role, fixed] : kFixedRecords) give(role);
+    for (const char* role : {"TABLE VPORT", "VPORT *ACTIVE", "BLOCK *MODEL_SPACE",
+                             "ENDBLK *MODEL_SPACE", "BLOCK *PAPER_SPACE", "ENDBLK *PAPER_SPACE"})
+      give(role);
+    for (LinetypeInfo& lt : tables.linetypes) lt.handle = give("LTYPE " + UpperAscii(lt.name));
+    for (LayerInfo& layer : tables.layers) layer.handle = give("LAYER " + UpperAscii(layer.name));
+    for (StyleInfo& style : tables.styles) style.handle = give("STYLE " + UpperAscii(style.name));
+  }
+
+  // Runs `write`, a call of the library that writes one record, so that
+  // the record gets `handle`: whatever fixed handle (among `fixed`) or
+  // counter handle the library gives it is written as `handle`, and the
+  // other fixed handles it names as the writer's own records of theirs.
+  // With no handle (a drawing not opened from a file) the library's stand.
+  template <typename Write>
+  void WithHandle(unsigned long handle, std::initializer_list<unsigned long> fixed,
+                  const Write& write) {
+    if (handle == 0) {
+      write();
+      return;
+    }
+    // A counter value no record of the library's has.
+    constexpr unsigned long kMark = 0x7FFFFFF0;
+    std::vector<std::pair<unsigned long, unsigned long>> pairs = {{kMark, handle}};
+    for (unsigned long f : fixed) pairs.emplace_back(f, handle);
+    pairs.emplace_back(0xF, Own("ACAD_PLOTSTYLENAME NORMAL"));  // a layer's plot style
+    const unsigned long counter = dw_.getNextHandle();
+    dw_.SetNextHandle(kMark);
+    dw_.SetRenumbering(std::move(pairs));
+    write();
+    dw_.SetRenumbering({});
+    dw_.SetNextHandle(counter);
   }
 
   void Variable(const char* name) { dw_.String(9, name); }
@@ -414,9 +492,13 @@ class Writer {
     zchost::View view = zchost::CurrentView();
     double width = view.max.x - view.min.x, height = view.max.y - view.min.y;
     if (!(width > 0.0) || !(height > 0.0)) width = height = 1.0;
-    dw_.table("VPORT", 1);
+    Table("VPORT", 1);
     dw_.String(0, "VPORT");
-    dw_.handle();
+    if (Own("VPORT *ACTIVE") != 0) {
+      dw_.Hex(5, Own("VPORT *ACTIVE"));
+    } else {
+      dw_.handle();
+    }
     dw_.String(100, "AcDbSymbolTableRecord");
     dw_.String(100, "AcDbViewportTableRecord");
     dw_.String(2, "*Active");
@@ -437,33 +519,45 @@ class Writer {
     dw_.sectionTables();
     ViewportTable();
 
-    dw_.tableLinetypes(static_cast<int>(tables.linetypes.size()));
+    Table("LTYPE", tables.linetypes.size());
     for (const LinetypeInfo& lt : tables.linetypes) {
-      kept_->Map("LTYPE " + UpperAscii(lt.name), dw_.getNextHandle());
+      kept_->Map("LTYPE " + UpperAscii(lt.name), lt.handle != 0 ? lt.handle : dw_.getNextHandle());
       std::vector<double> dashes = lt.dashes;
-      dxf_.writeLinetype(dw_, DL_LinetypeData(EncodeDxfText(lt.name), EncodeDxfText(lt.comments), 0,
-                                              static_cast<int>(dashes.size()), lt.length,
-                                              dashes.empty() ? nullptr : dashes.data()));
+      // The library writes ByBlock, ByLayer and Continuous with fixed handles.
+      WithHandle(lt.handle, {0x14, 0x15, 0x16}, [&] {
+        dxf_.writeLinetype(dw_, DL_LinetypeData(EncodeDxfText(lt.name), EncodeDxfText(lt.comments),
+                                                0, static_cast<int>(dashes.size()), lt.length,
+                                                dashes.empty() ? nullptr : dashes.data()));
+      });
     }
     dw_.tableEnd();
 
-    dw_.tableLayers(static_cast<int>(tables.layers.size()));
+    Table("LAYER", tables.layers.size());
     for (const LayerInfo& layer : tables.layers) {
       int flags = (layer.frozen ? 1 : 0) | (layer.locked ? 4 : 0);
       // A layer that is off keeps its colour, written negative.
       DL_Attributes attributes("", layer.off ? -layer.color : layer.color, layer.lineweight,
                                EncodeDxfText(layer.linetype), 1.0);
       attributes.setColor24(layer.color24);
-      kept_->Map("LAYER " + UpperAscii(layer.name), dw_.getNextHandle());
-      dxf_.writeLayer(dw_, DL_LayerData(EncodeDxfText(layer.name), flags), attributes);
+      kept_->Map("LAYER " + UpperAscii(layer.name),
+                 layer.handle != 0 ? layer.handle : dw_.getNextHandle());
+      // The library writes layer 0 with a fixed handle.
+      WithHandle(layer.handle, {0x10}, [&] {
+        dxf_.writeLayer(dw_, DL_LayerData(EncodeDxfText(layer.name), flags), attributes);
+      });
     }
     dw_.tableEnd();
 
-    dw_.tableStyle(static_cast<int>(tables.styles.size()));
+    Table("STYLE", tables.styles.size());
     unsigned long standard_style = 0;
     for (const StyleInfo& style : tables.styles) {
       dw_.String(0, "STYLE");
-      unsigned long handle = dw_.handle();
+      unsigned long handle = style.handle;
+      if (handle != 0) {
+        dw_.Hex(5, handle);
+      } else {
+        handle = dw_.handle();
+      }
       kept_->Map("STYLE " + UpperAscii(style.name), handle);
       if (UpperAscii(style.name) == "STANDARD") standard_style = handle;
       dw_.String(100, "AcDbSymbolTableRecord");
@@ -480,27 +574,27 @@ class Writer {
     }
     dw_.tableEnd();
 
-    for (auto [name, handle] : {std::pair{"VIEW", 6}, std::pair{"UCS", 7}}) {
-      dw_.table(name, kept_->TableCount(name), handle);
+    for (const char* name : {"VIEW", "UCS"}) {
+      Table(name, kept_->TableCount(name));
       kept_->TableEntries(name);
       dw_.tableEnd();
     }
-    dw_.tableAppid(1 + kept_->TableCount("APPID"));
-    dxf_.writeAppid(dw_, "ACAD");
+    Table("APPID", 1 + kept_->TableCount("APPID"));
+    WithHandle(Own("APPID ACAD"), {0x12}, [&] { dxf_.writeAppid(dw_, "ACAD"); });
     kept_->TableEntries("APPID");
     dw_.tableEnd();
     DimensionStyleTable(standard_style);
     // Model space and paper space, each pointing at its layout.
-    dw_.table("BLOCK_RECORD", 2 + kept_->TableCount("BLOCK_RECORD"), 1);
-    for (auto [handle, name, layout] :
-         {std::tuple{kModelSpaceRecord, "*Model_Space", kModelLayout},
-          std::tuple{kPaperSpaceRecord, "*Paper_Space", kPaperLayout}}) {
+    Table("BLOCK_RECORD", 2 + kept_->TableCount("BLOCK_RECORD"));
+    for (auto [record, name, layout] :
+         {std::tuple{"*MODEL_SPACE", "*Model_Space", "ACAD_LAYOUT MODEL"},
+          std::tuple{"*PAPER_SPACE", "*Paper_Space", "ACAD_LAYOUT PAPER"}}) {
       dw_.String(0, "BLOCK_RECORD");
-      dw_.Hex(5, handle);
+      dw_.Hex(5, Own(record));
       dw_.String(100, "AcDbSymbolTableRecord");
       dw_.String(100, "AcDbBlockTableRecord");
       dw_.String(2, name);
-      dw_.Hex(340, layout);
+      dw_.Hex(340, Own(layout));
     }
     kept_->TableEntries("BLOCK_RECORD");
     dw_.tableEnd();
@@ -511,11 +605,11 @@ class Writer {
   // height; its text style is Standard, named by handle (left out when the
   // drawing has no such style).
   void DimensionStyleTable(unsigned long standard_style) {
-    dw_.table("DIMSTYLE", 1 + kept_->TableCount("DIMSTYLE"), 0xA);
+    Table("DIMSTYLE", 1 + kept_->TableCount("DIMSTYLE"));
     dw_.Lines("100\nAcDbDimStyleTable\n");
     dw_.Int(71, 0);
     dw_.Group(0, "DIMSTYLE");
-    dw_.Hex(105, 0x27);
+    dw_.Hex(105, Own("DIMSTYLE STANDARD"));
     dw_.Lines("100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n");
     dw_.Group(2, "Standard");
     dw_.Real(41, RealVar("DIMASZ", 2.5));
@@ -544,9 +638,13 @@ class Writer {
 
   void BlocksSection() {
     dw_.sectionBlocks();
-    for (const char* name : {"*Model_Space", "*Paper_Space"}) {
-      dxf_.writeBlock(dw_, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
-      dxf_.writeEndBlock(dw_, name);
+    // The library writes these blocks' markers with fixed handles.
+    for (auto [name, upper] : {std::pair{"*Model_Space", "*MODEL_SPACE"},
+                               std::pair{"*Paper_Space", "*PAPER_SPACE"}}) {
+      WithHandle(Own(std::string("BLOCK ") + upper), {0x20, 0x1C},
+                 [&] { dxf_.writeBlock(dw_, DL_BlockData(name, 0, 0.0, 0.0, 0.0)); });
+      WithHandle(Own(std::string("ENDBLK ") + upper), {0x21, 0x1D},
+                 [&] { dxf_.writeEndBlock(dw_, name); });
     }
     kept_->Blocks();
     dw_.sectionEnd();
@@ -555,7 +653,7 @@ class Writer {
   // The OBJECTS section a 2000 file needs: the root dictionary with groups,
   // layouts, multiline styles, plot settings and plot style names, each
   // object naming its owner.
-  void Object(const char* type, int handle, int owner) {
+  void Object(const char* type, unsigned long handle, unsigned long owner) {
     dw_.String(0, type);
     dw_.Hex(5, handle);
     dw_.Hex(330, owner);
@@ -563,7 +661,8 @@ class Writer {
 
   // A dictionary with `entries`, then those the kept objects add to the
   // dictionary of `role`.
-  void Dictionary(int handle, int owner, std::initializer_list<std::pair<const char*, int>> entries,
+  void Dictionary(unsigned long handle, unsigned long owner,
+                  std::initializer_list<std::pair<const char*, unsigned long>> entries,
                   const std::string& role) {
     Object("DICTIONARY", handle, owner);
     dw_.String(100, "AcDbDictionary");
@@ -583,8 +682,8 @@ class Writer {
     }
   }
 
-  void Layout(int handle, const char* name, int order, int block_record) {
-    Object("LAYOUT", handle, 0x1A);
+  void Layout(unsigned long handle, const char* name, int order, unsigned long block_record) {
+    Object("LAYOUT", handle, Own("ACAD_LAYOUT"));
     dw_.String(100, "AcDbPlotSettings");
     dw_.String(1, "");
     dw_.String(2, "none_device");
@@ -625,25 +724,29 @@ class Writer {
 
   void Objects() {
     dw_.sectionObjects();
-    Dictionary(0xC, 0,
-               {{"ACAD_GROUP", 0xD},
-                {"ACAD_LAYOUT", 0x1A},
-                {"ACAD_MLINESTYLE", 0x17},
-                {"ACAD_PLOTSETTINGS", 0x19},
-                {"ACAD_PLOTSTYLENAME", 0xE}},
+    const unsigned long root = Own("ROOT"), plot_styles = Own("ACAD_PLOTSTYLENAME"),
+                        normal = Own("ACAD_PLOTSTYLENAME NORMAL"),
+                        line_styles = Own("ACAD_MLINESTYLE"), layouts = Own("ACAD_LAYOUT");
+    Dictionary(root, 0,
+               {{"ACAD_GROUP", Own("ACAD_GROUP")},
+                {"ACAD_LAYOUT", layouts},
+                {"ACAD_MLINESTYLE", line_styles},
+                {"ACAD_PLOTSETTINGS", Own("ACAD_PLOTSETTINGS")},
+                {"ACAD_PLOTSTYLENAME", plot_styles}},
                "ROOT");
-    Dictionary(0xD, 0xC, {}, "ACAD_GROUP");
-    Object("ACDBDICTIONARYWDFLT", 0xE, 0xC);
+    Dictionary(Own("ACAD_GROUP"), root, {}, "ACAD_GROUP");
+    Object("ACDBDICTIONARYWDFLT", plot_styles, root);
     dw_.String(100, "AcDbDictionary");
     dw_.Int(281, 1);
     dw_.String(3, "Normal");
-    dw_.Hex(350, 0xF);
+    dw_.Hex(350, normal);
     KeptEntries("ACAD_PLOTSTYLENAME");
     dw_.String(100, "AcDbDictionaryWithDefault");
-    dw_.Hex(340, 0xF);
-    Object("ACDBPLACEHOLDER", 0xF, 0xE);
-    Dictionary(0x17, 0xC, {{"Standard", 0x18}}, "ACAD_MLINESTYLE");
-    Object("MLINESTYLE", 0x18, 0x17);
+    dw_.Hex(340, normal);
+    Object("ACDBPLACEHOLDER", normal, plot_styles);
+    Dictionary(line_styles, root, {{"Standard", Own("ACAD_MLINESTYLE STANDARD")}},
+               "ACAD_MLINESTYLE");
+    Object("MLINESTYLE", Own("ACAD_MLINESTYLE STANDARD"), line_styles);
     dw_.String(100, "AcDbMlineStyle");
     dw_.String(2, "Standard");
     dw_.Int(70, 0);
@@ -657,13 +760,29 @@ class Writer {
       dw_.Int(62, 256);
       dw_.String(6, "BYLAYER");
     }
-    Dictionary(0x19, 0xC, {}, "ACAD_PLOTSETTINGS");
-    Dictionary(0x1A, 0xC, {{"Layout1", kPaperLayout}, {"Model", kModelLayout}}, "ACAD_LAYOUT");
-    Layout(kPaperLayout, "Layout1", 1, kPaperSpaceRecord);
-    Layout(kModelLayout, "Model", 0, kModelSpaceRecord);
+    Dictionary(Own("ACAD_PLOTSETTINGS"), root, {}, "ACAD_PLOTSETTINGS");
+    Dictionary(layouts, root,
+               {{"Layout1", Own("ACAD_LAYOUT PAPER")}, {"Model", Own("ACAD_LAYOUT MODEL")}},
+               "ACAD_LAYOUT");
+    Layout(Own("ACAD_LAYOUT PAPER"), "Layout1", 1, Own("*PAPER_SPACE"));
+    Layout(Own("ACAD_LAYOUT MODEL"), "Model", 0, Own("*MODEL_SPACE"));
     kept_->Objects();
-    dictionaries_->Objects(dw_, 0xC, sources_);
+    dictionaries_->Objects(dw_, root, sources_);
     dw_.sectionEnd();
+  }
+
+  // A table's head, with the handle of the writer's record of it (the
+  // counter's when it has none), as the library writes one.
+  void Table(const char* name, std::size_t count) {
+    dw_.String(0, "TABLE");
+    dw_.String(2, name);
+    if (unsigned long handle = Own(std::string("TABLE ") + name); handle != 0) {
+      dw_.Hex(5, handle);
+    } else {
+      dw_.handle();
+    }
+    dw_.String(100, "AcDbSymbolTable");
+    dw_.Int(70, static_cast<long>(count));
   }
 
   ZcDbDatabase& db_;
@@ -675,6 +794,8 @@ class Writer {
   TextStyleNames style_names_;
   std::unique_ptr<KeptWriter> kept_;
   std::unique_ptr<DictionaryWriter> dictionaries_;
+  // The handles of the writer's own records, by role.
+  std::unordered_map<std::string, unsigned long> own_;
 };
 
 }  // namespace

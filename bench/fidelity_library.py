@@ -3,8 +3,8 @@
 cadhost --in and saves it with --out, then compares the entities of model
 space record for record: the same records in the same order, each with the
 same groups (codes in order, numbers of the same value, the same texts).
-Handles are not compared (the writer gives them anew), nor the values of
-the groups that hold them. Prints how many drawings come back whole and the
+Handles are compared as every other value: each record keeps its own and
+names what it named. Prints how many drawings come back whole and the
 first difference of the others.
 
     bench/fidelity_library.py [BUILD_DIR] [FOLDER]
@@ -13,9 +13,6 @@ import os
 import subprocess
 import sys
 import tempfile
-
-HANDLE_CODES = {5, 105, 1005} | set(range(320, 370)) | set(range(390, 400)) | {480, 481}
-
 
 def records(path):
     with open(path, "rb") as f:
@@ -41,8 +38,10 @@ def records(path):
 
 
 def same_value(code, a, b):
-    if a == b or code in HANDLE_CODES:
+    if a == b:
         return True
+    if code == 5 or 320 <= code < 370 or 390 <= code < 400 or code in (105, 480, 481, 1005):
+        return False  # handles, hexadecimal
     try:
         return float(a) == float(b)
     except ValueError:

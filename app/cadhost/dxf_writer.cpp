@@ -639,11 +639,12 @@ class Writer {
   void BlocksSection() {
     dw_.sectionBlocks();
     // The library writes these blocks' markers with fixed handles.
-    for (auto [name, upper] : {std::pair{"*Model_Space", "*MODEL_SPACE"},
-                               std::pair{"*Paper_Space", "*PAPER_SPACE"}}) {
-      WithHandle(Own(std::string("BLOCK ") + upper), {0x20, 0x1C},
+    for (const auto& block : {std::pair{"*Model_Space", "*MODEL_SPACE"},
+                              std::pair{"*Paper_Space", "*PAPER_SPACE"}}) {
+      const char* name = block.first;
+      WithHandle(Own(std::string("BLOCK ") + block.second), {0x20, 0x1C},
                  [&] { dxf_.writeBlock(dw_, DL_BlockData(name, 0, 0.0, 0.0, 0.0)); });
-      WithHandle(Own(std::string("ENDBLK ") + upper), {0x21, 0x1D},
+      WithHandle(Own(std::string("ENDBLK ") + block.second), {0x21, 0x1D},
                  [&] { dxf_.writeEndBlock(dw_, name); });
     }
     kept_->Blocks();

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libdxflib-dev
   python3 python3-ezdxf python3-numpy python3-shapely
-  librsvg2-bin gnuplot-nox
+  librsvg2-bin gnuplot-nox librecad-data
   clang libclang-rt-dev
   libboost-dev nodejs chromium
 )

@@ -103,6 +103,8 @@ class Picture {
       for (const ZcGePoint2d& p : shape.points) {
         if (std::isfinite(p.x) && std::isfinite(p.y)) extents.addPoint(ZcGePoint3d(p.x, p.y, 0));
       }
+      if (!shape.text.empty() && std::isfinite(shape.at.x) && std::isfinite(shape.at.y))
+        extents.addPoint(ZcGePoint3d(shape.at.x, shape.at.y, 0));
     }
     if (extents.isEmpty()) extents.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 1, 0));
     // Halves of the spans: a drawing from -1e308 to 1e308 has a span beyond
@@ -200,14 +202,24 @@ class Picture {
     return found == layers_.end() ? kDefault : found->second;
   }
 
-  // A kept entity's outline, a hairline in its colour.
+  // A kept entity's outline, a hairline in its colour, or its text.
   void Draw(const KeptShape& shape) {
-    std::string d;
-    for (const ZcGePoint2d& p : shape.points) d += (d.empty() ? "M" : " L") + P(p.x, p.y);
-    if (shape.closed) d += " Z";
     const std::string color = shape.color == 256 ? LayerNamed(shape.layer).color
                               : shape.color <= 0 ? "#000000"
                                                  : IndexColor(shape.color);
+    if (!shape.text.empty()) {
+      static const char* const kAnchors[] = {"start", "middle", "end"};
+      out_ += "<text transform=\"translate(" + P(shape.at.x, shape.at.y) + ") rotate(" +
+              Number(-shape.angle * 180.0 / std::numbers::pi) + ")\" font-size=\"" +
+              Number(shape.height * scale_) +
+              "\" font-family=\"DejaVu Sans, sans-serif\" text-anchor=\"" +
+              kAnchors[std::clamp(shape.align, 0, 2)] + "\" fill=\"" + color +
+              "\" stroke=\"none\" xml:space=\"preserve\">" + XmlText(shape.text) + "</text>\n";
+      return;
+    }
+    std::string d;
+    for (const ZcGePoint2d& p : shape.points) d += (d.empty() ? "M" : " L") + P(p.x, p.y);
+    if (shape.closed) d += " Z";
     out_ += "<path d=\"" + d + "\" stroke=\"" + color + "\"/>\n";
   }
 

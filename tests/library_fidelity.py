@@ -5,9 +5,13 @@ space record for record: the same records in the same order, each with the
 same groups (codes in order, numbers of the same value, the same texts).
 Handles are compared as every other value: each record keeps its own and
 names what it named. Prints how many drawings come back whole and the
-first difference of the others.
+first difference of the others. A drawing whose layer names the host
+refuses (names with characters such as "?" that no layer may have) comes
+back with its entities on layer 0, as cadhost warns: those are counted
+apart. Exits 1 when any other drawing differs, 77 (skipped) when the
+folder is missing.
 
-    bench/fidelity_library.py [BUILD_DIR] [FOLDER]
+    tests/library_fidelity.py [BUILD_DIR] [FOLDER]
 """
 import os
 import subprocess
@@ -65,7 +69,10 @@ def main():
     files = sorted(
         os.path.join(d, f) for d, _, fs in os.walk(folder) for f in fs if f.lower().endswith(".dxf")
     )
-    whole, differs, refused = 0, [], []
+    if not os.path.isdir(folder):
+        print("no drawings in %s (install librecad-data)" % folder)
+        return 77
+    whole, differs, refused, renamed = 0, [], [], []
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "out.dxf")
         for path in files:
@@ -79,12 +86,18 @@ def main():
             why = compare(records(path), records(out))
             if why is None:
                 whole += 1
+            elif "' refused" in run.stderr.decode("utf-8", "replace"):
+                renamed.append(path)
             else:
                 differs.append((path, why))
-    print("%d drawings: %d whole, %d differ, %d not opened" % (len(files), whole, len(differs), len(refused)))
+    print("%d drawings: %d whole, %d with layer names refused, %d differ, %d not opened"
+          % (len(files), whole, len(renamed), len(differs), len(refused)))
     for path, why in differs[:20]:
         print("  %s: %s" % (path, why))
+    for path in refused[:20]:
+        print("  %s: not opened" % path)
+    return 1 if differs or refused else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

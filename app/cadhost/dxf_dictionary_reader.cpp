@@ -1,6 +1,7 @@
 #include "app/cadhost/dxf_dictionary_reader.h"
 
 #include <algorithm>
+#include <set>
 
 #include "app/cadhost/dxf_text.h"
 
@@ -162,10 +163,13 @@ bool DictionaryReader::Takes(std::uint64_t handle, int depth) const {
   // program's: the writer writes its own objects there, whatever the file
   // held.
   if (program_.count(handle) > 0) return false;
-  // A dictionary that names itself, or an entry that is no dictionary or
-  // record, is not ours to take: all of it stays kept as read.
+  // A dictionary that names itself, an entry that is no dictionary or
+  // record, or a name given twice (a host dictionary holds one entry of a
+  // name) is not ours to take: all of it stays kept as read.
+  std::set<std::string> names;
   for (const auto& [name, entry] : found->second.entries) {
     if (entry == handle || objects_.count(entry) == 0) return false;
+    if (!names.insert(UpperAscii(name)).second) return false;
     const Parsed& child = objects_.at(entry);
     if (child.type == "DICTIONARY" && child.readable && !Takes(entry, depth + 1)) return false;
   }

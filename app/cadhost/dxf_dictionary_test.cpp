@@ -260,6 +260,34 @@ TEST_F(DxfDictionaryTest, AHandleValueThatIsNoHandleIsKeptAsRead) {
   EXPECT_NE(SaveTwice().find("330\n42+\n"), std::string::npos);
 }
 
+// One name twice in a dictionary, for two records (a file of another
+// program's): each entry keeps naming its own record through two saves.
+TEST_F(DxfDictionaryTest, ANameTwiceInADictionaryKeepsEachEntrysRecord) {
+  for (const char* dictionary : {"APLIKACJA", "ACAD_GROUP"}) {
+    SCOPED_TRACE(dictionary);
+    zchost::NewDrawing();
+    OpenText(std::string("  0\nSECTION\n  2\nOBJECTS\n"
+                         "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\n") +
+             dictionary +
+             "\n350\n50\n"
+             "  0\nDICTIONARY\n  5\n50\n330\nC\n100\nAcDbDictionary\n"
+             "  3\nA\n350\n61\n  3\nA\n350\n62\n"
+             "  0\nXRECORD\n  5\n61\n330\n50\n100\nAcDbXrecord\n  1\npierwszy\n"
+             "  0\nXRECORD\n  5\n62\n330\n50\n100\nAcDbXrecord\n  1\ndrugi\n"
+             "  0\nENDSEC\n  0\nEOF\n");
+    const std::string out = SaveTwice();
+    // Each record is written once, with its own handle and text.
+    for (const char* record : {"  5\n61\n", "  5\n62\n"}) {
+      const std::size_t at = out.find(record);
+      ASSERT_NE(at, std::string::npos) << out;
+      EXPECT_EQ(out.find(record, at + 1), std::string::npos) << out;
+    }
+    EXPECT_LT(out.find("  5\n61\n"), out.find("pierwszy"));
+    EXPECT_LT(out.find("pierwszy"), out.find("  5\n62\n"));
+    EXPECT_LT(out.find("  5\n62\n"), out.find("drugi"));
+  }
+}
+
 // An object whose handle only begins like one ("ctionary") is no object of
 // handle C: it does not stand for the root dictionary.
 TEST_F(DxfDictionaryTest, AHandleThatOnlyBeginsLikeOneNamesNoObject) {

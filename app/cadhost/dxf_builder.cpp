@@ -300,44 +300,137 @@ void DxfBuilder::addHatch(const DL_HatchData& d) {
   hatch_.attributes = getAttributes();
   hatch_.facts = std::move(facts);
   for (const std::vector<DL_HatchEdgeData>& edges : hatch_.facts.edges) {
-    HatchLoop& loop = hatch_.loops.emplace_back();
-    for (const DL_HatchEdgeData& edge : edges) AddHatchEdge(edge, &loop);
+    for (HatchLoop& loop : EdgeLoops(edges)) hatch_.loops.push_back(std::move(loop));
   }
   pending_ = Pending::kHatch;
 }
 
-void DxfBuilder::AddHatchEdge(const DL_HatchEdgeData& edge, HatchLoop* out) {
-  HatchLoop& loop = *out;
-  if (!edge.vertices.empty()) {
-    for (const std::vector<double>& v : edge.vertices) {
-      if (v.size() < 2) continue;
-      loop.points.append(ZcGePoint2d(v[0], v[1]));
-      loop.bulges.append(v.size() > 2 ? v[2] : 0.0);
+namespace {
+
+// One boundary edge as the points it starts its segments at, each with the
+// bulge of its segment, and the point it ends at (where the next edge
+// starts); `known_end` false when the end is not worked out (a spline that
+// does not end on its last control point).
+struct EdgePiece {
+  std::vector<ZcGePoint2d> points;
+  std::vector<double> bulges;
+  ZcGePoint2d end;
+  bool known_end = true, ok = true;
+
+  // The same piece run the other way.
+  void Reverse() {
+    if (points.empty()) return;
+    std::vector<ZcGePoint2d> p = {end};
+    std::vector<double> b;
+    for (std::size_t i = points.size(); i-- > 1;) p.push_back(points[i]);
+    for (std::size_t i = bulges.size(); i-- > 0;) b.push_back(bulges[i] == 0.0 ? 0.0 : -bulges[i]);
+    end = points.front();
+    points = std::move(p);
+    bulges = std::move(b);
+  }
+};
+
+EdgePiece PieceOf(const DL_HatchEdgeData& edge) {
+  constexpr double kTurn = 2.0 * std::numbers::pi;
+  EdgePiece piece;
+  if (edge.type == 1) {
+    piece.points = {ZcGePoint2d(edge.x1, edge.y1)};
+    piece.bulges = {0.0};
+    piece.end = ZcGePoint2d(edge.x2, edge.y2);
+  } else if (edge.type == 2 && std::isfinite(edge.angle1) && std::isfinite(edge.angle2) &&
+             std::isfinite(edge.radius) && edge.radius > 0.0) {
+    // A clockwise arc edge is stored with its angles mirrored. A full turn
+    // (0 to 360, -180 to 180, 90 to 450: the filled dot) is a circle.
+    const double span = edge.angle2 - edge.angle1;
+    double sweep = std::fabs(span) >= kTurn - 1e-12 ? kTurn : std::fmod(span, kTurn);
+    if (sweep <= 0.0) sweep += kTurn;
+    if (!edge.ccw) sweep = -sweep;
+    const double start = edge.ccw ? edge.angle1 : -edge.angle1;
+    auto at = [&](double angle) {
+      return ZcGePoint2d(edge.cx + edge.radius * std::cos(angle),
+                         edge.cy + edge.radius * std::sin(angle));
+    };
+    // A bulge holds at most half a turn well: longer arcs go in halves.
+    const int parts = std::fabs(sweep) > std::numbers::pi ? 2 : 1;
+    for (int k = 0; k < parts; ++k) {
+      piece.points.push_back(at(start + sweep * k / parts));
+      piece.bulges.push_back(BulgeOf(sweep / parts));
     }
-  } else if (edge.type == 1) {
-    loop.points.append(ZcGePoint2d(edge.x1, edge.y1));
-    loop.bulges.append(0.0);
-  } else if (edge.type == 2 && std::isfinite(edge.angle1) && std::isfinite(edge.angle2)) {
-    // A clockwise arc edge is stored with its angles mirrored.
-    double sweep = std::fmod(edge.angle2 - edge.angle1, 2.0 * std::numbers::pi);
-    if (sweep <= 0.0) sweep += 2.0 * std::numbers::pi;
-    double start = edge.ccw ? edge.angle1 : -edge.angle1;
-    loop.points.append(ZcGePoint2d(edge.cx + edge.radius * std::cos(start),
-                                   edge.cy + edge.radius * std::sin(start)));
-    loop.bulges.append(BulgeOf(edge.ccw ? sweep : -sweep));
+    piece.end = at(start + sweep);
   } else if (edge.type == 3 || edge.type == 4) {
     // Ellipse and spline edges become the polygon through points along
     // them (the host's loops are polygons with bulges).
-    std::vector<ZcGePoint2d> points =
-        edge.type == 3 ? EllipseEdgePoints(edge) : SplineEdgePoints(edge);
-    if (points.empty()) loop.unsupported = true;
-    for (const ZcGePoint2d& p : points) {
-      loop.points.append(p);
-      loop.bulges.append(0.0);
+    piece.points = edge.type == 3 ? EllipseEdgePoints(edge) : SplineEdgePoints(edge);
+    piece.bulges.assign(piece.points.size(), 0.0);
+    piece.ok = !piece.points.empty();
+    if (edge.type == 3 && piece.ok) {
+      const double sweep0 = std::fmod(edge.angle2 - edge.angle1, kTurn);
+      const double sweep = (sweep0 <= 0.0 ? sweep0 + kTurn : sweep0) * (edge.ccw ? 1 : -1);
+      const double t = (edge.ccw ? edge.angle1 : -edge.angle1) + sweep;
+      piece.end = ZcGePoint2d(edge.cx + edge.mx * std::cos(t) - edge.my * edge.ratio * std::sin(t),
+                              edge.cy + edge.my * std::cos(t) + edge.mx * edge.ratio * std::sin(t));
+    } else if (edge.type == 4 && !edge.controlPoints.empty() &&
+               edge.controlPoints.back().size() >= 2) {
+      piece.end = ZcGePoint2d(edge.controlPoints.back()[0], edge.controlPoints.back()[1]);
+    } else if (edge.type == 4 && !edge.fitPoints.empty() && edge.fitPoints.back().size() >= 2) {
+      piece.end = ZcGePoint2d(edge.fitPoints.back()[0], edge.fitPoints.back()[1]);
+    } else {
+      piece.known_end = false;
     }
   } else {
-    loop.unsupported = true;
+    piece.ok = false;
   }
+  for (const ZcGePoint2d& p : piece.points) piece.ok = piece.ok && std::isfinite(p.x) && std::isfinite(p.y);
+  return piece;
+}
+
+// Whether two points of a boundary are one, within what a file's rounding
+// leaves between an edge's end and the next one's start.
+bool Meet(const ZcGePoint2d& a, const ZcGePoint2d& b) {
+  const double size = std::max({1.0, std::fabs(a.x), std::fabs(a.y)});
+  return std::hypot(a.x - b.x, a.y - b.y) <= 1e-6 * size;
+}
+
+}  // namespace
+
+std::vector<DxfBuilder::HatchLoop> DxfBuilder::EdgeLoops(const std::vector<DL_HatchEdgeData>& edges) {
+  std::vector<HatchLoop> loops(1);
+  ZcGePoint2d first, last;
+  bool known = false;  // where the loop so far ends
+  for (const DL_HatchEdgeData& edge : edges) {
+    if (!edge.vertices.empty()) {
+      // A polyline path: its vertices with their bulges.
+      for (const std::vector<double>& v : edge.vertices) {
+        if (v.size() < 2) continue;
+        loops.back().points.append(ZcGePoint2d(v[0], v[1]));
+        loops.back().bulges.append(v.size() > 2 ? v[2] : 0.0);
+      }
+      known = false;
+      continue;
+    }
+    EdgePiece piece = PieceOf(edge);
+    if (!piece.ok) {
+      loops.back().unsupported = true;
+      continue;
+    }
+    HatchLoop* loop = &loops.back();
+    if (!loop->points.isEmpty() && known) {
+      if (Meet(last, first) && !Meet(piece.points.front(), last)) {
+        // The edges so far closed a loop: these start the next one.
+        loop = &loops.emplace_back();
+      } else if (!Meet(piece.points.front(), last) && piece.known_end && Meet(piece.end, last)) {
+        piece.Reverse();
+      }
+    }
+    if (loop->points.isEmpty()) first = piece.points.front();
+    for (std::size_t i = 0; i < piece.points.size(); ++i) {
+      loop->points.append(piece.points[i]);
+      loop->bulges.append(piece.bulges[i]);
+    }
+    last = piece.end;
+    known = piece.known_end;
+  }
+  return loops;
 }
 
 void DxfBuilder::addLeader(const DL_LeaderData& d) {

@@ -162,8 +162,11 @@ class DxfBuilder : public DL_CreationAdapter {
     DL_Attributes attributes;
     DxfEntityFacts facts;
   };
-  // Appends a boundary edge to `loop` as points with bulges.
-  static void AddHatchEdge(const DL_HatchEdgeData& edge, HatchLoop* loop);
+  // The loops of one boundary path of edges, as points with bulges: each
+  // edge from where the one before ended (a line edge given the other way
+  // round is turned), a new loop wherever the edges before have closed
+  // one.
+  static std::vector<HatchLoop> EdgeLoops(const std::vector<DL_HatchEdgeData>& edges);
   struct LeaderData {
     DL_LeaderData data{0, 0, 0, 0, 0, 0.0, 0.0, 0};
     std::vector<DL_LeaderVertexData> vertices;

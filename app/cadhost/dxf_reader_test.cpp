@@ -469,15 +469,63 @@ TEST(DxfReader, HatchEdgesThatLeaveGroupsOutReadTheSameAfterAnyFile) {
   EXPECT_NE(other, first);
   EXPECT_EQ(again, first);
   EXPECT_EQ(painted, first);
-  // The ellipse from its major axis end, 64 points the full turn; the arc's
-  // start at angle 0 with a quarter turn; the line's start.
+  // The ellipse from its major axis end, 64 points the full turn: a loop
+  // of its own, as it closes; then the arc's start at angle 0 with a
+  // quarter turn and the line's start.
   double t = 2.0 * std::numbers::pi / 64.0;
-  ASSERT_EQ(first.rfind("loop 66: 10,10/0 " + Num(5.0 + 5.0 * std::cos(t)) + "," +
+  ASSERT_EQ(first.rfind("loop 64: 10,10/0 " + Num(5.0 + 5.0 * std::cos(t)) + "," +
                             Num(10.0 + 2.5 * std::sin(t)) + "/0 ",
                         0),
             0u)
       << first;
-  EXPECT_NE(first.find(" 15,5/0.414214 0,0/0\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("\nloop 2: 15,5/0.414214 0,0/0\n"), std::string::npos) << first;
+}
+
+// Hatch boundaries read as they are drawn: a seed point after the loops is
+// no vertex; an arc edge of a full turn, whichever way its angles give it,
+// is a circle; line edges given either way round and several loops in one
+// path of edges come out as the loops they draw.
+TEST(DxfReader, HatchBoundariesReadAsTheyAreDrawn) {
+  const std::string head =
+      "  0\nSECTION\n  2\nENTITIES\n  0\nHATCH\n 10\n0\n 20\n0\n 30\n0\n  2\nSOLID\n"
+      " 70\n1\n 71\n0\n 91\n1\n";
+  const std::string tail = " 97\n0\n 75\n0\n 76\n1\n";
+  auto circle = [](const char* from, const char* to, const char* ccw) {
+    return std::string(" 92\n1\n 93\n1\n 72\n2\n 10\n5\n 20\n5\n 40\n2\n 50\n") + from +
+           "\n 51\n" + to + "\n 73\n" + ccw + "\n";
+  };
+  const auto line = [](const char* a, const char* b, const char* c, const char* d) {
+    return std::string(" 72\n1\n 10\n") + a + "\n 20\n" + b + "\n 11\n" + c + "\n 21\n" + d +
+           "\n";
+  };
+  const struct {
+    std::string path, seeds, loops;
+  } cases[] = {
+      {" 92\n2\n 72\n0\n 73\n1\n 93\n4\n 10\n0\n 20\n0\n 10\n4\n 20\n0\n 10\n4\n 20\n3\n"
+       " 10\n0\n 20\n3\n",
+       " 98\n1\n 10\n1\n 20\n1\n", "loop 4: 0,0/0 4,0/0 4,3/0 0,3/0\n"},
+      {circle("0", "360", "1"), "", "loop 2: 7,5/1 3,5/1\n"},
+      {circle("0", "360", "0"), "", "loop 2: 7,5/-1 3,5/-1\n"},
+      {circle("-180", "180", "1"), "", "loop 2: 3,5/1 7,5/1\n"},
+      {circle("90", "450", "1"), "", "loop 2: 5,7/1 5,3/1\n"},
+      {" 92\n1\n 93\n4\n" + line("0", "0", "4", "0") + line("4", "3", "4", "0") +
+           line("4", "3", "0", "3") + line("0", "0", "0", "3"),
+       "", "loop 4: 0,0/0 4,0/0 4,3/0 0,3/0\n"},
+      {" 92\n1\n 93\n6\n" + line("0", "0", "1", "0") + line("1", "0", "0", "1") +
+           line("0", "1", "0", "0") + line("5", "5", "6", "5") + line("6", "5", "5", "6") +
+           line("5", "6", "5", "5"),
+       "", "loop 3: 0,0/0 1,0/0 0,1/0\nloop 3: 5,5/0 6,5/0 5,6/0\n"},
+  };
+  zcwin32::testing::ScratchDir scratch("dxf");
+  const std::string path = scratch.Path("hatch_boundaries.dxf");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + c.seeds);
+    { std::ofstream(path, std::ios::binary) << head << c.path << tail << c.seeds << "  0\nENDSEC\n  0\nEOF\n"; }
+    zchost::NewDrawing();
+    std::string error, warning;
+    ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+    EXPECT_EQ(HatchLoops(), c.loops);
+  }
 }
 
 // A saved associative hatch opens with its one loop still tied to its

@@ -88,8 +88,11 @@ std::vector<std::vector<DL_HatchEdgeData>> ReadHatchEdges(const DxfRecord& recor
       if (code == 92) path_flags = flags;
       continue;
     }
+    // The boundary paths end where the hatch style (75), the pattern type
+    // (76) or the seed points (98) begin: nothing after them is an edge.
+    if (code == 75 || code == 76 || code == 98) break;
     bool polyline = (path_flags & 2) == 2;
-    if (code == 72 || code == 78 || code == 98) {
+    if (code == 72 || code == 78) {
       if (code != 72 || !polyline) keep();
       edge.type = dxf.toInt(value);
       continue;

@@ -147,7 +147,8 @@ class Picture {
     return std::move(out_);
   }
 
-  void Fragments(const SvgFragmentVisitor& visit, ZcDbExtents* extents) {
+  void Fragments(const SvgFragmentVisitor& visit, ZcDbExtents* extents,
+                 const std::function<void(const std::string&)>& kept) {
     zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
       if (Hidden(e)) return;
       ZcDbExtents box;
@@ -156,6 +157,20 @@ class Picture {
       Entity(e);
       visit(e, out_);
     });
+    const DxfKept* k = FindKept(db_);
+    if (!kept || k == nullptr) return;
+    out_.clear();
+    for (const KeptShape& shape : KeptShapes(*k)) {
+      if (LayerNamed(shape.layer).hidden) continue;
+      if (extents != nullptr) {
+        for (const ZcGePoint2d& p : shape.points) {
+          if (std::isfinite(p.x) && std::isfinite(p.y)) extents->addPoint(ZcGePoint3d(p.x, p.y, 0));
+        }
+        if (!shape.text.empty()) extents->addPoint(ZcGePoint3d(shape.at.x, shape.at.y, 0));
+      }
+      Draw(shape);
+    }
+    if (!out_.empty()) kept("<g>" + out_ + "</g>");
   }
 
  private:
@@ -573,8 +588,9 @@ std::string SvgPicture(ZcDbDatabase& db) {
   return Picture(db).Draw();
 }
 
-void ForEachSvgFragment(ZcDbDatabase& db, const SvgFragmentVisitor& visit, ZcDbExtents* extents) {
-  Picture(db, true).Fragments(visit, extents);
+void ForEachSvgFragment(ZcDbDatabase& db, const SvgFragmentVisitor& visit, ZcDbExtents* extents,
+                        const std::function<void(const std::string&)>& kept) {
+  Picture(db, true).Fragments(visit, extents, kept);
 }
 
 bool WriteSvg(ZcDbDatabase& db, const std::string& path, std::string* error) {

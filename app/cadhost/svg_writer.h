@@ -36,9 +36,12 @@ std::string SvgPicture(ZcDbDatabase& db);
 // the right and y down (the drawing's y negated). Strokes with no width of
 // their own carry no stroke-width and points are a zero-length path of class
 // "pt", so that the view gives both their width in pixels. The extents of
-// the drawn entities are added to *extents when it is not null.
+// the drawn entities are added to *extents when it is not null. `kept`
+// (unless null) gets, last, the elements of what the drawing keeps as read
+// that the picture shows (kept_shapes.h), all in one, when there is any.
 using SvgFragmentVisitor = std::function<void(const ZcDbEntity&, const std::string&)>;
-void ForEachSvgFragment(ZcDbDatabase& db, const SvgFragmentVisitor& visit, ZcDbExtents* extents);
+void ForEachSvgFragment(ZcDbDatabase& db, const SvgFragmentVisitor& visit, ZcDbExtents* extents,
+                        const std::function<void(const std::string&)>& kept = nullptr);
 
 // `text` made safe as XML character data: &, <, >, " escaped, invalid UTF-8
 // bytes replaced by U+FFFD, control characters other than tab dropped.

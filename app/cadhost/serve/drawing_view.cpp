@@ -53,20 +53,25 @@ void DrawingView::Update(ZcDbDatabase& db, bool full,
     adds.clear();
   };
   ZcDbExtents extents;
+  auto show = [&](const std::string& handle, const std::string& svg) {
+    std::size_t hash = std::hash<std::string>()(svg);
+    auto [it, added] = shown_.try_emplace(handle);
+    bool changed = added || it->second.hash != hash;
+    it->second = {hash, generation_};
+    if (!changed) return;
+    if (!adds.empty()) adds += ',';
+    adds += "[" + JsonString(handle) + "," + JsonString(KeyedFragment(handle, svg)) + "]";
+    if (adds.size() >= kChunkBytes) flush("", "null", false);
+  };
   ForEachSvgFragment(
       db,
       [&](const ZcDbEntity& entity, const std::string& svg) {
-        std::string handle = entity.objectHandle().asString();
-        std::size_t hash = std::hash<std::string>()(svg);
-        auto [it, added] = shown_.try_emplace(handle);
-        bool changed = added || it->second.hash != hash;
-        it->second = {hash, generation_};
-        if (!changed) return;
-        if (!adds.empty()) adds += ',';
-        adds += "[" + JsonString(handle) + "," + JsonString(KeyedFragment(handle, svg)) + "]";
-        if (adds.size() >= kChunkBytes) flush("", "null", false);
+        show(entity.objectHandle().asString(), svg);
       },
-      &extents);
+      &extents,
+      // What the drawing keeps as read and the picture shows, under a key
+      // no handle has.
+      [&](const std::string& svg) { show("kept", svg); });
   std::string dels;
   for (auto it = shown_.begin(); it != shown_.end();) {
     if (it->second.generation == generation_) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
+#include "app/cadhost/dxf_reader.h"
 #include "platform/host/host_fixture.h"
 
 namespace cadhost::serve {
@@ -102,6 +106,27 @@ TEST_F(DrawingViewTest, OnlyWritesMakeAnUpdateLookAtTheDrawing) {
   const std::vector<std::string> moved = Update(view, false);
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_NE(moved[0].find("x2=\\\"30\\\""), std::string::npos) << moved[0];
+}
+
+// What a drawing opened from a file keeps as read and the picture shows (an
+// ellipse here) is drawn too, under the key "kept", inside the extents.
+TEST_F(DrawingViewTest, WhatTheDrawingKeepsAsReadIsShown) {
+  const std::string path = ::testing::TempDir() + "/drawing_view_kept.dxf";
+  std::ofstream(path, std::ios::binary)
+      << "  0\nSECTION\n  2\nENTITIES\n"
+         "  0\nELLIPSE\n  8\n0\n 10\n50\n 20\n50\n 11\n30\n 21\n0\n 40\n0.5\n"
+         "  0\nLINE\n  8\n0\n 10\n40\n 20\n50\n 11\n60\n 21\n50\n  0\nENDSEC\n  0\nEOF\n";
+  std::string error, warning;
+  ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
+  std::remove(path.c_str());
+  DrawingView view;
+  const std::vector<std::string> first = Update(view, true);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_NE(first[0].find("[\"kept\",\"<g data-h=\\\"kept\\\"><path d=\\\"M80,-50"),
+            std::string::npos)
+      << first[0];
+  EXPECT_NE(first[0].find("\"ext\":[20,35,80,65]"), std::string::npos) << first[0];
+  EXPECT_TRUE(Update(view, false).empty());
 }
 
 TEST(KeyedFragmentTest, OneElementTakesTheKeyAndSeveralGetAGroup) {

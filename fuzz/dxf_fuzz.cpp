@@ -16,9 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/cadhost/dxf_reader.h"
-#include "app/cadhost/dxf_scan.h"
-#include "app/cadhost/dxf_writer.h"
+#include "app/cadhost/dxf/dxf.h"
+#include "app/cadhost/dxf/dxf_scan.h"
 #include "fuzz/fuzz_file.h"
 #include "platform/host/zcad.h"
 

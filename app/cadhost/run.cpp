@@ -12,8 +12,7 @@
 #include <new>
 
 #include "app/cadhost/atomic_file.h"
-#include "app/cadhost/dxf_reader.h"
-#include "app/cadhost/dxf_writer.h"
+#include "app/cadhost/dxf/dxf.h"
 #include "app/cadhost/serve/serve_session.h"
 #include "app/cadhost/session_input.h"
 #include "app/cadhost/svg_writer.h"

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "app/cadhost/atomic_file.h"
-#include "app/cadhost/dxf_kept.h"
-#include "app/cadhost/dxf_text.h"
+#include "app/cadhost/dxf/dxf.h"
+#include "app/cadhost/dxf/dxf_text.h"
 #include "app/cadhost/entity_kinds.h"
-#include "app/cadhost/kept_shapes.h"
 #include "platform/host/mtext_format.h"
 #include "platform/host/zcad.h"
 
@@ -96,8 +95,7 @@ class Picture {
       if (!Hidden(e) && e.getGeomExtents(box) == Zcad::eOk && Finite(box)) extents.addExt(box);
     });
     // What the drawing kept as read that the picture can show.
-    std::vector<KeptShape> kept;
-    if (const DxfKept* k = FindKept(db_)) kept = KeptShapes(*k);
+    std::vector<KeptShape> kept = KeptShapesOf(db_);
     std::erase_if(kept, [this](const KeptShape& shape) { return LayerNamed(shape.layer).hidden; });
     for (const KeptShape& shape : kept) {
       for (const ZcGePoint2d& p : shape.points) {
@@ -157,10 +155,9 @@ class Picture {
       Entity(e);
       visit(e, out_);
     });
-    const DxfKept* k = FindKept(db_);
-    if (!kept || k == nullptr) return;
+    if (!kept) return;
     out_.clear();
-    for (const KeptShape& shape : KeptShapes(*k)) {
+    for (const KeptShape& shape : KeptShapesOf(db_)) {
       if (LayerNamed(shape.layer).hidden) continue;
       if (extents != nullptr) {
         for (const ZcGePoint2d& p : shape.points) {

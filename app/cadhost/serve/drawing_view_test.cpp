@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/cadhost/dxf_reader.h"
+#include "app/cadhost/dxf/dxf.h"
 #include "platform/host/host_fixture.h"
 
 namespace cadhost::serve {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/cadhost/dxf_writer.h"
+#include "app/cadhost/dxf/dxf.h"
 #include "app/cadhost/serve/json_text.h"
 #include "app/cadhost/serve/page/page.h"
 #include "app/cadhost/serve/token.h"

@@ -24,6 +24,8 @@ void VisitEntity(const ZcDbEntity& e, Visit&& visit) {
     visit(*poly3d);
   } else if (auto* text = ZcDbMText::cast(&e)) {
     visit(*text);
+  } else if (auto* single = ZcDbText::cast(&e)) {
+    visit(*single);
   } else if (auto* hatch = ZcDbHatch::cast(&e)) {
     visit(*hatch);
   } else if (auto* leader = ZcDbLeader::cast(&e)) {

@@ -474,6 +474,36 @@ class Picture {
     out_ += "</g>\n";
   }
 
+  // A single-line text along its baseline, as long as the metric model
+  // makes it (stretched between its points when aligned or fitted),
+  // slanted by its oblique angle and turned over by its mirror flags.
+  void Draw(const ZcDbText& text) {
+    if (text.textString().empty()) return;
+    const ZcGePoint3d start = text.baselineStart();
+    const ZcGeVector3d d = text.direction();
+    const double h = text.drawnHeight(), length = text.length();
+    double angle = -std::atan2(d.y, d.x) * 180.0 / std::numbers::pi;
+    std::string flip;
+    // Backward: drawn from the baseline's end leftward; upside down: below
+    // the baseline; seen from behind: the text lies mirrored across its
+    // direction.
+    const bool backward = text.isMirroredInX(),
+               below = text.isMirroredInY() != (text.normal().z < 0);
+    if (backward || below) {
+      flip = " translate(" + Number(backward ? length * scale_ : 0.0) + "," +
+             Number(below ? -h * scale_ : 0.0) + ") scale(" + (backward ? "-1" : "1") + "," +
+             (below ? "-1" : "1") + ")";
+    }
+    if (text.oblique() != 0.0) {
+      flip += " skewX(" + Number(-text.oblique() * 180.0 / std::numbers::pi) + ")";
+    }
+    out_ += "<text transform=\"translate(" + P(start.x, start.y) + ") rotate(" + Number(angle) +
+            ")" + flip + "\" font-family=\"DejaVu Sans Mono, monospace\" font-size=\"" +
+            Number(h * scale_) + "\" textLength=\"" + Number(length * scale_) +
+            "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" + Color(text) +
+            "\" xml:space=\"preserve\">" + XmlText(text.textString()) + "</text>\n";
+  }
+
   void Draw(const ZcDbHatch& hatch) {
     if (hatch.isSolidFill()) {
       std::string d;

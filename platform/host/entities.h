@@ -559,6 +559,98 @@ class ZcDbMText : public ZcDbEntity {
   void corners(ZcGePoint3d out[4]) const;
 };
 
+// Single-line text, as a drawing of another program holds it. The same
+// metric model as multiline text: every character (UTF-8 code point)
+// advances kCharAdvance times the height, times the width factor. The text
+// runs along its baseline, turned by the rotation (radians,
+// counter-clockwise), from its start:
+//   - left on the baseline (kTextLeft, kTextBase): the start is the
+//     position;
+//   - aligned or fitted (kTextAlign, kTextFit): from the position to the
+//     alignment point, whatever the rotation says; an aligned text is as
+//     high as that length makes it, a fitted one keeps its height;
+//   - any other: placed by the alignment point, which is at the centre or
+//     the right end of the baseline, and at its bottom (the baseline), its
+//     middle or its top (kTextMid: the middle of both).
+// The mirror flags draw the text backward (in X) or upside down (in Y) in
+// the same place. getGeomExtents is the box of the turned text's corners.
+class ZcDbText : public ZcDbEntity {
+ public:
+  ZCRX_DECLARE_MEMBERS(ZcDbText)
+  enum TextHorzMode {
+    kTextLeft = 0,
+    kTextCenter = 1,
+    kTextRight = 2,
+    kTextAlign = 3,
+    kTextMid = 4,
+    kTextFit = 5
+  };
+  enum TextVertMode { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
+
+  // Height from the working drawing's TEXTSIZE.
+  ZcDbText();
+  const std::string& textString() const { return text_; }
+  Zcad::ErrorStatus setTextString(const std::string& text);
+  ZcGePoint3d position() const { return position_; }
+  Zcad::ErrorStatus setPosition(const ZcGePoint3d& point);
+  ZcGePoint3d alignmentPoint() const { return alignment_; }
+  Zcad::ErrorStatus setAlignmentPoint(const ZcGePoint3d& point);
+  double height() const { return height_; }
+  Zcad::ErrorStatus setHeight(double height);  // finite and > 0
+  double rotation() const { return rotation_; }
+  Zcad::ErrorStatus setRotation(double angle);
+  double widthFactor() const { return widthFactor_; }
+  Zcad::ErrorStatus setWidthFactor(double factor);  // finite and > 0
+  // The slant of the characters from upright (radians, below 85 degrees
+  // either way).
+  double oblique() const { return oblique_; }
+  Zcad::ErrorStatus setOblique(double angle);
+  TextHorzMode horizontalMode() const { return horizontal_; }
+  Zcad::ErrorStatus setHorizontalMode(TextHorzMode mode);
+  TextVertMode verticalMode() const { return vertical_; }
+  Zcad::ErrorStatus setVerticalMode(TextVertMode mode);
+  bool isMirroredInX() const { return mirroredX_; }
+  Zcad::ErrorStatus mirrorInX(bool mirror);
+  bool isMirroredInY() const { return mirroredY_; }
+  Zcad::ErrorStatus mirrorInY(bool mirror);
+  ZcDbObjectId textStyle() const { return textStyle_; }
+  Zcad::ErrorStatus setTextStyle(const ZcDbObjectId& style);
+  // Z, or -Z for a text seen from behind (it reads mirrored).
+  ZcGeVector3d normal() const { return ZcGeVector3d(0.0, 0.0, normalZ_); }
+  Zcad::ErrorStatus setNormal(const ZcGeVector3d& normal);
+
+  // Where the baseline starts, its direction (unit) and the text's length
+  // along it, per the metric model and the alignment; the height it is
+  // drawn with: an aligned text's is what fills its length at its width
+  // factor, any other's its height.
+  ZcGePoint3d baselineStart() const;
+  ZcGeVector3d direction() const;
+  double length() const;
+  double drawnHeight() const;
+  // The four corners: baseline start, baseline end, top right, top left.
+  void getBoundingPoints(ZcGePoint3dArray& corners) const;
+
+  Zcad::ErrorStatus transformBy(const ZcGeMatrix3d& matrix) override;
+  Zcad::ErrorStatus getGeomExtents(ZcDbExtents& extents) const override;
+  void getPathPieces(std::vector<PathPiece>& pieces) const override;
+  double distanceTo2d(const ZcGePoint3d& point) const override;
+  ZcRxObject* clone() const override { return new ZcDbText(*this); }
+
+ private:
+  // Aligned or fitted: the text runs between its two points.
+  bool betweenPoints() const { return horizontal_ == kTextAlign || horizontal_ == kTextFit; }
+  void corners(ZcGePoint3d out[4]) const;
+
+  std::string text_;
+  std::size_t characters_ = 0;
+  ZcGePoint3d position_, alignment_;
+  double height_ = 2.5, rotation_ = 0.0, widthFactor_ = 1.0, oblique_ = 0.0, normalZ_ = 1.0;
+  TextHorzMode horizontal_ = kTextLeft;
+  TextVertMode vertical_ = kTextBase;
+  bool mirroredX_ = false, mirroredY_ = false;
+  ZcDbObjectId textStyle_;
+};
+
 // A hatch: outer loops taken from boundary entities, filled with a
 // predefined pattern. Loops are stored as exact polygons with bulges.
 // Predefined patterns: SOLID, ANSI31, ANSI32, ANSI37, LINE, NET, NET3. Evaluation turns the pattern

@@ -289,6 +289,64 @@ TEST_F(EntitiesTest, RotatedMTextExtentsFollowTheMetricModel) {
   }
 }
 
+// A single-line text stands where its alignment puts it: "ABCD" 2 high is
+// 4.8 long (0.6 of the height a character); an aligned text is as high as
+// its length makes it, a fitted one keeps its height.
+TEST_F(EntitiesTest, SingleLineTextStandsWhereItsAlignmentPutsIt) {
+  const struct {
+    ZcDbText::TextHorzMode horizontal;
+    ZcDbText::TextVertMode vertical;
+    ZcGePoint3d start;
+    double length, height;
+  } cases[] = {
+      {ZcDbText::kTextLeft, ZcDbText::kTextBase, {1, 1, 0}, 4.8, 2},
+      {ZcDbText::kTextCenter, ZcDbText::kTextBase, {7.6, 20, 0}, 4.8, 2},
+      {ZcDbText::kTextRight, ZcDbText::kTextTop, {5.2, 18, 0}, 4.8, 2},
+      {ZcDbText::kTextMid, ZcDbText::kTextBase, {7.6, 19, 0}, 4.8, 2},
+      {ZcDbText::kTextLeft, ZcDbText::kTextVertMid, {10, 19, 0}, 4.8, 2},
+      {ZcDbText::kTextAlign, ZcDbText::kTextBase, {1, 1, 0}, 9, 3.75},
+      {ZcDbText::kTextFit, ZcDbText::kTextBase, {1, 1, 0}, 9, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.horizontal * 10 + c.vertical);
+    ZcDbText text;
+    ASSERT_EQ(text.setTextString("ABCD"), Zcad::eOk);
+    text.setHeight(2);
+    text.setPosition(ZcGePoint3d(1, 1, 0));
+    // An aligned or fitted text runs to its second point; the others stand
+    // on it.
+    const bool between = c.horizontal == ZcDbText::kTextAlign || c.horizontal == ZcDbText::kTextFit;
+    text.setAlignmentPoint(ZcGePoint3d(10, between ? 1 : 20, 0));
+    text.setHorizontalMode(c.horizontal);
+    text.setVerticalMode(c.vertical);
+    EXPECT_NEAR(text.baselineStart().x, c.start.x, 1e-12);
+    EXPECT_NEAR(text.baselineStart().y, c.start.y, 1e-12);
+    EXPECT_NEAR(text.length(), c.length, 1e-12);
+    EXPECT_NEAR(text.drawnHeight(), c.height, 1e-12);
+    ZcDbExtents box;
+    ASSERT_EQ(text.getGeomExtents(box), Zcad::eOk);
+    EXPECT_NEAR(box.maxPoint().x - box.minPoint().x, c.length, 1e-12);
+    EXPECT_NEAR(box.maxPoint().y - box.minPoint().y, c.height, 1e-12);
+  }
+  // Turned a quarter about the origin, both points and the angle follow.
+  ZcDbText text;
+  text.setTextString("AB");
+  text.setPosition(ZcGePoint3d(2, 0, 0));
+  text.setAlignmentPoint(ZcGePoint3d(4, 0, 0));
+  text.setHorizontalMode(ZcDbText::kTextCenter);
+  ASSERT_EQ(text.transformBy(
+                ZcGeMatrix3d::rotation(M_PI / 2, ZcGeVector3d::kZAxis, ZcGePoint3d::kOrigin)),
+            Zcad::eOk);
+  EXPECT_NEAR(text.alignmentPoint().y, 4, 1e-12);
+  EXPECT_NEAR(text.rotation(), M_PI / 2, 1e-12);
+  EXPECT_NEAR(text.direction().y, 1, 1e-12);
+  // What no text can hold is refused.
+  EXPECT_EQ(text.setHeight(0), Zcad::eInvalidInput);
+  EXPECT_EQ(text.setWidthFactor(-1), Zcad::eInvalidInput);
+  EXPECT_EQ(text.setOblique(M_PI / 2), Zcad::eInvalidInput);
+  EXPECT_EQ(text.setHorizontalMode(static_cast<ZcDbText::TextHorzMode>(9)), Zcad::eInvalidInput);
+}
+
 TEST_F(EntitiesTest, MTextTakesTheDrawingTextSize) {
   resbuf size;
   size.restype = RTREAL;

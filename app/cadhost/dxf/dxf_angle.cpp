@@ -23,17 +23,17 @@ std::size_t ShortestLength(double value) {
   return static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text);
 }
 
-// The degrees written for `radians` that one of the doubles at or beside
-// its plain product reads back as: the product itself when it does, or the
-// one with the shortest text (30 rather than 30.000000000000004), then the
-// nearest; nothing found gives false.
+// The degrees written for `radians`: of the doubles at or beside its plain
+// product that read back as it, the one with the shortest text (15 rather
+// than 14.999999999999998, which reads back the same), the product itself
+// among equals; nothing found gives false.
 bool Canonical(double radians, double* degrees) {
   const double plain = radians * kDegrees;
+  std::size_t best_length = 0;
   if (RadiansOfDxf(plain) == radians) {
     *degrees = plain;
-    return true;
+    best_length = ShortestLength(plain);
   }
-  std::size_t best_length = 0;
   double up = plain, down = plain;
   for (int step = 0; step < kSteps; ++step) {
     up = std::nextafter(up, std::numeric_limits<double>::infinity());

@@ -38,6 +38,14 @@ TEST(DxfAngle, AComputedAngleIsWrittenTheSameAfterASaveAndAnOpening) {
   }
 }
 
+// The degrees a file gave come back as it gave them, not as another text
+// that reads the same (15, not 14.999999999999998).
+TEST(DxfAngle, WholeDegreesComeBackWhole) {
+  for (double degrees : {15.0, 30.0, 45.0, 90.0, 135.0, 270.0, 359.0, -15.0, 0.1}) {
+    EXPECT_EQ(DxfDegreesOf(RadiansOfDxf(degrees)), degrees);
+  }
+}
+
 TEST(DxfAngle, NonFiniteValuesPassThrough) {
   EXPECT_TRUE(std::isnan(DxfDegreesOf(std::numeric_limits<double>::quiet_NaN())));
   EXPECT_EQ(DxfDegreesOf(-std::numeric_limits<double>::infinity()),

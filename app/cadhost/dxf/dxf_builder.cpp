@@ -270,25 +270,30 @@ std::string DxfBuilder::Text(const std::string& text) const {
 // A single-line text becomes a multiline text anchored at the same point.
 void DxfBuilder::addText(const DL_TextData& d) {
   DxfEntityFacts facts = Begin();
-  auto* text = new ZcDbMText();
-  text->setContents(Text(d.text));
-  bool aligned = d.hJustification != 0 || d.vJustification != 0;
-  ZcGePoint3d at = aligned ? ZcGePoint3d(d.apx, d.apy, d.apz) : ZcGePoint3d(d.ipx, d.ipy, d.ipz);
-  double rotation = d.angle;
+  auto* text = new ZcDbText();
+  text->setTextString(Text(d.text));
+  ZcGePoint3d position(d.ipx, d.ipy, d.ipz), alignment(d.apx, d.apy, d.apz);
+  double rotation = facts_ != nullptr ? facts.rotation : d.angle;
   if (facts.mirrored) {
-    at = ZcGePoint3d(Signed(-1.0, at.x), at.y, Signed(-1.0, at.z));
+    // Seen from behind: where the points are in the world, and the angle
+    // there.
+    position = ZcGePoint3d(Signed(-1.0, position.x), position.y, Signed(-1.0, position.z));
+    alignment = ZcGePoint3d(Signed(-1.0, alignment.x), alignment.y, Signed(-1.0, alignment.z));
     rotation = MirroredAngle(rotation);
     text->setNormal(kMirroredNormal);
   }
-  text->setLocation(at);
-  if (d.height > 0.0) text->setTextHeight(d.height);
-  int column = d.hJustification == 1 || d.hJustification == 4 ? 1
-               : d.hJustification == 2                        ? 2
-               : d.hJustification >= 3                        ? 1
-                                                              : 0;
-  int row = d.vJustification == 3 ? 0 : d.vJustification == 2 || d.hJustification == 4 ? 1 : 2;
-  text->setAttachment(static_cast<ZcDbMText::AttachmentPoint>(row * 3 + column + 1));
+  text->setPosition(position);
+  // A text that is not left on its baseline is placed by its second point,
+  // which a file may leave out (then it is the first).
+  text->setAlignmentPoint(d.hJustification != 0 || d.vJustification != 0 ? alignment : position);
+  if (d.height > 0.0) text->setHeight(d.height);
   text->setRotation(rotation);
+  if (d.xScaleFactor > 0.0) text->setWidthFactor(d.xScaleFactor);
+  text->setOblique(facts.oblique);
+  text->setHorizontalMode(static_cast<ZcDbText::TextHorzMode>(d.hJustification));
+  text->setVerticalMode(static_cast<ZcDbText::TextVertMode>(d.vJustification));
+  text->mirrorInX((d.textGenerationFlags & 2) != 0);
+  text->mirrorInY((d.textGenerationFlags & 4) != 0);
   SetStyle(*text, d.style);
   Add(text, getAttributes(), facts);
 }
@@ -509,7 +514,8 @@ void DxfBuilder::EnsureLayer(const std::string& name) {
   layers_.insert(UpperAscii(name));
 }
 
-void DxfBuilder::SetStyle(ZcDbMText& text, const std::string& style_name) {
+template <typename T>
+void DxfBuilder::SetStyle(T& text, const std::string& style_name) {
   std::string name = Text(style_name);
   if (name.empty()) return;
   ZcDbTextStyleTable* table = nullptr;

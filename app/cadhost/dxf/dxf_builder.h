@@ -37,6 +37,9 @@ struct DxfEntityFacts {
   // whether the direction, which is in world coordinates, gave it.
   double rotation = 0.0;
   bool rotation_from_direction = false;
+  // A single-line text's obliquing angle (radians), which the library does
+  // not report.
+  double oblique = 0.0;
   // A hatch's associativity and the handles of its boundary entities.
   bool associative = false;
   std::vector<std::vector<std::uint64_t>> sources;  // per boundary loop
@@ -182,7 +185,9 @@ class DxfBuilder : public DL_CreationAdapter {
   DxfEntityFacts Begin();
   std::string LinetypeName(const std::string& name, const std::string& fallback);
   void EnsureLayer(const std::string& name);
-  void SetStyle(ZcDbMText& text, const std::string& style_name);
+  // Gives a text (multiline or single-line) the style of `style_name`.
+  template <typename T>
+  void SetStyle(T& text, const std::string& style_name);
   void Apply(ZcDbEntity& entity, const DL_Attributes& attributes);
   void ApplySimple(ZcDbEntity& entity, const DxfSimple& s);
   const ZcDbObjectId& LayerId(std::size_t index, const std::string** name);

@@ -399,6 +399,34 @@ class DxfEntityWriter::Impl {
     dw_.Real(44, 1.0);
   }
 
+  // A single-line text as the file had it: seen from behind, its points
+  // and its angle are those of its object coordinate system (x mirrored).
+  void Write(const ZcDbText& text) {
+    const bool below = text.normal().z < 0.0;
+    auto ocs = [&](const ZcGePoint3d& p) {
+      return below ? ZcGePoint3d(Signed(-1.0, p.x), p.y, Signed(-1.0, p.z)) : p;
+    };
+    const ZcGePoint3d p = ocs(text.position()), a = ocs(text.alignmentPoint());
+    const double rotation = below ? NormalAngle(MirroredAngle(text.rotation())) : text.rotation();
+    Begin("TEXT", text);
+    dw_.Lines("100\nAcDbText\n");
+    dw_.Point(10, p.x, p.y, p.z);
+    dw_.Real(40, text.height());
+    dw_.String(1, EncodeDxfText(text.textString()));
+    if (rotation != 0.0) dw_.Real(50, DxfDegreesOf(rotation));
+    if (text.widthFactor() != 1.0) dw_.Real(41, text.widthFactor());
+    if (text.oblique() != 0.0) dw_.Real(51, DxfDegreesOf(text.oblique()));
+    StyleName(text.textStyle());
+    const int flags = (text.isMirroredInX() ? 2 : 0) | (text.isMirroredInY() ? 4 : 0);
+    if (flags != 0) dw_.Int(71, flags);
+    if (text.horizontalMode() != ZcDbText::kTextLeft) dw_.Int(72, text.horizontalMode());
+    if (text.horizontalMode() != ZcDbText::kTextLeft || text.verticalMode() != ZcDbText::kTextBase)
+      dw_.Point(11, a.x, a.y, a.z);
+    Normal(text.normal());
+    dw_.Lines("100\nAcDbText\n");
+    if (text.verticalMode() != ZcDbText::kTextBase) dw_.Int(73, text.verticalMode());
+  }
+
   void Write(const ZcDbHatch& hatch) {
     // Drawn from below, the hatch is given in its object coordinate system:
     // x and z mirrored, angles measured from the mirrored X axis.

@@ -146,7 +146,7 @@ TEST_F(DxfFidelityTest, WhatACommandChangedIsWrittenFromTheModel) {
   for (const ZcDbObjectId& id : zchost::ModelSpaceEntities()) {
     ZcDbEntity* e = nullptr;
     ASSERT_EQ(zcdbOpenZcDbEntity(e, id, ZcDb::kForRead), Zcad::eOk);
-    const bool text = ZcDbMText::cast(e) != nullptr && ZcDbMText::cast(e)->contents() == "Napis";
+    const bool text = ZcDbText::cast(e) != nullptr && ZcDbText::cast(e)->textString() == "Napis";
     const bool polyline =
         ZcDbPolyline::cast(e) != nullptr && ZcDbPolyline::cast(e)->elevation() != 0;
     e->close();
@@ -158,11 +158,17 @@ TEST_F(DxfFidelityTest, WhatACommandChangedIsWrittenFromTheModel) {
   }
   ASSERT_EQ(changed, 2);
   const std::vector<std::string> written = EntityRecords(Save());
-  // The text is the host's multiline text, the polyline a lightweight one
-  // at its height; the vertices and the end marker are gone.
+  // The text is still a single-line text, fitted between its points with
+  // its width factor, obliquing and mirroring, in its new colour; the
+  // polyline is a lightweight one at its height (the vertices and the end
+  // marker are gone).
   ASSERT_EQ(written.size(), 9u);
-  EXPECT_EQ(written[4].rfind("  0\nMTEXT\n", 0), 0u) << written[4];
-  EXPECT_NE(written[4].find(" 62\n1\n"), std::string::npos) << written[4];
+  EXPECT_EQ(written[4].rfind("  0\nTEXT\n", 0), 0u) << written[4];
+  for (const char* group :
+       {" 62\n1\n", "  1\nNapis\n", " 10\n1.0\n 20\n1.0\n", " 41\n0.8\n", " 50\n15.0\n",
+        " 51\n10.0\n", " 71\n2\n", " 72\n5\n", " 11\n9.0\n 21\n1.0\n"}) {
+    EXPECT_NE(written[4].find(group), std::string::npos) << group << written[4];
+  }
   EXPECT_EQ(written[7].rfind("  0\nLWPOLYLINE\n", 0), 0u) << written[7];
   EXPECT_NE(written[7].find(" 38\n5.0\n"), std::string::npos) << written[7];
   // The rest is as read.

@@ -833,6 +833,12 @@ class Reader {
         facts.rotation = std::atan2(dy, dx);
         facts.rotation_from_direction = true;
       }
+    } else if (facts.type == "TEXT") {
+      // Angles as the writer gives them back (the library's own conversion
+      // does not turn back to the same degrees).
+      double angle = 0.0, oblique = 0.0;
+      if (ParseDxfReal(record.Find(50), &angle)) facts.rotation = RadiansOfDxf(angle);
+      if (ParseDxfReal(record.Find(51), &oblique)) facts.oblique = RadiansOfDxf(oblique);
     } else if (facts.type == "HATCH") {
       long long associative = 0, left = 0;
       ParseDxfInteger(71, record.Find(71, "0"), &associative);

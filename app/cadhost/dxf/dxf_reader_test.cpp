@@ -34,6 +34,8 @@ std::string Dump() {
               Num(l->endPoint().x) + "," + Num(l->endPoint().y);
     } else if (auto* t = ZcDbMText::cast(&e)) {
       line += " " + t->contents();
+    } else if (auto* t = ZcDbText::cast(&e)) {
+      line += " " + t->textString();
     } else if (auto* p = ZcDb3dPolyline::cast(&e)) {
       for (const ZcGePoint3d& v : p->vertexPositions())
         line += " " + Num(v.x) + "," + Num(v.y) + "," + Num(v.z);
@@ -390,7 +392,7 @@ TEST(DxfReader, ValuesLongerThanALibraryLineAreReadWhole) {
   zchost::NewDrawing();
   std::string error, warning;
   ASSERT_TRUE(ReadDxf(path, &error, &warning)) << error;
-  EXPECT_EQ(Dump(), "ZcDbMText 0 256 " + long_name + " " + long_text + "\n" +
+  EXPECT_EQ(Dump(), "ZcDbText 0 256 " + long_name + " " + long_text + "\n" +
                         "ZcDbMText 0 256 ByLayer " + long_text + "y\n");
   EXPECT_EQ(warning.find("not defined"), std::string::npos) << warning;
 }

@@ -172,19 +172,41 @@ class DxfEntityWriter::Impl {
     }
     // An entity no command changed is written back as it was read, when
     // the host's model does not hold all of its record.
+    const std::string* read = nullptr;
     if (kept_ != nullptr) {
       if (const std::string* record = kept_->RecordOf(id)) {
         kept_->WriteRecord(*record, own);
         return;
       }
+      read = kept_->ReadRecordOf(id);
     }
     own_handle_ = own;
     current_ = id;
     linked_ = reactor_handles_ != nullptr && !reactor_handles_->empty() && HasReactors(e) ? &e
                                                                                          : nullptr;
-    VisitEntity(e, [this](const auto& entity) { Write(entity); });
-    // A 3D polyline's extended data belongs to its first record.
-    if (ZcDb3dPolyline::cast(&e) == nullptr) Xdata(id);
+    auto write = [&] {
+      VisitEntity(e, [this](const auto& entity) { Write(entity); });
+      // A 3D polyline's extended data belongs to its first record.
+      if (ZcDb3dPolyline::cast(&e) == nullptr) Xdata(id);
+    };
+    // Changed since it was read: written from the model, with what the
+    // model does not hold carried over from the record.
+    if (read != nullptr && SmallRecord(e)) {
+      const std::string model = dw_.Capture(DxfOutput::kMaxCapture, write);
+      if (!kept_->WriteCarriedOver(model, *read)) dw_.Lines(model);
+      return;
+    }
+    write();
+  }
+
+  // Whether `e`'s records are surely shorter than a capture holds.
+  static bool SmallRecord(const ZcDbEntity& e) {
+    constexpr std::size_t kRoom = DxfOutput::kMaxCapture / 4;
+    if (auto* poly = ZcDbPolyline::cast(&e)) return poly->numVerts() * 128 < kRoom;
+    if (auto* text = ZcDbMText::cast(&e)) return text->contents().size() * 8 < kRoom;
+    if (auto* text = ZcDbText::cast(&e)) return text->textString().size() * 8 < kRoom;
+    return ZcDbLine::cast(&e) != nullptr || ZcDbArc::cast(&e) != nullptr ||
+           ZcDbCircle::cast(&e) != nullptr || ZcDbPoint::cast(&e) != nullptr;
   }
 
   void SetReactorHandles(const std::unordered_map<ZcDbObjectId, unsigned long>* handles) {

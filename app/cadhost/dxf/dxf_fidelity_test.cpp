@@ -149,14 +149,16 @@ TEST_F(DxfFidelityTest, WhatACommandChangedIsWrittenFromTheModel) {
     const bool text = ZcDbText::cast(e) != nullptr && ZcDbText::cast(e)->textString() == "Napis";
     const bool polyline =
         ZcDbPolyline::cast(e) != nullptr && ZcDbPolyline::cast(e)->elevation() != 0;
+    const bool thick = id == zchost::ModelSpaceEntities().front();  // the line with a thickness
+    const bool point = ZcDbPoint::cast(e) != nullptr;
     e->close();
-    if (!text && !polyline) continue;
+    if (!text && !polyline && !thick && !point) continue;
     ASSERT_EQ(zcdbOpenZcDbEntity(e, id, ZcDb::kForWrite), Zcad::eOk);
     e->setColorIndex(1);
     e->close();
     ++changed;
   }
-  ASSERT_EQ(changed, 2);
+  ASSERT_EQ(changed, 4);
   const std::vector<std::string> written = EntityRecords(Save());
   // The text is still a single-line text, fitted between its points with
   // its width factor, obliquing and mirroring, in its new colour; the
@@ -171,6 +173,15 @@ TEST_F(DxfFidelityTest, WhatACommandChangedIsWrittenFromTheModel) {
   }
   EXPECT_EQ(written[7].rfind("  0\nLWPOLYLINE\n", 0), 0u) << written[7];
   EXPECT_NE(written[7].find(" 38\n5.0\n"), std::string::npos) << written[7];
+  // What the model does not hold is carried over, in its place: the line's
+  // owner and thickness, the point's angle.
+  EXPECT_EQ(written[0].rfind("  0\nLINE\n  5\n100\n330\n1F\n100\nAcDbEntity\n  8\n0\n 62\n1\n", 0),
+            0u)
+      << written[0];
+  EXPECT_NE(written[0].find("100\nAcDbLine\n 39\n2.5\n 10\n0.0\n"), std::string::npos)
+      << written[0];
+  EXPECT_NE(written[2].find(" 30\n0.0\n 50\n30\n"), std::string::npos) << written[2];
+  EXPECT_NE(written[2].find(" 62\n1\n"), std::string::npos) << written[2];
   // The rest is as read.
   EXPECT_EQ(written[6].rfind("  0\nHATCH\n", 0), 0u);
   EXPECT_NE(written[6].find(" 98\n1\n"), std::string::npos) << written[6];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <memory>
 #include <set>
 #include <unordered_set>
@@ -418,6 +419,109 @@ const std::string* KeptWriter::RecordOf(const ZcDbObjectId& id) const {
   if (found == kept_->records.end() || zchost::WasChanged(id) || !Resolves(found->second))
     return nullptr;
   return &found->second;
+}
+
+const std::string* KeptWriter::ReadRecordOf(const ZcDbObjectId& id) const {
+  if (kept_ == nullptr || kept_->records.empty()) return nullptr;
+  auto found = kept_->records.find(id);
+  return found != kept_->records.end() ? &found->second : nullptr;
+}
+
+namespace {
+
+// Whether the writer writes group `code` for an entity of `type` from the
+// host's model (even when it leaves it out as a default): such a group of
+// the record as read is not carried over. Null for a type whose groups are
+// not told apart.
+const std::set<int>* ModelGroups(std::string_view type) {
+  static const std::map<std::string_view, std::set<int>> kOwned = {
+      {"LINE", {10, 20, 30, 11, 21, 31}},
+      {"POINT", {10, 20, 30}},
+      {"CIRCLE", {10, 20, 30, 40, 210, 220, 230}},
+      {"ARC", {10, 20, 30, 40, 50, 51, 210, 220, 230}},
+      // A vertex's id (91) belongs to vertices that may be gone.
+      {"LWPOLYLINE", {90, 70, 43, 38, 10, 20, 40, 41, 42, 91, 210, 220, 230}},
+      {"TEXT", {10, 20, 30, 40, 1, 50, 41, 51, 7, 71, 72, 11, 21, 31, 210, 220, 230, 73}},
+      // The measured width and height (42, 43) are the old text's.
+      {"MTEXT",
+       {10, 20, 30, 40, 41, 42, 43, 71, 72, 1, 3, 7, 11, 21, 31, 50, 73, 44, 210, 220, 230}},
+  };
+  auto found = kOwned.find(type);
+  return found != kOwned.end() ? &found->second : nullptr;
+}
+
+}  // namespace
+
+bool KeptWriter::WriteCarriedOver(std::string_view model, std::string_view read) {
+  using Groups = std::vector<std::pair<int, std::string_view>>;
+  auto parse = [](std::string_view text) {
+    Groups groups;
+    ForEachGroup(text, [&](int code, std::string_view value) {
+      if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+      groups.emplace_back(code, value);
+    });
+    return groups;
+  };
+  const Groups m = parse(model), r = parse(read);
+  if (m.empty() || r.empty() || m[0].first != 0 || r[0].first != 0 ||
+      TrimDxfLine(m[0].second) != TrimDxfLine(r[0].second)) {
+    return false;
+  }
+  const std::set<int>* owned = ModelGroups(TrimDxfLine(m[0].second));
+  // Only one record: the vertices of a polyline are the model's.
+  if (owned == nullptr ||
+      std::count_if(r.begin(), r.end(), [](const auto& g) { return g.first == 0; }) > 1)
+    return false;
+  auto common = [](int code) {
+    return code == 0 || IsDefinition(code) || code == 100 || code == 8 || code == 62 ||
+           code == 420 || code == 6 || code == 48 || code == 370 || code == 67 || code >= 1000;
+  };
+  // The model's reactor and dictionary blocks ("102 {NAME" to "102 }").
+  std::set<std::string_view> model_blocks;
+  for (const auto& [code, value] : m) {
+    if (code == 102 && value.starts_with("{")) model_blocks.insert(value);
+  }
+  std::size_t next = 0;  // the model's groups written so far
+  auto write_model_to = [&](std::size_t end) {
+    for (; next < end; ++next) {
+      const auto& [code, value] = m[next];
+      out_.Group(code, value);
+    }
+  };
+  auto carry = [&](int code, std::string_view value) {
+    std::uint64_t h = 0;
+    if (IsReference(code) && ParseHandle(value, &h)) {
+      out_.Hex(code, Lookup(code, h));
+    } else if (HasHighByte(value)) {
+      out_.String(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
+    } else {
+      out_.Group(code, value);
+    }
+  };
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    const auto& [code, value] = r[i];
+    if (code == 102 && value.starts_with("{")) {
+      // A block of the record is carried whole, unless the model wrote its
+      // own of that name.
+      std::size_t end = i + 1;
+      while (end < r.size() && !(r[end].first == 102 && r[end].second == "}")) ++end;
+      if (model_blocks.count(value) == 0) {
+        for (std::size_t k = i; k <= end && k < r.size(); ++k) carry(r[k].first, r[k].second);
+      }
+      i = end;
+      continue;
+    }
+    if (common(code) || owned->count(code) > 0) {
+      // The model's group of this code, and the model's before it.
+      std::size_t at = next;
+      while (at < m.size() && m[at].first != code) ++at;
+      if (at < m.size()) write_model_to(at + 1);
+      continue;
+    }
+    carry(code, value);
+  }
+  write_model_to(m.size());
+  return true;
 }
 
 bool KeptWriter::Resolves(std::string_view text) const {

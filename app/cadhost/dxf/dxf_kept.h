@@ -191,6 +191,18 @@ class KeptWriter {
   // (a kept one, one of the writer's own, an object the host models that
   // is still there); null otherwise. Any thread may ask.
   const std::string* RecordOf(const ZcDbObjectId& id) const;
+  // The record kept of the entity `id` whatever became of it since (null
+  // for none): a changed entity is written from the model with what the
+  // model does not hold carried over (WriteCarriedOver). Any thread may ask.
+  const std::string* ReadRecordOf(const ZcDbObjectId& id) const;
+  // Writes `model`, an entity's record as the writer wrote it from the
+  // host's model, with the groups of `read` (its record as read, of the
+  // same type) that the model does not hold carried over in their place: a
+  // thickness, an owner, reactors and extension dictionaries, a point's
+  // angle, a multiline text's background... False, nothing written, for a
+  // record of another type or one of a kind whose groups are not told
+  // apart (hatches, polylines with vertices, leaders).
+  bool WriteCarriedOver(std::string_view model, std::string_view read);
   // Writes the kept record of an entity: its own record with `handle` (0:
   // one from the output's counter), its vertices and end marker with
   // theirs, every handle it names translated.

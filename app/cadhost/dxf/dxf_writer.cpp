@@ -329,8 +329,9 @@ class Writer {
           f.extents.addExt(box);
           f.any = true;
         }
-        // An entity written back from its kept record is written with the
-        // kept records, on the calling thread.
+        // An entity with a kept record (written back from it, or from the
+        // model with what the model does not hold carried over) is written
+        // with the kept records, on the calling thread.
         const std::string* record = kept_->RecordOf(ids[i]);
         if (kept_->KeepsHandles()) {
           // New handles only for what has none in the file: the vertices
@@ -345,7 +346,7 @@ class Writer {
           part.handles += records;
           f.handles += std::max(records, 1ul);
         }
-        if (record != nullptr || !IsSelfContained(*entity, style_names_) ||
+        if (kept_->ReadRecordOf(ids[i]) != nullptr || !IsSelfContained(*entity, style_names_) ||
             WritesInParts(*entity))
           part.alone = true;
         if (auto* hatch = ZcDbHatch::cast(entity)) {

@@ -577,7 +577,9 @@ class ZcDbMText : public ZcDbEntity {
 class ZcDbText : public ZcDbEntity {
  public:
   ZCRX_DECLARE_MEMBERS(ZcDbText)
-  enum TextHorzMode {
+  // Any int fits them (a file's value out of range is refused by the
+  // setters, not undefined).
+  enum TextHorzMode : int {
     kTextLeft = 0,
     kTextCenter = 1,
     kTextRight = 2,
@@ -585,7 +587,7 @@ class ZcDbText : public ZcDbEntity {
     kTextMid = 4,
     kTextFit = 5
   };
-  enum TextVertMode { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
+  enum TextVertMode : int { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
 
   // Height from the working drawing's TEXTSIZE.
   ZcDbText();

@@ -987,37 +987,43 @@ class Reader {
     struct Expected {
       int code;
       std::string_view marker;  // a subclass marker's text (group 100)
+      bool always = false;      // the writer always writes it
     };
+    constexpr bool A = true;
     // clang-format off
     static constexpr Expected kCommon[] = {
-        {5, {}}, {100, "AcDbEntity"}, {8, {}}, {62, {}}, {420, {}}, {6, {}}, {48, {}}, {370, {}}};
+        {5, {}, A}, {100, "AcDbEntity", A}, {8, {}, A}, {62, {}}, {420, {}}, {6, {}, A},
+        {48, {}}, {370, {}}};
     static constexpr Expected kLine[] = {
-        {100, "AcDbLine"}, {10, {}}, {20, {}}, {30, {}}, {11, {}}, {21, {}}, {31, {}}};
-    static constexpr Expected kPoint[] = {{100, "AcDbPoint"}, {10, {}}, {20, {}}, {30, {}}};
+        {100, "AcDbLine", A}, {10, {}, A}, {20, {}, A}, {30, {}, A}, {11, {}, A}, {21, {}, A},
+        {31, {}, A}};
+    static constexpr Expected kPoint[] = {
+        {100, "AcDbPoint", A}, {10, {}, A}, {20, {}, A}, {30, {}, A}};
     static constexpr Expected kCircle[] = {
-        {100, "AcDbCircle"}, {10, {}}, {20, {}}, {30, {}}, {40, {}},
+        {100, "AcDbCircle", A}, {10, {}, A}, {20, {}, A}, {30, {}, A}, {40, {}, A},
         {210, {}}, {220, {}}, {230, {}}};
     static constexpr Expected kArc[] = {
-        {100, "AcDbCircle"}, {10, {}}, {20, {}}, {30, {}}, {40, {}},
-        {210, {}}, {220, {}}, {230, {}}, {100, "AcDbArc"}, {50, {}}, {51, {}}};
+        {100, "AcDbCircle", A}, {10, {}, A}, {20, {}, A}, {30, {}, A}, {40, {}, A},
+        {210, {}}, {220, {}}, {230, {}}, {100, "AcDbArc", A}, {50, {}, A}, {51, {}, A}};
     static constexpr Expected kPolyline[] = {
-        {100, "AcDbPolyline"}, {90, {}}, {70, {}}, {43, {}}, {38, {}},
+        {100, "AcDbPolyline", A}, {90, {}, A}, {70, {}, A}, {43, {}}, {38, {}},
         {10, {}}, {20, {}}, {40, {}}, {41, {}}, {42, {}},
         {210, {}}, {220, {}}, {230, {}}};
     // clang-format on
     constexpr std::size_t kVertexStart = 5;  // kPolyline's 10
-    std::span<const Expected> own =
-        kind == DxfSimple::kLine     ? std::span<const Expected>(kLine)
-        : kind == DxfSimple::kPoint  ? std::span<const Expected>(kPoint)
-        : kind == DxfSimple::kCircle ? std::span<const Expected>(kCircle)
-        : kind == DxfSimple::kArc    ? std::span<const Expected>(kArc)
-                                     : std::span<const Expected>(kPolyline);
+    std::span<const Expected> own = kind == DxfSimple::kLine     ? std::span<const Expected>(kLine)
+                                    : kind == DxfSimple::kPoint  ? std::span<const Expected>(kPoint)
+                                    : kind == DxfSimple::kCircle ? std::span<const Expected>(kCircle)
+                                    : kind == DxfSimple::kArc    ? std::span<const Expected>(kArc)
+                                                                 : std::span<const Expected>(kPolyline);
     const std::size_t common = std::size(kCommon);
     auto at = [&](std::size_t q) -> const Expected& {
       return q < common ? kCommon[q] : own[q - common];
     };
     const std::size_t total = common + own.size();
     std::size_t next = 0;
+    // What the writer always writes and the record has, as it is matched.
+    std::size_t always_seen = 0;
     for (std::size_t i = 1; i < record.size(); ++i) {
       const int code = record.code(i);
       std::string_view value = record.value(i);
@@ -1031,6 +1037,7 @@ class Reader {
         q = common + kVertexStart;  // the next vertex
       }
       if (q == total) return false;
+      if (at(q).always && q >= next) ++always_seen;
       next = q + 1;
       double real = 0.0;
       long long n = 0;
@@ -1043,7 +1050,11 @@ class Reader {
       if (code == 70 && !(record.Integer(i, &n) && (n == 0 || n == 1))) return false;
       if (code == 62 && !(record.Integer(i, &n) && n >= 0 && n <= 256)) return false;
     }
-    return true;
+    // A group the writer always writes but the record leaves out (a
+    // default spelt out) would change the record on the way back.
+    std::size_t always = 0;
+    for (std::size_t q = 0; q < total; ++q) always += at(q).always ? 1 : 0;
+    return always_seen == always;
   }
 
   // Leaves out an entity whose group `bad` holds a number that does not

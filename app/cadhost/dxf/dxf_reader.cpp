@@ -389,23 +389,26 @@ class Reader {
   }
 
   // Whether the records after the first of `record` (a 3D polyline's
-  // vertices and end marker) have handles one after the other, or none:
-  // the writer gives them those again (DxfKept::vertex_handles).
+  // vertices and end marker), if any, each have a handle, one after the
+  // other: the writer gives them those again (DxfKept::vertex_handles).
   bool VertexHandlesFollow(const ZcDbObjectId& id, std::string_view record) {
-    int records = 0;
-    std::uint64_t first = 0, next = 0;
+    int records = 0, handles = 0;
+    std::uint64_t first = 0;
     bool follow = true;
     ForEachGroup(record, [&](int code, std::string_view value) {
       if (code == 0) ++records;
       std::uint64_t h = 0;
       if (records < 2 || code != 5 || !follow) return;
-      follow = ParseHandle(value, &h) && (next == 0 || h == next) &&
-               next - first == static_cast<std::uint64_t>(records - 2);
-      if (next == 0) first = h;
-      next = h + 1;
+      // Each vertex's and the end marker's handle one after the one before.
+      follow = ParseHandle(value, &h) && h != 0 && handles == records - 2 &&
+               (handles == 0 || h == first + static_cast<std::uint64_t>(handles));
+      if (handles++ == 0) first = h;
     });
-    if (!follow || records < 2) return follow;
-    if (first != 0) kept_.vertex_handles[id] = first;
+    if (records < 2) return true;
+    // Records without handles, or with handles that do not follow, are
+    // written back as they were read.
+    if (!follow || handles != records - 1) return false;
+    kept_.vertex_handles[id] = first;
     return true;
   }
 

@@ -545,11 +545,12 @@ void KeptWriter::WriteRecord(std::string_view record, unsigned long handle) {
       if (records++ == 0) out_.Hex(5, handle != 0 ? handle : out_.TakeHandle());
       return;
     }
-    if (IsDefinition(code)) {
-      if (records > 1 && ParseHandle(value, &h)) out_.Hex(code, static_cast<unsigned long>(h));
-      return;
-    }
-    if (IsReference(code) && ParseHandle(value, &h)) {
+    // The entity's own definitions are the handle written above; its
+    // vertices keep theirs (a value that is no handle as read).
+    if (IsDefinition(code) && records == 1) return;
+    if (IsDefinition(code) && ParseHandle(value, &h)) {
+      out_.Hex(code, static_cast<unsigned long>(h));
+    } else if (IsReference(code) && ParseHandle(value, &h)) {
       out_.Hex(code, Lookup(code, h));
     } else if (HasHighByte(value)) {
       out_.String(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));

@@ -676,12 +676,17 @@ void DxfBuilder::Add(ZcDbEntity* entity, const DL_Attributes& attributes,
 
 void DxfBuilder::Added(const ZcDbObjectId& id, bool has_handle, std::uint64_t handle,
                        const std::string& xdata, std::string record) {
+  // A polyline's record is whole with its vertices up to their end marker:
+  // one whose sequence broke off is not written back as read (its vertices
+  // would join it again on the next reading).
+  // The type is the record's second line ("  0\nARC\n...").
+  const std::size_t from = record.find('\n') + 1, to = record.find('\n', from);
+  const std::string type = record.empty() ? std::string() : record.substr(from, to - from);
+  if (type == "POLYLINE" && record.find("\nSEQEND\n") == std::string::npos) record.clear();
   if (id.isNull()) {
     // What the host cannot model is kept as read, in its place.
     if (!record.empty()) {
-      // The type is the record's second line ("  0\nARC\n...").
-      std::size_t from = record.find('\n') + 1, to = record.find('\n', from);
-      ++kept_.counts[record.substr(from, to - from)];
+      ++kept_.counts[type];
       kept_.entities.push_back({last_handle_, std::move(record)});
     } else {
       ++refused_;

@@ -1014,11 +1014,12 @@ class Reader {
         {210, {}}, {220, {}}, {230, {}}};
     // clang-format on
     constexpr std::size_t kVertexStart = 5;  // kPolyline's 10
-    std::span<const Expected> own = kind == DxfSimple::kLine     ? std::span<const Expected>(kLine)
-                                    : kind == DxfSimple::kPoint  ? std::span<const Expected>(kPoint)
-                                    : kind == DxfSimple::kCircle ? std::span<const Expected>(kCircle)
-                                    : kind == DxfSimple::kArc    ? std::span<const Expected>(kArc)
-                                                                 : std::span<const Expected>(kPolyline);
+    std::span<const Expected> own =
+        kind == DxfSimple::kLine     ? std::span<const Expected>(kLine)
+        : kind == DxfSimple::kPoint  ? std::span<const Expected>(kPoint)
+        : kind == DxfSimple::kCircle ? std::span<const Expected>(kCircle)
+        : kind == DxfSimple::kArc    ? std::span<const Expected>(kArc)
+                                     : std::span<const Expected>(kPolyline);
     const std::size_t common = std::size(kCommon);
     auto at = [&](std::size_t q) -> const Expected& {
       return q < common ? kCommon[q] : own[q - common];

@@ -1,5 +1,6 @@
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
@@ -477,15 +478,38 @@ class Reader {
   // the builder reads back as the value (DxfBuilder::LongValue).
   const DxfRecord* ForLibrary(const DxfRecord& record) {
     constexpr std::size_t kLongest = 1000, kPiece = 250;
+    auto raw_control = [](std::string_view value) {
+      return std::any_of(value.begin(), value.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    };
     bool fits = true;
     for (std::size_t i = 0; i < record.size() && fits; ++i)
-      fits = record.value(i).size() <= kLongest;
+      fits = record.value(i).size() <= kLongest && !raw_control(record.value(i));
     if (fits) return &record;
     library_.Clear();
     const bool mtext = record.type() == "MTEXT";
+    std::vector<std::string> carets;  // values whose control characters are in caret form
+    carets.reserve(record.size());
     for (std::size_t i = 0; i < record.size(); ++i) {
       const int code = record.code(i);
       std::string_view value = record.value(i);
+      // A control character in a value (which the file should have given in
+      // its caret form, as the writer does) reaches the library in that
+      // form: the library would cut a text at a NUL, and the text saved
+      // would then read otherwise.
+      if (raw_control(value)) {
+        std::string& caret = carets.emplace_back();
+        for (char c : value) {
+          const auto u = static_cast<unsigned char>(c);
+          if (u < 0x20 || c == 0x7F) {
+            caret += '^';
+            caret += c == 0x7F ? '?' : static_cast<char>(u + 0x40);
+          } else {
+            caret += c;
+          }
+        }
+        value = caret;
+      }
       if (value.size() <= kLongest) {
         library_.Add(code, value, record.line(i));
       } else if (mtext && (code == 1 || code == 3)) {

@@ -9,7 +9,9 @@
 //   - pan: the frame interval while the drawing is dragged (target: <= 50 ms
 //     at 10^5) and the time to redraw it at its new place after the drag;
 //   - a dialog key on such a drawing: from sending it to the session asking
-//     for the next action, median and 95th percentile over 100 keys.
+//     for the next action, median and 95th percentile over 100 keys;
+//   - a command drawing 10 entities on such a drawing: from the answer sent
+//     to the frame that shows them (target: median <= 20 ms at 10^5).
 // Each drawing is made by cadhost itself (the MANYLINES command of the test
 // module entity_kinds) and the page is checked to show all its entities.
 //
@@ -171,13 +173,57 @@ async function dialogKeys(browser, n) {
               quantile(times, 0.5).toFixed(2), quantile(times, 0.95).toFixed(2));
 }
 
+// A command drawing 10 entities on a drawing of N lines: MANYLINES
+// answered with 10, 20 times, each timed from the answer sent on the page's
+// WebSocket to the frame that shows the 10 new entities (page time), beside
+// the command's own time on the server (--timing).
+async function commandOnLarge(browser, n) {
+  const dxf = makeDrawing(n);
+  const session = await start(['--module', path.join(build, 'tests/entity_kinds.zrx'), '--in', dxf]);
+  const page = await browser.newPage({ viewport: { width: 1280, height: 860 } });
+  await page.goto(session.url, { timeout: 600000 });
+  await page.waitForFunction((count) => Number(document.body.dataset.entities) === count &&
+                               document.body.dataset.ask === 'command', n, { timeout: 600000, polling: 100 });
+  const times = await page.evaluate(async (runs) => {
+    const out = [];
+    const until = async (test) => { while (!test()) await new Promise((r) => setTimeout(r, 0)); };
+    for (let i = 0; i < runs; ++i) {
+      const before = Number(document.body.dataset.entities);
+      ws.send('line MANYLINES');
+      await until(() => document.body.dataset.ask !== 'command');
+      const t0 = performance.now();
+      ws.send('line 10');
+      await until(() => Number(document.body.dataset.entities) === before + 10 &&
+                        document.body.dataset.ask === 'command');
+      await new Promise((r) => requestAnimationFrame(() => r()));
+      out.push(performance.now() - t0);
+    }
+    return out;
+  }, 20);
+  const shown = Number(await page.evaluate(() => document.body.dataset.entities));
+  if (shown !== n + 200) throw new Error('the page shows ' + shown + ' of ' + (n + 200) + ' entities');
+  await page.close();
+  session.child.kill('SIGTERM');
+  await session.exited;
+  fs.rmSync(dxf);
+  const server = [...session.err().matchAll(/timing: MANYLINES ([0-9.]+) ms/g)].map((m) => Number(m[1]))
+    .sort((a, b) => a - b);
+  times.sort((a, b) => a - b);
+  console.log('%s entities: a command drawing 10 entities, over %d: page median %s ms, p95 %s ms; ' +
+              'the command on the server median %s ms', n, times.length, quantile(times, 0.5).toFixed(2),
+              quantile(times, 0.95).toFixed(2), server.length ? quantile(server, 0.5).toFixed(2) : '?');
+}
+
 (async () => {
   const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
                                           args: ['--no-sandbox', '--enable-precise-memory-info'] });
   try {
-    await roundTrip(browser);
-    for (const n of sizes) await paintAndPan(browser, n);
-    for (const n of sizes) await dialogKeys(browser, n);
+    // ONLY=command (or dialog, paint, roundtrip) runs that part alone.
+    const only = process.env.ONLY;
+    if (!only || only === 'roundtrip') await roundTrip(browser);
+    if (!only || only === 'paint') for (const n of sizes) await paintAndPan(browser, n);
+    if (!only || only === 'dialog') for (const n of sizes) await dialogKeys(browser, n);
+    if (!only || only === 'command') for (const n of sizes) await commandOnLarge(browser, n);
   } finally {
     await browser.close();
     fs.rmSync(tmp, { recursive: true, force: true });

@@ -145,8 +145,21 @@ class Picture {
     return std::move(out_);
   }
 
+  void FragmentsOf(const std::vector<ZcDbObjectId>& ids, const SvgFragmentVisitor& visit) {
+    for (const ZcDbObjectId& id : ids) {
+      ZcDbEntity* e = nullptr;
+      if (zcdbOpenZcDbEntity(e, id, ZcDb::kForRead) != Zcad::eOk) continue;
+      if (e->ownerId() == db_.modelSpaceId()) {
+        out_.clear();
+        if (!Hidden(*e)) Entity(*e);
+        visit(*e, out_);
+      }
+      e->close();
+    }
+  }
+
   void Fragments(const SvgFragmentVisitor& visit, ZcDbExtents* extents,
-                 const std::function<void(const std::string&)>& kept) {
+                 const std::function<void(const std::string&, const ZcDbExtents&)>& kept) {
     zchost::ForEachModelSpaceEntity([&](const ZcDbEntity& e) {
       if (Hidden(e)) return;
       ZcDbExtents box;
@@ -157,17 +170,17 @@ class Picture {
     });
     if (!kept) return;
     out_.clear();
+    ZcDbExtents box;
     for (const KeptShape& shape : KeptShapesOf(db_)) {
       if (LayerNamed(shape.layer).hidden) continue;
-      if (extents != nullptr) {
-        for (const ZcGePoint2d& p : shape.points) {
-          if (std::isfinite(p.x) && std::isfinite(p.y)) extents->addPoint(ZcGePoint3d(p.x, p.y, 0));
-        }
-        if (!shape.text.empty()) extents->addPoint(ZcGePoint3d(shape.at.x, shape.at.y, 0));
+      for (const ZcGePoint2d& p : shape.points) {
+        if (std::isfinite(p.x) && std::isfinite(p.y)) box.addPoint(ZcGePoint3d(p.x, p.y, 0));
       }
+      if (!shape.text.empty()) box.addPoint(ZcGePoint3d(shape.at.x, shape.at.y, 0));
       Draw(shape);
     }
-    if (!out_.empty()) kept("<g>" + out_ + "</g>");
+    if (extents != nullptr && !box.isEmpty()) extents->addExt(box);
+    if (!out_.empty()) kept("<g>" + out_ + "</g>", box);
   }
 
  private:
@@ -616,8 +629,13 @@ std::string SvgPicture(ZcDbDatabase& db) {
 }
 
 void ForEachSvgFragment(ZcDbDatabase& db, const SvgFragmentVisitor& visit, ZcDbExtents* extents,
-                        const std::function<void(const std::string&)>& kept) {
+                        const std::function<void(const std::string&, const ZcDbExtents&)>& kept) {
   Picture(db, true).Fragments(visit, extents, kept);
+}
+
+void ForEachSvgFragmentOf(ZcDbDatabase& db, const std::vector<ZcDbObjectId>& ids,
+                          const SvgFragmentVisitor& visit) {
+  Picture(db, true).FragmentsOf(ids, visit);
 }
 
 bool WriteSvg(ZcDbDatabase& db, const std::string& path, std::string* error) {

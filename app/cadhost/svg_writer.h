@@ -16,10 +16,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
-class ZcDbDatabase;
-class ZcDbEntity;
-class ZcDbExtents;
+#include "platform/host/zcad.h"
 
 namespace cadhost {
 
@@ -38,10 +37,18 @@ std::string SvgPicture(ZcDbDatabase& db);
 // "pt", so that the view gives both their width in pixels. The extents of
 // the drawn entities are added to *extents when it is not null. `kept`
 // (unless null) gets, last, the elements of what the drawing keeps as read
-// that the picture shows (kept_shapes.h), all in one, when there is any.
+// that the picture shows (kept_shapes.h), all in one, with their extents,
+// when there is any.
 using SvgFragmentVisitor = std::function<void(const ZcDbEntity&, const std::string&)>;
-void ForEachSvgFragment(ZcDbDatabase& db, const SvgFragmentVisitor& visit, ZcDbExtents* extents,
-                        const std::function<void(const std::string&)>& kept = nullptr);
+void ForEachSvgFragment(
+    ZcDbDatabase& db, const SvgFragmentVisitor& visit, ZcDbExtents* extents,
+    const std::function<void(const std::string&, const ZcDbExtents&)>& kept = nullptr);
+
+// The same for the entities `ids` alone (those that are no entity of model
+// space left out): an entity that is not drawn, its layer being off or
+// frozen, gets empty elements.
+void ForEachSvgFragmentOf(ZcDbDatabase& db, const std::vector<ZcDbObjectId>& ids,
+                          const SvgFragmentVisitor& visit);
 
 // `text` made safe as XML character data: &, <, >, " escaped, invalid UTF-8
 // bytes replaced by U+FFFD, control characters other than tab dropped.

@@ -151,6 +151,7 @@ Zcad::ErrorStatus ZcDbObject::upgradeOpen() {
   slot_->readers = 0;
   slot_->writer = true;
   slot_->changed = true;
+  zchost::detail::NoteObjectWrite(*slot_);
   zchost::detail::NoteDrawingWrite();
   return Zcad::eOk;
 }
@@ -168,6 +169,7 @@ Zcad::ErrorStatus ZcDbObject::erase(bool erasing) {
   if (!slot_->writer) return Zcad::eNotOpenForWrite;
   slot_->erased = erasing;
   slot_->changed = true;
+  zchost::detail::NoteObjectWrite(*slot_);
   // An erased record is no longer found by its name (an unerased one is).
   if (slot_->database != nullptr) slot_->database->store().NamesChanged();
   return Zcad::eOk;
@@ -216,6 +218,66 @@ std::uint64_t zchost::DrawingWrites() {
   return g_drawing_writes.load(std::memory_order_relaxed);
 }
 
+namespace {
+
+struct WriteLog {
+  bool on = false;
+  bool other = false;
+  std::vector<ObjectSlot*> slots;
+};
+
+WriteLog& Log() {
+  static WriteLog log;
+  return log;
+}
+
+// More written at once than a view redraws piece by piece.
+constexpr std::size_t kMostLogged = std::size_t{1} << 16;
+
+}  // namespace
+
+void zchost::detail::NoteObjectWrite(ObjectSlot& slot) {
+  WriteLog& log = Log();
+  if (!log.on || slot.logged) return;
+  if (log.slots.size() >= kMostLogged) {
+    log.other = true;
+    return;
+  }
+  slot.logged = true;
+  log.slots.push_back(&slot);
+}
+
+void zchost::detail::NoteOtherWrite() {
+  WriteLog& log = Log();
+  if (!log.on) return;
+  // The slots listed may belong to a drawing that is going.
+  for (ObjectSlot* slot : log.slots) slot->logged = false;
+  log.slots.clear();
+  log.other = true;
+}
+
+zchost::WrittenObjects zchost::TakeWrittenObjects() {
+  WriteLog& log = Log();
+  WrittenObjects out;
+  out.other = log.other || !log.on;
+  for (ObjectSlot* slot : log.slots) {
+    slot->logged = false;
+    const ZcDbObject* object = slot->object.get();
+    if (object == nullptr) continue;
+    if (object->isKindOf(ZcDbEntity::desc())) {
+      out.entities.push_back(ZcDbObjectId(slot));
+    } else if (object->isKindOf(ZcDbSymbolTableRecord::desc()) &&
+               !object->isKindOf(ZcDbBlockTableRecord::desc())) {
+      // A layer, a linetype, a text style: what the entities look like.
+      out.other = true;
+    }
+  }
+  log.slots.clear();
+  log.other = false;
+  log.on = true;
+  return out;
+}
+
 bool zchost::WasChanged(const ZcDbObjectId& id) {
   return id.slot() == nullptr || id.slot()->changed;
 }
@@ -241,6 +303,7 @@ Zcad::ErrorStatus zcdbOpenObject(ZcDbObject*& object, ZcDbObjectId id, ZcDb::Ope
       if (s->notify) return Zcad::eWasOpenForNotify;
       s->writer = true;
       s->changed = true;
+      zchost::detail::NoteObjectWrite(*s);
       zchost::detail::NoteDrawingWrite();
       break;
     case ZcDb::kForNotify:
@@ -261,6 +324,13 @@ Store::Store(ZcDbDatabase* db) : db_(db) {
   serial_ = ++next;
 }
 
+Store::~Store() {
+  WriteLog& log = Log();
+  if (std::erase_if(log.slots, [this](const ObjectSlot* slot) { return slot->database == db_; }) >
+      0)
+    log.other = true;
+}
+
 ZcDbObjectId Store::Add(ZcDbObject* object, const ZcDbObjectId& owner) {
   ObjectSlot& s = slots_.emplace_back();
   s.object.reset(object);
@@ -269,6 +339,7 @@ ZcDbObjectId Store::Add(ZcDbObject* object, const ZcDbObjectId& owner) {
   s.writer = true;
   NoteDrawingWrite();
   object->setSlot(&s);
+  NoteObjectWrite(s);
   object->setOwnerId(owner);
   return ZcDbObjectId(&s);
 }

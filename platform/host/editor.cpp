@@ -789,6 +789,7 @@ int zcedSetVar(const char* name, const resbuf* value) {
   SysVar* v = db->store().vars().FindMutable(name);
   if (v == nullptr || v->readOnly) return RTERROR;
   zchost::detail::NoteDrawingWrite();
+  zchost::detail::NoteOtherWrite();
   std::string upper = ToUpper(name);
   switch (v->type) {
     case SysVar::kReal: {

@@ -62,6 +62,7 @@ using namespace detail;
 
 void NewDrawing() {
   SessionState& s = Session();
+  detail::NoteOtherWrite();
   s.database = std::make_unique<ZcDbDatabase>();
   s.ucs = Ucs();
   s.previousUcs.clear();

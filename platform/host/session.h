@@ -67,6 +67,19 @@ std::uint64_t DrawingWrites();
 bool WasChanged(const ZcDbObjectId& id);
 void ClearChanged(const ZcDbObjectId& id);
 
+// What was written to the drawing since the last call, for a view that
+// redraws only that (the browser host's; one per process): the entities
+// made, opened for write or erased, each once, and whether anything else
+// that a picture shows changed (a layer, linetype or text style, a system
+// variable, a new drawing) or too much to list was written, when the view
+// must be made anew. Dictionaries and records, which no picture shows, are
+// not listed. Nothing is logged before the first call.
+struct WrittenObjects {
+  std::vector<ZcDbObjectId> entities;
+  bool other = false;
+};
+WrittenObjects TakeWrittenObjects();
+
 // One object found open by CheckOpenObjects.
 struct OpenObject {
   ZcDbObjectId id;

@@ -26,6 +26,11 @@ namespace zchost::detail {
 
 // Counts what may change the drawing (see zchost::DrawingWrites).
 void NoteDrawingWrite();
+// Notes an object made, opened for write or erased, and a change that is no
+// object's (a system variable set, a new drawing), for the log of written
+// objects (zchost::TakeWrittenObjects).
+void NoteObjectWrite(ObjectSlot& slot);
+void NoteOtherWrite();
 
 struct ObjectSlot {
   std::unique_ptr<ZcDbObject> object;
@@ -37,12 +42,18 @@ struct ObjectSlot {
   bool erased = false;
   // Opened for write (or erased) since it was made or since ClearChanged.
   bool changed = false;
+  // In the log of written objects (zchost::TakeWrittenObjects).
+  bool logged = false;
   bool isOpen() const { return readers > 0 || writer || notify; }
 };
 
 class Store {
  public:
   explicit Store(ZcDbDatabase* db);
+  // Takes its objects out of the log of written objects.
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
   // Takes ownership of `object`, gives it an id and opens it for write.
   ZcDbObjectId Add(ZcDbObject* object, const ZcDbObjectId& owner);
   // The slot of `handle`, or null.

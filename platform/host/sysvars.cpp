@@ -143,6 +143,7 @@ void SysVars::SetText(const std::string& name, const std::string& value) {
   if (SysVar* v = FindMutable(name)) {
     v->text = value;
     NoteDrawingWrite();
+    NoteOtherWrite();
   }
 }
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-class ZcDbDatabase;
+#include "platform/host/zcad.h"
 
 namespace cadhost::serve {
 
@@ -35,7 +35,9 @@ class DrawingView {
   // first, "add" replaces an entity of the same handle, "ext" holds the
   // drawing extents and "last" marks the final message of the update. No
   // message when nothing changed (unless `full`); nothing is even looked at
-  // when nothing was written to the drawing since the last update.
+  // when nothing was written to the drawing since the last update, and only
+  // the entities written when nothing else was (zchost::TakeWrittenObjects).
+  // One view per process: it takes the host's log of written objects.
   // Each message goes to `send` as soon as it is complete, so that the page
   // draws the first pieces while the rest are made.
   void Update(ZcDbDatabase& db, bool full, const std::function<void(std::string)>& send);
@@ -47,6 +49,7 @@ class DrawingView {
   struct Shown {
     std::size_t hash = 0;
     std::uint64_t generation = 0;
+    ZcDbExtents box;  // empty for an entity without extents
   };
   std::unordered_map<std::string, Shown> shown_;
   std::uint64_t generation_ = 0;

@@ -7,6 +7,7 @@
 
 #include "app/cadhost/dxf/dxf.h"
 #include "platform/host/host_fixture.h"
+#include "platform/host/store.h"
 
 namespace cadhost::serve {
 namespace {
@@ -106,6 +107,44 @@ TEST_F(DrawingViewTest, OnlyWritesMakeAnUpdateLookAtTheDrawing) {
   const std::vector<std::string> moved = Update(view, false);
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_NE(moved[0].find("x2=\\\"30\\\""), std::string::npos) << moved[0];
+}
+
+// After a command only the entities it wrote are drawn again (here an
+// entity changed behind the open protocol is not seen), unless something
+// that every entity's picture depends on changed: a layer (turned off, its
+// entities go) or a system variable.
+TEST_F(DrawingViewTest, OnlyWhatWasWrittenIsDrawnAgainUnlessALayerOrVariableChanged) {
+  DrawingView view;
+  ASSERT_EQ(zchost::AddLayer("Osie", 1, "Continuous", false, false), Zcad::eOk);
+  ZcDbObjectId a = Add(new ZcDbLine(ZcGePoint3d(0, 0, 0), ZcGePoint3d(10, 0, 0)));
+  ZcDbObjectId b = Add(new ZcDbLine(ZcGePoint3d(0, 1, 0), ZcGePoint3d(10, 1, 0)));
+  ZcDbEntity* e = nullptr;
+  ASSERT_EQ(zcdbOpenZcDbEntity(e, b, ZcDb::kForWrite), Zcad::eOk);
+  e->setLayer("Osie");
+  e->close();
+  ASSERT_FALSE(Update(view, true).empty());
+  zchost::detail::PeekAs<ZcDbLine>(b)->setEndPoint(ZcGePoint3d(40, 1, 0));  // unseen
+  ZcDbLine* line = nullptr;
+  ASSERT_EQ(zcdbOpenObject(line, a, ZcDb::kForWrite), Zcad::eOk);
+  line->setEndPoint(ZcGePoint3d(20, 0, 0));
+  line->close();
+  std::vector<std::string> after = Update(view, false);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_NE(after[0].find("x2=\\\"20\\\""), std::string::npos) << after[0];
+  EXPECT_EQ(after[0].find(Handle(b)), std::string::npos) << after[0];
+  EXPECT_NE(after[0].find("\"ext\":[0,0,20,1]"), std::string::npos) << after[0];
+  // The layer turned off: every entity is looked at, the one on it goes.
+  ZcDbLayerTableRecord* layer = nullptr;
+  ZcDbLayerTable* table = nullptr;
+  ASSERT_EQ(Db()->getLayerTable(table, ZcDb::kForRead), Zcad::eOk);
+  ASSERT_EQ(table->getAt("Osie", layer, ZcDb::kForWrite), Zcad::eOk);
+  table->close();
+  layer->setIsOff(true);
+  layer->close();
+  after = Update(view, false);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_NE(after[0].find("\"del\":[\"" + Handle(b) + "\"]"), std::string::npos) << after[0];
+  EXPECT_EQ(view.size(), 1u);
 }
 
 // What a drawing opened from a file keeps as read and the picture shows (an

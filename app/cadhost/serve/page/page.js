@@ -125,10 +125,21 @@ let indexed = false;  // `entities` holds every element of the drawing
 function entityElement(h) {
   if (!indexed) {
     entities.clear();
-    for (const el of ents.children) entities.set(el.dataset.h, el);
+    // getAttribute, not dataset: a drawing of 10^5 entities is indexed in a
+    // fraction of the time.
+    for (let el = ents.firstElementChild; el; el = el.nextElementSibling)
+      entities.set(el.getAttribute('data-h'), el);
     indexed = true;
   }
   return entities.get(h);
+}
+
+// Indexes the last `count` elements of the drawing, just put in, when the
+// rest is indexed already.
+function indexLast(count) {
+  let el = ents.lastElementChild;
+  for (let k = 0; k < count && el; ++k, el = el.previousElementSibling)
+    entities.set(el.getAttribute('data-h'), el);
 }
 
 let synced = false;    // the page has had the whole drawing since it connected
@@ -158,14 +169,20 @@ function applyDraw(m) {
       old.remove();
     } else {
       pending.push(svg);
-      if (indexed && entities.size > 0) indexed = false;
     }
   }
   if (!m.last) return;
   if (pending.length > 0) {
+    // A whole drawing is indexed only once something of it is looked up;
+    // what an update adds to an indexed drawing is indexed at once.
+    const wasIndexed = indexed && !m.reset && entities.size > 0;
     ents.insertAdjacentHTML('beforeend', pending.join(''));
+    if (wasIndexed) {
+      indexLast(pending.length);
+    } else {
+      indexed = false;
+    }
     pending = [];
-    indexed = false;
   }
   extents = m.ext;
   if (camera === null) zoomExtents();

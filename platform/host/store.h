@@ -37,15 +37,18 @@ struct ObjectSlot {
   ZcDbDatabase* database = nullptr;
   std::uint64_t handle = 0;
   std::int32_t readers = 0;
-  bool writer = false;
-  bool notify = false;
-  bool erased = false;
+  // Flags in one byte, so that a slot stays 32 bytes (a drawing of a
+  // million entities has as many).
+  bool writer : 1 = false;
+  bool notify : 1 = false;
+  bool erased : 1 = false;
   // Opened for write (or erased) since it was made or since ClearChanged.
-  bool changed = false;
+  bool changed : 1 = false;
   // In the log of written objects (zchost::TakeWrittenObjects).
-  bool logged = false;
+  bool logged : 1 = false;
   bool isOpen() const { return readers > 0 || writer || notify; }
 };
+static_assert(sizeof(ObjectSlot) <= 32, "a slot per object: keep it small");
 
 class Store {
  public:

@@ -538,7 +538,7 @@ void DxfBuilder::Apply(ZcDbEntity& entity, const DL_Attributes& attributes) {
   if (weight >= -3 && weight <= 211) entity.setLineWeight(static_cast<ZcDb::LineWeight>(weight));
 }
 
-void DxfBuilder::AddSimple(const DxfSimple& s) {
+void DxfBuilder::AddSimple(const DxfSimple& s, std::string record) {
   FlushPending();
   const double* v = s.values;
   double sign = s.mirrored ? -1.0 : 1.0;
@@ -586,7 +586,7 @@ void DxfBuilder::AddSimple(const DxfSimple& s) {
     }
   }
   ApplySimple(*entity, s);
-  Added(zchost::AppendEntity(entity), s.has_handle, s.handle, s.xdata, s.record);
+  Added(zchost::AppendEntity(entity), s.has_handle, s.handle, s.xdata, std::move(record));
 }
 
 // The id of the layer named by name number `index`, made when missing;

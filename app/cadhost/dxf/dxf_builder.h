@@ -75,9 +75,9 @@ struct DxfSimple {
   double elevation = 0.0;
   std::vector<Vertex> vertices;
   std::string xdata;
-  // The record as read, when the host's model does not hold all of it
-  // (see DxfKept::records); empty when it does.
-  std::string record;
+  // Whether the host's model does not hold all of the record, which is then
+  // kept (see DxfKept::records); it comes to AddSimple beside the entity.
+  bool keep_record = false;
 };
 
 class DxfBuilder : public DL_CreationAdapter {
@@ -96,8 +96,9 @@ class DxfBuilder : public DL_CreationAdapter {
   // its value. Tokens hold for the whole reading (an entity may be pending
   // while the next is read).
   std::string LongValue(std::string_view value);
-  // Adds a simple entity, after what is pending.
-  void AddSimple(const DxfSimple& s);
+  // Adds a simple entity, after what is pending, with its record as read
+  // when it is to be kept (DxfSimple::keep_record).
+  void AddSimple(const DxfSimple& s, std::string record = {});
   // Appends a vertex's or end marker's record to the polyline waiting.
   void AddFollowerRecord(std::string_view record);
   // Adds the entity the library reported last, when it is still waiting

@@ -105,13 +105,14 @@ class Reader {
  private:
   // What the scanning thread hands on, in file order: a record, a simple
   // entity read, a simple entity refused, a name the simple entities that
-  // follow refer to by its number, or the record of the simple entity that
-  // follows when its reactors are to be noted.
+  // follow refer to by its number, the record of the simple entity that
+  // follows when its reactors are to be noted, or its text when it is to be
+  // kept (a group the model does not hold).
   // A batch keeps each kind in a list of its own, so that an item takes
   // only the room of its kind; the lists keep their elements (and their
   // room) from batch to batch.
   struct Batch {
-    enum Kind : std::uint32_t { kRecord, kSimple, kRefused, kName, kLinks };
+    enum Kind : std::uint32_t { kRecord, kSimple, kRefused, kName, kLinks, kKeptRecord };
     struct Item {
       Kind kind;
       std::uint32_t index;  // in the list of its kind
@@ -254,6 +255,9 @@ class Reader {
             links.section = section;
             links.record = record;
           }
+          // A record to keep goes just before its entity.
+          if (parsed == Parsed::kRead && parsed_.keep_record)
+            batch.Add(Batch::kKeptRecord, batch.names) = record.Text();
           Batch::Kind kind = parsed == Parsed::kRead ? Batch::kSimple : Batch::kRefused;
           std::swap(batch.Add(kind, batch.simples), parsed_);
           continue;
@@ -274,10 +278,14 @@ class Reader {
           case Batch::kName:
             builder_.Name(batch.names.items[item.index]);
             break;
+          case Batch::kKeptRecord:
+            kept_record_ = std::move(batch.names.items[item.index]);
+            break;
           case Batch::kSimple:
             Section("ENTITIES");
             sequence_ = Sequence::kNone;
-            builder_.AddSimple(batch.simples.items[item.index]);
+            builder_.AddSimple(batch.simples.items[item.index], std::move(kept_record_));
+            kept_record_.clear();
             break;
           case Batch::kRefused:
             Section("ENTITIES");
@@ -897,7 +905,7 @@ class Reader {
   Parsed Parse(const DxfRecord& record, DxfSimple& s, std::vector<std::string>& new_names) {
     s.vertices.clear();
     s.xdata.clear();
-    s.record.clear();
+    s.keep_record = false;
     std::string_view type = record.type();
     s.kind = type == "LINE"     ? DxfSimple::kLine
              : type == "POINT"  ? DxfSimple::kPoint
@@ -999,7 +1007,7 @@ class Reader {
       s.mirrored = side == Normal::kMirrored;
     }
     if (xdata) s.xdata = Xdata(record);
-    if (!WrittenAsRead(record, s.kind)) s.record = record.Text();
+    s.keep_record = !WrittenAsRead(record, s.kind);
     return Parsed::kRead;
   }
 
@@ -1152,6 +1160,8 @@ class Reader {
   Queue queue_;
   Names names_;
   DxfSimple parsed_;
+  // The record of the simple entity that comes next, to keep (kKeptRecord).
+  std::string kept_record_;
   long left_out_ = 0;
   std::map<std::string, int> left_out_sections_;
 };

@@ -1,6 +1,7 @@
 #include <dxflib/dl_dxf.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
@@ -284,8 +285,14 @@ class Reader {
           case Batch::kSimple:
             Section("ENTITIES");
             sequence_ = Sequence::kNone;
-            builder_.AddSimple(batch.simples.items[item.index], std::move(kept_record_));
-            kept_record_.clear();
+            // (Written only when there is one: the scanning thread's
+            // members lie beside it.)
+            if (kept_record_.empty()) {
+              builder_.AddSimple(batch.simples.items[item.index]);
+            } else {
+              builder_.AddSimple(batch.simples.items[item.index], std::move(kept_record_));
+              kept_record_.clear();
+            }
             break;
           case Batch::kRefused:
             Section("ENTITIES");
@@ -1045,35 +1052,46 @@ class Reader {
         {10, {}}, {20, {}}, {40, {}}, {41, {}}, {42, {}},
         {210, {}}, {220, {}}, {230, {}}};
     // clang-format on
-    constexpr std::size_t kVertexStart = 5;  // kPolyline's 10
-    std::span<const Expected> own =
-        kind == DxfSimple::kLine     ? std::span<const Expected>(kLine)
-        : kind == DxfSimple::kPoint  ? std::span<const Expected>(kPoint)
-        : kind == DxfSimple::kCircle ? std::span<const Expected>(kCircle)
-        : kind == DxfSimple::kArc    ? std::span<const Expected>(kArc)
-                                     : std::span<const Expected>(kPolyline);
-    const std::size_t common = std::size(kCommon);
-    auto at = [&](std::size_t q) -> const Expected& {
-      return q < common ? kCommon[q] : own[q - common];
+    // Each kind's groups in one table, counted once.
+    struct Table {
+      Expected groups[24];
+      std::size_t size = 0, always = 0, vertex_start = 0;
     };
-    const std::size_t total = common + own.size();
+    static const auto kTables = [&] {
+      std::array<Table, 5> tables;
+      auto make = [&](Table& t, std::span<const Expected> own) {
+        for (const Expected& e : kCommon) t.groups[t.size++] = e;
+        for (const Expected& e : own) t.groups[t.size++] = e;
+        for (std::size_t q = 0; q < t.size; ++q) t.always += t.groups[q].always ? 1 : 0;
+        t.vertex_start = std::size(kCommon) + 5;  // a polyline's 10
+      };
+      make(tables[DxfSimple::kLine], kLine);
+      make(tables[DxfSimple::kPoint], kPoint);
+      make(tables[DxfSimple::kCircle], kCircle);
+      make(tables[DxfSimple::kArc], kArc);
+      make(tables[DxfSimple::kLightPolyline], kPolyline);
+      return tables;
+    }();
+    const Table& table = kTables[kind];
+    const std::size_t total = table.size;
     std::size_t next = 0;
     // What the writer always writes and the record has, as it is matched.
     std::size_t always_seen = 0;
     for (std::size_t i = 1; i < record.size(); ++i) {
       const int code = record.code(i);
       std::string_view value = record.value(i);
-      auto matches = [&](std::size_t q) {
-        return at(q).code == code && (code != 100 || TrimDxfLine(value) == at(q).marker);
-      };
+      if (code == 100 && !value.empty() && (value.back() == ' ' || value.back() == '\r'))
+        value = TrimDxfLine(value);
       std::size_t q = next;
-      while (q < total && !matches(q)) ++q;
+      while (q < total &&
+             (table.groups[q].code != code || (code == 100 && value != table.groups[q].marker)))
+        ++q;
       if (q == total && kind == DxfSimple::kLightPolyline && code == 10 &&
-          next > common + kVertexStart) {
-        q = common + kVertexStart;  // the next vertex
+          next > table.vertex_start) {
+        q = table.vertex_start;  // the next vertex
       }
       if (q == total) return false;
-      if (at(q).always && q >= next) ++always_seen;
+      if (table.groups[q].always) ++always_seen;
       next = q + 1;
       double real = 0.0;
       long long n = 0;
@@ -1088,9 +1106,7 @@ class Reader {
     }
     // A group the writer always writes but the record leaves out (a
     // default spelt out) would change the record on the way back.
-    std::size_t always = 0;
-    for (std::size_t q = 0; q < total; ++q) always += at(q).always ? 1 : 0;
-    return always_seen == always;
+    return always_seen == table.always;
   }
 
   // Leaves out an entity whose group `bad` holds a number that does not
@@ -1160,8 +1176,10 @@ class Reader {
   Queue queue_;
   Names names_;
   DxfSimple parsed_;
-  // The record of the simple entity that comes next, to keep (kKeptRecord).
-  std::string kept_record_;
+  // The record of the simple entity that comes next, to keep (kKeptRecord):
+  // the reading thread's, on a cache line of its own (the scanning thread
+  // writes parsed_ beside it).
+  alignas(64) std::string kept_record_;
   long left_out_ = 0;
   std::map<std::string, int> left_out_sections_;
 };

@@ -1105,7 +1105,16 @@ class Reader {
       if (code == 62 && !(record.Integer(i, &n) && n >= 0 && n <= 256)) return false;
     }
     // A group the writer always writes but the record leaves out (a
-    // default spelt out) would change the record on the way back.
+    // default spelt out) would change the record on the way back, and so
+    // would a polyline's vertex count that is not its vertices'.
+    if (kind == DxfSimple::kLightPolyline) {
+      long long count = -1, vertices = 0;
+      for (std::size_t i = 1; i < record.size(); ++i) {
+        if (record.code(i) == 10) ++vertices;
+        if (record.code(i) == 90 && !record.Integer(i, &count)) return false;
+      }
+      if (count != vertices) return false;
+    }
     return always_seen == table.always;
   }
 

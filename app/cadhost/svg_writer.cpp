@@ -98,11 +98,7 @@ class Picture {
     std::vector<KeptShape> kept = KeptShapesOf(db_);
     std::erase_if(kept, [this](const KeptShape& shape) { return LayerNamed(shape.layer).hidden; });
     for (const KeptShape& shape : kept) {
-      for (const ZcGePoint2d& p : shape.points) {
-        if (std::isfinite(p.x) && std::isfinite(p.y)) extents.addPoint(ZcGePoint3d(p.x, p.y, 0));
-      }
-      if (!shape.text.empty() && std::isfinite(shape.at.x) && std::isfinite(shape.at.y))
-        extents.addPoint(ZcGePoint3d(shape.at.x, shape.at.y, 0));
+      AddExtents(shape, extents);
     }
     if (extents.isEmpty()) extents.set(ZcGePoint3d(0, 0, 0), ZcGePoint3d(1, 1, 0));
     // Halves of the spans: a drawing from -1e308 to 1e308 has a span beyond
@@ -173,10 +169,7 @@ class Picture {
     ZcDbExtents box;
     for (const KeptShape& shape : KeptShapesOf(db_)) {
       if (LayerNamed(shape.layer).hidden) continue;
-      for (const ZcGePoint2d& p : shape.points) {
-        if (std::isfinite(p.x) && std::isfinite(p.y)) box.addPoint(ZcGePoint3d(p.x, p.y, 0));
-      }
-      if (!shape.text.empty()) box.addPoint(ZcGePoint3d(shape.at.x, shape.at.y, 0));
+      AddExtents(shape, box);
       Draw(shape);
     }
     if (extents != nullptr && !box.isEmpty()) extents->addExt(box);
@@ -225,6 +218,15 @@ class Picture {
     static const LayerStyle kDefault;
     auto found = layers_.find(UpperAscii(name));
     return found == layers_.end() ? kDefault : found->second;
+  }
+
+  // Adds where a kept shape lies (its finite points) to `extents`.
+  static void AddExtents(const KeptShape& shape, ZcDbExtents& extents) {
+    auto add = [&](const ZcGePoint2d& p) {
+      if (std::isfinite(p.x) && std::isfinite(p.y)) extents.addPoint(ZcGePoint3d(p.x, p.y, 0));
+    };
+    for (const ZcGePoint2d& p : shape.points) add(p);
+    if (!shape.text.empty()) add(shape.at);
   }
 
   // A kept entity's outline, a hairline in its colour, or its text.

@@ -383,6 +383,30 @@ double TransformedNormalZ(const ZcGeMatrix3d& m, double z) {
   return turned < 0 ? -1.0 : turned > 0 ? 1.0 : z;
 }
 
+ZcDbExtents BoxExtents(const ZcGePoint3d corners[4]) {
+  ZcDbExtents box;
+  for (int i = 0; i < 4; ++i) box.addPoint(corners[i]);
+  return box;
+}
+
+void BoxPieces(const ZcGePoint3d corners[4], std::vector<ZcDbEntity::PathPiece>& pieces) {
+  for (int i = 0; i < 4; ++i) {
+    ZcDbEntity::PathPiece p;
+    p.start = corners[i];
+    p.end = corners[(i + 1) % 4];
+    pieces.push_back(p);
+  }
+}
+
+bool InBox(const ZcGePoint3d corners[4], const ZcGePoint3d& point) {
+  ZcGeVector2d u = corners[1].convert2d() - corners[0].convert2d();
+  ZcGeVector2d v = corners[3].convert2d() - corners[0].convert2d();
+  ZcGeVector2d q = point.convert2d() - corners[0].convert2d();
+  double lu = u.dotProduct(u), lv = v.dotProduct(v);
+  double a = lu > 0 ? q.dotProduct(u) / lu : 0.0, b = lv > 0 ? q.dotProduct(v) / lv : 0.0;
+  return a >= 0 && a <= 1 && b >= 0 && b <= 1;
+}
+
 }  // namespace zchost::detail
 
 // ---------------------------------------------------------------- line
@@ -832,34 +856,21 @@ Zcad::ErrorStatus ZcDbMText::setNormal(const ZcGeVector3d& normal) {
 Zcad::ErrorStatus ZcDbMText::getGeomExtents(ZcDbExtents& extents) const {
   ZcGePoint3d corners[4];
   this->corners(corners);
-  ZcDbExtents box;
-  for (const ZcGePoint3d& p : corners) box.addPoint(p);
-  extents = box;
+  extents = BoxExtents(corners);
   return Zcad::eOk;
 }
 
 void ZcDbMText::getPathPieces(std::vector<PathPiece>& pieces) const {
   ZcGePoint3d corners[4];
   this->corners(corners);
-  for (int i = 0; i < 4; ++i) {
-    PathPiece p;
-    p.start = corners[i];
-    p.end = corners[(i + 1) % 4];
-    pieces.push_back(p);
-  }
+  BoxPieces(corners, pieces);
 }
 
 // A text is hit anywhere inside its block.
 double ZcDbMText::distanceTo2d(const ZcGePoint3d& point) const {
   ZcGePoint3d corners[4];
   this->corners(corners);
-  ZcGeVector2d u = corners[1].convert2d() - corners[0].convert2d();
-  ZcGeVector2d v = corners[3].convert2d() - corners[0].convert2d();
-  ZcGeVector2d q = point.convert2d() - corners[0].convert2d();
-  double lu = u.dotProduct(u), lv = v.dotProduct(v);
-  double a = lu > 0 ? q.dotProduct(u) / lu : 0.0, b = lv > 0 ? q.dotProduct(v) / lv : 0.0;
-  if (a >= 0 && a <= 1 && b >= 0 && b <= 1) return 0.0;
-  return ZcDbEntity::distanceTo2d(point);
+  return InBox(corners, point) ? 0.0 : ZcDbEntity::distanceTo2d(point);
 }
 
 // ---------------------------------------------------------------- leader

@@ -55,6 +55,13 @@ bool NormalZ(const ZcGeVector3d& normal, double& z);
 // The side the normal of Z `z` faces after `m` (which keeps the plane).
 double TransformedNormalZ(const ZcGeMatrix3d& m, double z);
 
+// A text's box by its four corners (the first, the next along the text, the
+// one after, the one above the first): its extents, its sides as path
+// pieces, and whether `point` lies inside it (a text is hit anywhere there).
+ZcDbExtents BoxExtents(const ZcGePoint3d corners[4]);
+void BoxPieces(const ZcGePoint3d corners[4], std::vector<ZcDbEntity::PathPiece>& pieces);
+bool InBox(const ZcGePoint3d corners[4], const ZcGePoint3d& point);
+
 }  // namespace zchost::detail
 
 #endif  // RIRUDIR_PLATFORM_HOST_HOST_STATE_H_

@@ -36,6 +36,17 @@ bool IsDefinition(int code) {
   return code == 5 || code == 105;
 }
 
+// The groups of group lines, code and value (without a carriage return).
+using Groups = std::vector<std::pair<int, std::string_view>>;
+Groups GroupsOf(std::string_view text) {
+  Groups groups;
+  ForEachGroup(text, [&](int code, std::string_view value) {
+    if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+    groups.emplace_back(code, value);
+  });
+  return groups;
+}
+
 bool HasHighByte(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return true;
@@ -77,14 +88,11 @@ std::uint64_t DxfKept::FileHandle(const ZcDbObjectId& id) const {
 
 bool SameGroups(std::string_view a, std::string_view b) {
   auto groups = [](std::string_view text) {
-    std::vector<std::pair<int, std::string_view>> out;
-    ForEachGroup(text, [&](int code, std::string_view value) {
-      if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-      if (!IsDefinition(code)) out.emplace_back(code, value);
-    });
+    Groups out = GroupsOf(text);
+    std::erase_if(out, [](const auto& group) { return IsDefinition(group.first); });
     return out;
   };
-  const auto x = groups(a), y = groups(b);
+  const Groups x = groups(a), y = groups(b);
   if (x.size() != y.size()) return false;
   for (std::size_t i = 0; i < x.size(); ++i) {
     const int code = x[i].first;
@@ -356,17 +364,26 @@ unsigned long KeptWriter::Lookup(int code, std::uint64_t handle) const {
   return !IsDefinition(code) && Written(handle) ? static_cast<unsigned long>(handle) : 0;
 }
 
+void KeptWriter::WriteGroup(int code, std::string_view value) {
+  std::uint64_t handle = 0;
+  if (IsReference(code) && ParseHandle(value, &handle)) {
+    // A reference follows what it names (0 when that is not written); a
+    // value that is no handle stays as read, as the rest of the record.
+    out_.Hex(code, Lookup(code, handle));
+  } else if (HasHighByte(value)) {
+    out_.String(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
+  } else {
+    out_.Group(code, value);
+  }
+}
+
 void KeptWriter::Write(std::string_view text) {
   ForEachGroup(text, [&](int code, std::string_view value) {
     std::uint64_t handle = 0;
-    if ((IsReference(code) || IsDefinition(code)) && ParseHandle(value, &handle)) {
-      // A handle is renumbered (0 when it names nothing written); a value
-      // that is no handle stays as read, as the rest of a kept record.
+    if (IsDefinition(code) && ParseHandle(value, &handle)) {
       out_.Hex(code, Lookup(code, handle));
-    } else if (HasHighByte(value)) {
-      out_.String(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
     } else {
-      out_.Group(code, value);
+      WriteGroup(code, value);
     }
   });
 }
@@ -453,16 +470,7 @@ const std::set<int>* ModelGroups(std::string_view type) {
 }  // namespace
 
 bool KeptWriter::WriteCarriedOver(std::string_view model, std::string_view read) {
-  using Groups = std::vector<std::pair<int, std::string_view>>;
-  auto parse = [](std::string_view text) {
-    Groups groups;
-    ForEachGroup(text, [&](int code, std::string_view value) {
-      if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-      groups.emplace_back(code, value);
-    });
-    return groups;
-  };
-  const Groups m = parse(model), r = parse(read);
+  const Groups m = GroupsOf(model), r = GroupsOf(read);
   if (m.empty() || r.empty() || m[0].first != 0 || r[0].first != 0 ||
       TrimDxfLine(m[0].second) != TrimDxfLine(r[0].second)) {
     return false;
@@ -488,16 +496,6 @@ bool KeptWriter::WriteCarriedOver(std::string_view model, std::string_view read)
       out_.Group(code, value);
     }
   };
-  auto carry = [&](int code, std::string_view value) {
-    std::uint64_t h = 0;
-    if (IsReference(code) && ParseHandle(value, &h)) {
-      out_.Hex(code, Lookup(code, h));
-    } else if (HasHighByte(value)) {
-      out_.String(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
-    } else {
-      out_.Group(code, value);
-    }
-  };
   for (std::size_t i = 0; i < r.size(); ++i) {
     const auto& [code, value] = r[i];
     if (code == 102 && value.starts_with("{")) {
@@ -506,7 +504,7 @@ bool KeptWriter::WriteCarriedOver(std::string_view model, std::string_view read)
       std::size_t end = i + 1;
       while (end < r.size() && !(r[end].first == 102 && r[end].second == "}")) ++end;
       if (model_blocks.count(value) == 0) {
-        for (std::size_t k = i; k <= end && k < r.size(); ++k) carry(r[k].first, r[k].second);
+        for (std::size_t k = i; k <= end && k < r.size(); ++k) WriteGroup(r[k].first, r[k].second);
       }
       i = end;
       continue;
@@ -518,7 +516,7 @@ bool KeptWriter::WriteCarriedOver(std::string_view model, std::string_view read)
       if (at < m.size()) write_model_to(at + 1);
       continue;
     }
-    carry(code, value);
+    WriteGroup(code, value);
   }
   write_model_to(m.size());
   return true;
@@ -550,12 +548,8 @@ void KeptWriter::WriteRecord(std::string_view record, unsigned long handle) {
     if (IsDefinition(code) && records == 1) return;
     if (IsDefinition(code) && ParseHandle(value, &h)) {
       out_.Hex(code, static_cast<unsigned long>(h));
-    } else if (IsReference(code) && ParseHandle(value, &h)) {
-      out_.Hex(code, Lookup(code, h));
-    } else if (HasHighByte(value)) {
-      out_.String(code, EncodeDxfText(DecodeDxfText(value, kept_->code_page)));
     } else {
-      out_.Group(code, value);
+      WriteGroup(code, value);
     }
   });
 }

@@ -217,6 +217,9 @@ class KeptWriter {
   // Writes the group lines of `text`, handles translated (a value of a
   // handle group that is no handle stays as read).
   void Write(std::string_view text);
+  // Writes one group of a kept record that defines no handle: a reference
+  // translated, a text in the output's code page, anything else as read.
+  void WriteGroup(int code, std::string_view value);
   // Whether every handle that `text` names (not defines) is that of a
   // record written.
   bool Resolves(std::string_view text) const;
